@@ -1,0 +1,63 @@
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/cli/cli.h"
+#include "board/tables.h"
+
+namespace kelpo::cli {
+
+namespace {
+struct Entry {
+    const char* usage;
+    Handler handler;
+};
+std::map<std::string, Entry>& registry() {
+    static std::map<std::string, Entry> commands;
+    return commands;
+}
+
+void printHelp() {
+    std::printf("kelpo-cli [--dir DIR] COMMAND ...\n\nCommands:\n");
+    for (const auto& [name, entry] : registry()) std::printf("  %s\n", entry.usage);
+}
+}  // namespace
+
+CliCommand::CliCommand(const char* name, const char* usage, Handler handler) {
+    registry()[name] = {usage, handler};
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "kelpo-cli: %s\n", message.c_str());
+    return 2;
+}
+
+bool loadTables(const Context& ctx) { return buildAllTables(ctx.dir) == 1; }
+
+}  // namespace kelpo::cli
+
+int main(int argc, char** argv) {
+    using namespace kelpo::cli;
+    Context ctx;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    while (!args.empty() && args[0] == "--dir") {
+        if (args.size() < 2) return fail("--dir needs a directory");
+        ctx.dir = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        printHelp();
+        return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "--version") {
+        std::printf("kelpo-cli 5.3\n");
+        return 0;
+    }
+    auto it = registry().find(args[0]);
+    if (it == registry().end()) return fail("unknown command '" + args[0] + "' (try --help)");
+    args.erase(args.begin());
+    return it->second.handler(ctx, args);
+}

@@ -1,0 +1,143 @@
+// Bit-parallel forms of the rules: a board as two 64-bit sets, bit 8 * row + column.
+// These are the fast paths under the per-square routines; they give the same results.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "board/position.h"
+
+namespace kelpo {
+
+using Bits = uint64_t;
+
+constexpr Bits NOT_A = 0xFEFEFEFEFEFEFEFEull;  // without column 'a'
+constexpr Bits NOT_H = 0x7F7F7F7F7F7F7F7Full;  // without column 'h'
+
+inline Bits squareBit(int s) { return Bits{1} << s; }
+
+// Row pairs <-> bitboards: the black bytes are the even ones, the white bytes the odd ones.
+inline Bits evenBytes(uint64_t x) {
+    x &= 0x00FF00FF00FF00FFull;
+    x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+    x = (x | (x >> 16)) & 0x00000000FFFFFFFFull;
+    return x;
+}
+inline uint64_t spreadBytes(uint32_t v) {
+    uint64_t x = v;
+    x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+    x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+    return x;
+}
+inline uint64_t load64(const uint8_t* p) {
+    uint64_t v;
+    __builtin_memcpy(&v, p, 8);
+    return v;  // little-endian host assumed (x86-64, AArch64)
+}
+inline void store64(uint8_t* p, uint64_t v) { __builtin_memcpy(p, &v, 8); }
+
+// Discs of one colour (1 black, 2 white) of a 16-byte board.
+inline Bits colourBits(const uint8_t* rows, int colour) {
+    uint64_t lo = load64(rows), hi = load64(rows + 8);
+    if (colour == WHITE) {
+        lo >>= 8;
+        hi >>= 8;
+    }
+    return evenBytes(lo) | (evenBytes(hi) << 32);
+}
+inline void storeRows(uint8_t* rows, Bits black, Bits white) {
+    store64(rows, spreadBytes(uint32_t(black)) | (spreadBytes(uint32_t(white)) << 8));
+    store64(rows + 8, spreadBytes(uint32_t(black >> 32)) | (spreadBytes(uint32_t(white >> 32)) << 8));
+}
+// The eight bytes of one colour in row order, as countFlips reads them.
+inline Bits bitsFromColourBytes(const uint8_t* bytes8) { return load64(bytes8); }
+
+// All squares where `own` captures at least one disc of `opp`.
+inline Bits legalMoves(Bits own, Bits opp) {
+    Bits empty = ~(own | opp);
+    Bits moves = 0;
+    Bits m = opp & 0x7E7E7E7E7E7E7E7Eull;  // horizontal and diagonal runs never wrap
+    Bits t;
+    // E / W
+    t = m & (own << 1); t |= m & (t << 1); t |= m & (t << 1); t |= m & (t << 1); t |= m & (t << 1); t |= m & (t << 1);
+    moves |= (t << 1);
+    t = m & (own >> 1); t |= m & (t >> 1); t |= m & (t >> 1); t |= m & (t >> 1); t |= m & (t >> 1); t |= m & (t >> 1);
+    moves |= (t >> 1);
+    // S / N (no wrap)
+    t = opp & (own << 8); t |= opp & (t << 8); t |= opp & (t << 8); t |= opp & (t << 8); t |= opp & (t << 8); t |= opp & (t << 8);
+    moves |= (t << 8);
+    t = opp & (own >> 8); t |= opp & (t >> 8); t |= opp & (t >> 8); t |= opp & (t >> 8); t |= opp & (t >> 8); t |= opp & (t >> 8);
+    moves |= (t >> 8);
+    // diagonals
+    t = m & (own << 9); t |= m & (t << 9); t |= m & (t << 9); t |= m & (t << 9); t |= m & (t << 9); t |= m & (t << 9);
+    moves |= (t << 9);
+    t = m & (own >> 9); t |= m & (t >> 9); t |= m & (t >> 9); t |= m & (t >> 9); t |= m & (t >> 9); t |= m & (t >> 9);
+    moves |= (t >> 9);
+    t = m & (own << 7); t |= m & (t << 7); t |= m & (t << 7); t |= m & (t << 7); t |= m & (t << 7); t |= m & (t << 7);
+    moves |= (t << 7);
+    t = m & (own >> 7); t |= m & (t >> 7); t |= m & (t >> 7); t |= m & (t >> 7); t |= m & (t >> 7); t |= m & (t >> 7);
+    moves |= (t >> 7);
+    return moves & empty;
+}
+
+// Masks of the rays from each square in the eight directions, built at compile time.
+struct RayTables {
+    Bits ray[8][64];
+};
+constexpr RayTables makeRayTables() {
+    RayTables t{};
+    constexpr int dr[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    constexpr int dc[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    for (int d = 0; d < 8; ++d)
+        for (int s = 0; s < 64; ++s) {
+            Bits m = 0;
+            int r = s / 8 + dr[d], c = s % 8 + dc[d];
+            while (r >= 0 && r < 8 && c >= 0 && c < 8) {
+                m |= Bits{1} << (8 * r + c);
+                r += dr[d];
+                c += dc[d];
+            }
+            t.ray[d][s] = m;
+        }
+    return t;
+}
+inline constexpr RayTables RAYS = makeRayTables();
+
+// Directions 0..7: N, NE, E, SE, S, SW, W, NW. Rays toward higher squares are E, SE, S, SW.
+inline Bits flipsUp(Bits ray, Bits own, Bits opp) {
+    // The run starts at the lowest bit of the ray.
+    Bits blockers = ray & ~opp;  // first non-opponent square ends the run
+    Bits first = blockers & (0 - blockers);
+    if (first & own) return ray & (first - 1);
+    return 0;
+}
+inline Bits flipsDown(Bits ray, Bits own, Bits opp) {
+    // The run starts at the highest bit of the ray.
+    Bits blockers = ray & ~opp;
+    if (!blockers) return 0;
+    Bits first = Bits{1} << (63 - std::countl_zero(blockers));
+    if (first & own) return ray & ~((first << 1) - 1);
+    return 0;
+}
+
+// Discs of `opp` that `own` captures by playing on s (s empty).
+inline Bits flipsFor(int s, Bits own, Bits opp) {
+    Bits f = 0;
+    f |= flipsDown(RAYS.ray[0][s], own, opp);  // N
+    f |= flipsDown(RAYS.ray[1][s], own, opp);  // NE
+    f |= flipsUp(RAYS.ray[2][s], own, opp);    // E
+    f |= flipsUp(RAYS.ray[3][s], own, opp);    // SE
+    f |= flipsUp(RAYS.ray[4][s], own, opp);    // S
+    f |= flipsUp(RAYS.ray[5][s], own, opp);    // SW
+    f |= flipsDown(RAYS.ray[6][s], own, opp);  // W
+    f |= flipsDown(RAYS.ray[7][s], own, opp);  // NW
+    return f;
+}
+
+// On a board whose only empty square is s, the discs `own` would capture there: every square
+// between s and the nearest own disc of each ray.
+inline int lastFlipCount(int s, Bits own) {
+    return std::popcount(flipsFor(s, own, ~own & ~squareBit(s)));
+}
+
+}  // namespace kelpo

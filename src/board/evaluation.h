@@ -1,0 +1,87 @@
+// The static evaluation of a position just made by a move, seen from its side to move.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "board/bitboard.h"
+#include "board/tables.h"
+
+namespace kelpo {
+
+struct EdgeWords {
+    uint16_t top, bottom, left, right;
+};
+
+// Column 'a' of a board as a line byte: bit r = row r.
+inline uint8_t columnA(Bits x) {
+    return uint8_t(((x & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56);
+}
+
+// Edge words of a child: the mover's line in the high byte, the side to move's in the low byte,
+// and the squares the side to move can play marked in both.
+inline EdgeWords edgeWordsFor(Bits mover, Bits tomove, Bits tomoveMoves) {
+    EdgeWords e;
+    e.top = uint16_t(((mover & 0xFF) << 8) | (tomove & 0xFF) | ((tomoveMoves & 0xFF) * 0x0101));
+    e.bottom = uint16_t(((mover >> 56) << 8) | (tomove >> 56) | ((tomoveMoves >> 56) * 0x0101));
+    e.left = uint16_t((columnA(mover) << 8) | columnA(tomove) | (columnA(tomoveMoves) * 0x0101));
+    e.right = uint16_t((columnA(mover >> 7) << 8) | columnA(tomove >> 7) |
+                       (columnA(tomoveMoves >> 7) * 0x0101));
+    return e;
+}
+
+// Empty squares next to discs of D, with the second line from an edge not counting the edge
+// square beside it; counted once per (empty square, disc) pair.
+inline int frontierPairs(Bits empty, Bits d) {
+    constexpr Bits ROWS_2_7 = 0xFFFFFFFFFFFF0000ull;  // may look one row up (rows 3..8)
+    constexpr Bits ROWS_0_5 = 0x0000FFFFFFFFFFFFull;  // may look one row down
+    constexpr Bits COLS_2_7 = 0xFCFCFCFCFCFCFCFCull;  // may look one column left
+    constexpr Bits COLS_0_5 = 0x3F3F3F3F3F3F3F3Full;  // may look one column right
+    int n = 0;
+    n += std::popcount(empty & ROWS_2_7 & (d << 8));
+    n += std::popcount(empty & ROWS_0_5 & (d >> 8));
+    n += std::popcount(empty & COLS_2_7 & (d << 1));
+    n += std::popcount(empty & COLS_0_5 & (d >> 1));
+    n += std::popcount(empty & ROWS_2_7 & COLS_2_7 & (d << 9));
+    n += std::popcount(empty & ROWS_2_7 & COLS_0_5 & (d << 7));
+    n += std::popcount(empty & ROWS_0_5 & COLS_0_5 & (d >> 9));
+    n += std::popcount(empty & ROWS_0_5 & COLS_2_7 & (d >> 7));
+    return n;
+}
+
+// n: empty squares of the child; tomove: its side to move; mc: tomove's mobility just counted;
+// mp: the parent's mobility entry of the mover; discs: the child's counts of black and white.
+inline int16_t evaluatePosition(int n, int tomove, Bits black, Bits white, int mc, int mp,
+                                const EdgeWords& e, int blackDiscs, int whiteDiscs) {
+    int value = int16_t(((228 - n) >> 4) * int8_t(mc - mp));
+    const int8_t* ev = edgeValues;
+    int edge = ev[e.top] + ev[e.left] + ev[e.right] + ev[e.bottom] - 10;
+    value = int16_t(value + int16_t(((n - 2) * edge) >> 5));
+    if (n < 11) return int16_t(value);
+
+    Bits empty = ~(black | white);
+    int8_t a = int8_t(frontierPairs(empty, black) - frontierPairs(empty, white));
+    if (tomove == BLACK) a = int8_t(-a);
+    value = int16_t(value + ((a * (n + 30)) >> 5));
+
+    int x = 0;
+    static constexpr int corner[4] = {0, 7, 56, 63}, xsq[4] = {9, 14, 49, 54};
+    for (int i = 0; i < 4; ++i) {
+        if ((empty >> corner[i]) & 1) {
+            if ((black >> xsq[i]) & 1) x += 2;
+            if ((white >> xsq[i]) & 1) x -= 2;
+        }
+    }
+    int8_t xs = int8_t(tomove == BLACK ? -x : x);
+    value = int16_t(value + ((xs * (n + 8)) >> 2));
+
+    if (blackDiscs != whiteDiscs) {
+        int8_t d = int8_t(blackDiscs - whiteDiscs);
+        if (tomove == BLACK) d = int8_t(-d);
+        int h = n >> 1;
+        value = int16_t(value + (d > 0 ? (d + h) >> 2 : (d - h) >> 2));
+    }
+    return int16_t(value);
+}
+
+}  // namespace kelpo
