@@ -1,0 +1,1 @@
+// The game in play and the settings of the main loop.
