@@ -1,0 +1,180 @@
+// db: the game database (import from WTHOR files, list as the browser shows it, counts).
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/cli/cli.h"
+#include "archive/code_page.h"
+#include "archive/game_database.h"
+#include "archive/wthor_import.h"
+#include "board/notation.h"
+#include "board/position_helpers.h"
+
+namespace kelpo::cli {
+namespace {
+
+bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    uint8_t chunk[65536];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    std::fclose(f);
+    return true;
+}
+
+int importCommand(const std::vector<std::string>& args) {
+    std::string players, tournaments, output;
+    std::vector<std::string> games;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--players" && hasValue)
+            players = args[++i];
+        else if (a == "--tournaments" && hasValue)
+            tournaments = args[++i];
+        else if (a == "-o" && hasValue)
+            output = args[++i];
+        else if (!a.empty() && a[0] == '-')
+            return fail("unknown option '" + a + "'");
+        else
+            games.push_back(a);
+    }
+    if (players.empty() || tournaments.empty() || output.empty() || games.empty())
+        return fail(
+            "usage: db import --players WTHOR.JOU --tournaments WTHOR.TRN WTH_*.wtb -o K5THOR.DBA");
+    WthorFile jou{players, {}}, trn{tournaments, {}};
+    if (!readFile(players, jou.bytes)) return fail("cannot read " + players);
+    if (!readFile(tournaments, trn.bytes)) return fail("cannot read " + tournaments);
+    std::vector<WthorFile> files;
+    for (const std::string& g : games) {
+        files.push_back({g, {}});
+        if (!readFile(g, files.back().bytes)) return fail("cannot read " + g);
+    }
+    std::vector<uint8_t> out;
+    const ImportResult r = importWthor(jou, trn, files, out);
+    for (const std::string& note : r.notes) std::fprintf(stderr, "note: %s\n", note.c_str());
+    if (!r.ok) return fail(r.error + "; nothing written");
+    const std::string temporary = output + ".tmp";
+    std::FILE* f = std::fopen(temporary.c_str(), "wb");
+    if (!f) return fail("cannot write " + output);
+    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok || std::rename(temporary.c_str(), output.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return fail("cannot write " + output);
+    }
+    std::printf("games %d players %d tournaments %d bytes %zu\n", r.games, r.players, r.tournaments,
+                out.size());
+    return 0;
+}
+
+void printLine(const char* what, const GameLine& line) {
+    std::printf("%s %d | %s | %s | %s | %d-%d\n", what, line.index,
+                codePageToUtf8(line.tournament).c_str(), codePageToUtf8(line.black).c_str(),
+                codePageToUtf8(line.white).c_str(), line.blackDiscs, 64 - line.blackDiscs);
+}
+
+// Prints what the browser draws, in the order it draws it.
+struct PrintingView : DatabaseView {
+    void drawCurrentGame(const GameLine& line) override { printLine("current", line); }
+    void drawListLine(int, const GameLine& line) override { printLine("listed", line); }
+    void showStatistics(const DatabaseStats& s) override {
+        std::printf("passing %d\n", s.games);
+        if (s.games == 0) return;
+        const ShownPercent t = shownPercent(s.resultPoints, s.games);
+        const ShownPercent d = shownPercent(s.discPoints, s.games);
+        std::printf("results %d%% %s\n", t.value, t.black ? "black" : "white");
+        std::printf("discs %d%% %s\n", d.value, d.black ? "black" : "white");
+    }
+};
+
+bool openDatabase(const Context& ctx, const std::string& file, GameDatabase& db) {
+    const std::string path = file.empty() ? (ctx.dir / "K5THOR.DBA").string() : file;
+    return db.open(path.c_str()) == 1;
+}
+
+int listCommand(const Context& ctx, const std::vector<std::string>& args) {
+    std::string black, white, opening, file;
+    int from = -1;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i + 1 >= args.size()) return fail("'" + args[i] + "' needs a value");
+        const std::string& a = args[i];
+        const std::string& v = args[++i];
+        if (a == "--black")
+            black = v;
+        else if (a == "--white")
+            white = v;
+        else if (a == "--opening")
+            opening = v;
+        else if (a == "--file")
+            file = v;
+        else if (a == "--from") {
+            try {
+                from = std::stoi(v);
+            } catch (...) {
+                return fail("bad game number '" + v + "'");
+            }
+        } else
+            return fail("usage: db list [--black NAME] [--white NAME] [--opening POS] [--from N]");
+    }
+    GameDatabase db;
+    if (!openDatabase(ctx, file, db)) return fail("cannot open the database");
+    auto stack = std::make_unique<PositionStack>();
+    MoveList moves;
+    moves.fill(-1);
+    int played = 0;
+    DatabaseFilters filters{!opening.empty(), !black.empty(), !white.empty()};
+    if (!opening.empty()) {
+        std::string error;
+        if (!loadTables(ctx)) return fail("out of memory");
+        if (!parsePosition(opening, *stack, played, moves, error)) return fail(error);
+        if ((*stack)[0].emptyCount != 60) return fail("the opening must be a move transcript");
+    }
+    char blackName[20] = {}, whiteName[20] = {}, notes[32] = {};
+    std::snprintf(blackName, sizeof blackName, "%s", black.c_str());
+    std::snprintf(whiteName, sizeof whiteName, "%s", white.c_str());
+    if (from >= db.image().gameCount() || (from < 0 && from != -1))
+        return fail("--from must be a game number below " + std::to_string(db.image().gameCount()));
+    BrowseTarget target{&(*stack)[0], moves, played, blackName, whiteName, notes};
+    PrintingView view;
+    int command = FromFirst;
+    if (from >= 0) {
+        db.setCurrentGame(from);
+        command = FromCurrent;
+    }
+    db.browse(command, filters, target, view);
+    return 0;
+}
+
+int statsCommand(const Context& ctx, const std::vector<std::string>& args) {
+    std::string file;
+    if (args.size() == 2 && args[0] == "--file")
+        file = args[1];
+    else if (!args.empty())
+        return fail("usage: db stats [--file K5THOR.DBA]");
+    GameDatabase db;
+    if (!openDatabase(ctx, file, db)) return fail("cannot open the database");
+    std::printf("games %d\nplayers %d\ntournaments %d\n", db.image().gameCount(),
+                db.image().playerCount(), db.image().tournamentCount());
+    return 0;
+}
+
+int dbCommand(const Context& ctx, const std::vector<std::string>& args) {
+    const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+    if (!args.empty() && args[0] == "import") return importCommand(rest);
+    if (!args.empty() && args[0] == "list") return listCommand(ctx, rest);
+    if (!args.empty() && args[0] == "stats") return statsCommand(ctx, rest);
+    return fail("usage: db import|list|stats ...");
+}
+
+const CliCommand dbCmd(
+    "db",
+    "db import --players JOU --tournaments TRN WTB... -o K5THOR.DBA | "
+    "db list [--black NAME] [--white NAME] [--opening POS] [--from N] | db stats",
+    dbCommand);
+
+}  // namespace
+}  // namespace kelpo::cli

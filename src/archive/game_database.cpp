@@ -1,0 +1,313 @@
+#include "archive/game_database.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "board/position_helpers.h"
+#include "board/symmetry.h"
+
+namespace kelpo {
+namespace {
+
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return true;
+}
+
+// Copies text into a fixed buffer, cut to fit and always terminated.
+void copyText(std::span<char> to, std::string_view text) {
+    if (to.empty()) return;
+    const std::size_t n = std::min(text.size(), to.size() - 1);
+    std::memcpy(to.data(), text.data(), n);
+    to[n] = 0;
+}
+
+std::string_view bufferText(std::span<const char> buffer) {
+    std::size_t n = 0;
+    while (n < buffer.size() && buffer[n] != 0) ++n;
+    return {buffer.data(), n};
+}
+
+void addToStats(DatabaseStats& stats, const DatabaseGame& game) {
+    ++stats.games;
+    if (game.result == 'N')
+        stats.resultPoints += 2;
+    else if (game.result != 'B')
+        stats.resultPoints += 1;
+    if (game.blackDiscs > 32)
+        stats.discPoints += 2;
+    else if (game.blackDiscs == 32)
+        stats.discPoints += 1;
+}
+
+}  // namespace
+
+Square databaseSquare(uint8_t b) {
+    const int row = b / 10, col = b % 10;
+    if (row < 1 || row > 8 || col < 1 || col > 8) return -1;
+    return 8 * row + col - 9;
+}
+
+DatabaseImage::DatabaseImage(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
+    const int n = byteAt(0) | (byteAt(1) << 8);
+    const int p = byteAt(2) | (byteAt(3) << 8);
+    const std::size_t room = bytes_.size() > std::size_t(DB_GAME_OFFSET)
+                                 ? (bytes_.size() - DB_GAME_OFFSET) / DB_GAME_SIZE
+                                 : 0;
+    games_ = int(std::min<std::size_t>(std::size_t(n), room));
+    players_ = std::min(p, DB_PLAYERS);
+}
+
+int DatabaseImage::tournamentCount() const {
+    int t = 0;
+    while (t < DB_TOURNAMENTS && byteAt(DB_TOURNAMENT_OFFSET + std::size_t(t) * DB_TOURNAMENT_SIZE))
+        ++t;
+    return t;
+}
+
+DatabaseGame DatabaseImage::game(int g) const {
+    DatabaseGame game;
+    if (g < 0 || g >= games_) return game;
+    const std::size_t at = DB_GAME_OFFSET + std::size_t(g) * DB_GAME_SIZE;
+    game.tournament = int16_t(byteAt(at) | (byteAt(at + 1) << 8));
+    game.blackDiscs = int8_t(byteAt(at + 2));
+    game.result = char(byteAt(at + 3));
+    game.black = int16_t(byteAt(at + 4) | (byteAt(at + 5) << 8));
+    game.white = int16_t(byteAt(at + 6) | (byteAt(at + 7) << 8));
+    for (int k = 0; k < 60; ++k) game.moves[k] = byteAt(at + 8 + k);
+    return game;
+}
+
+std::string DatabaseImage::playerName(int index) const {
+    std::string name;
+    if (index < 0 || index >= players_) return name;
+    const std::size_t at = DB_PLAYER_OFFSET + std::size_t(index) * DB_PLAYER_SIZE;
+    for (int i = 0; i < DB_NAME_LENGTH && byteAt(at + i); ++i) name += char(byteAt(at + i));
+    return name;
+}
+
+std::string DatabaseImage::tournamentLine(int index) const {
+    std::string line;
+    if (index < 0 || index >= DB_TOURNAMENTS) return line;
+    const std::size_t at = DB_TOURNAMENT_OFFSET + std::size_t(index) * DB_TOURNAMENT_SIZE;
+    for (int i = 25; i < 29 && byteAt(at + i); ++i) line += char(byteAt(at + i));
+    line += ' ';
+    for (int i = 0; i < DB_TOURNAMENT_NAME && byteAt(at + i); ++i) line += char(byteAt(at + i));
+    return line;
+}
+
+void SymmetryOpeningFilter::prepare(std::span<const int16_t> boardMoves) {
+    length_ = std::min(boardMoves.size(), target_.size());
+    std::copy_n(boardMoves.begin(), length_, target_.begin());
+}
+
+bool SymmetryOpeningFilter::matches(std::span<const uint8_t> gameMoves) {
+    if (gameMoves.size() < length_) return false;
+    for (int sym = Identity; sym <= AntiTranspose; ++sym) {
+        std::size_t k = 0;
+        while (k < length_ && target_[k] >= 0 && target_[k] < 64 &&
+               databaseSquare(gameMoves[k]) == applySymmetry(sym, target_[k]))
+            ++k;
+        if (k == length_) return true;
+    }
+    return false;
+}
+
+ShownPercent shownPercent(int points, int games) {
+    if (games <= 0) return {};
+    const int black = (points * 50 + games / 2) / games;
+    if (points >= games) return {black, true};
+    return {100 - black, false};
+}
+
+int GameDatabase::open(const char* fileName) {
+    close();
+    std::FILE* f = std::fopen(fileName, "rb");
+    if (!f) return 0;
+    std::vector<uint8_t> bytes;
+    // The largest file the header can describe: 65535 games after the tables.
+    constexpr std::size_t limit = DB_GAME_OFFSET + std::size_t(65535) * DB_GAME_SIZE;
+    uint8_t chunk[65536];
+    std::size_t got;
+    while (bytes.size() < limit && (got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + std::min(got, limit - bytes.size()));
+    std::fclose(f);
+    open(std::move(bytes));
+    return 1;
+}
+
+void GameDatabase::open(std::vector<uint8_t> bytes) {
+    image_ = DatabaseImage(std::move(bytes));
+    open_ = true;
+    current_ = 0;
+    shownCount_ = 0;
+    stats_ = {};
+}
+
+void GameDatabase::close() {
+    image_ = DatabaseImage();
+    open_ = false;
+    current_ = 0;
+    shownCount_ = 0;
+    stats_ = {};
+}
+
+GameLine GameDatabase::line(int g) const {
+    const DatabaseGame game = image_.game(g);
+    return {g, image_.tournamentLine(game.tournament), image_.playerName(game.black),
+            image_.playerName(game.white), game.blackDiscs};
+}
+
+int GameDatabase::playerFilterValue(std::span<const char> name) const {
+    std::string_view wanted = bufferText(name);
+    if (wanted.size() > std::size_t(DB_NAME_LENGTH)) wanted = wanted.substr(0, DB_NAME_LENGTH);
+    int value = 0;  // a name missing from the table matches no game
+    for (int p = 0; p < image_.playerCount(); ++p)
+        if (equalNoCase(image_.playerName(p), wanted)) value = p + 1;
+    return value;
+}
+
+bool GameDatabase::passes(const DatabaseGame& game, bool useOpening, int blackValue, int whiteValue,
+                          int compared, OpeningFilter& opening) const {
+    if (blackValue >= 0 && game.black + 1 != blackValue) return false;
+    if (whiteValue >= 0 && game.white + 1 != whiteValue) return false;
+    if (!useOpening) return true;
+    // A byte that names no square reaches the filter as 0, which matches no move.
+    std::array<uint8_t, 30> bytes{};
+    for (int k = 0; k < compared; ++k)
+        bytes[k] = databaseSquare(game.moves[k]) >= 0 ? game.moves[k] : 0;
+    return opening.matches(std::span<const uint8_t>(bytes.data(), std::size_t(compared)));
+}
+
+int GameDatabase::browse(int command, const DatabaseFilters& filters, BrowseTarget& target,
+                         DatabaseView& view, OpeningFilter* opening) {
+    if (command == CloseDatabase) {
+        close();
+        return 0;
+    }
+    if (!open_) return 0;
+    if (command == OpenDatabase) {
+        view.showGameTotal(image_.gameCount());
+        return 0;
+    }
+    const int n = image_.gameCount();
+    int start = 0, step = 1, carryFrom = -1;
+    switch (command) {
+        case FromCurrent:
+            start = current_;
+            break;
+        case FromFirst:
+            start = 0;
+            break;
+        case Previous:
+            start = current_ == 0 ? n - 1 : current_ - 1;
+            step = -1;
+            break;
+        case Next:
+            if (shownCount_ < 2) return 0;
+            start = shown_[1];
+            carryFrom = 1;
+            break;
+        case NextPage:
+            if (shownCount_ < DB_MAX_SHOWN) return 0;
+            start = shown_[DB_MAX_SHOWN - 1];
+            break;
+        case Last:
+            start = n - 1;
+            step = -1;
+            break;
+        default:
+            if (command <= PickListed || command > PickListed + DB_MAX_SHOWN - 1) return 0;
+            if (command - PickListed >= shownCount_) return 0;
+            start = shown_[command - PickListed];
+            carryFrom = command - PickListed;
+            break;
+    }
+    if (n <= 0 || start < 0 || start >= n) return 0;
+    const bool counting = command == FromCurrent || command == FromFirst;
+    view.clearList();
+
+    OpeningFilter& openingFilter = opening ? *opening : standIn_;
+    const int compared = std::clamp(std::min(target.movesPlayed, 30), 0,
+                                    int(std::min<std::size_t>(target.moves.size(), 30)));
+    if (filters.opening)
+        openingFilter.prepare(std::span<const int16_t>(target.moves.data(), std::size_t(compared)));
+    const int blackValue = filters.black ? playerFilterValue(target.blackName) : -1;
+    const int whiteValue = filters.white ? playerFilterValue(target.whiteName) : -1;
+    auto pass = [&](const DatabaseGame& game) {
+        return passes(game, filters.opening, blackValue, whiteValue, compared, openingFilter);
+    };
+
+    int found = -1;
+    for (int i = 0, g = start; i < n; ++i, g = (g + step + n) % n) {
+        if (pass(image_.game(g))) {
+            found = g;
+            break;
+        }
+    }
+    if (found < 0) {
+        if (counting) {
+            stats_ = {};
+            view.showStatistics(stats_);
+        }
+        return 0;
+    }
+
+    const std::array<int, DB_MAX_SHOWN> oldShown = shown_;
+    const int oldCount = shownCount_;
+    current_ = found;
+    shown_[0] = found;
+    shownCount_ = 1;
+
+    const DatabaseGame game = image_.game(found);
+    copyText(target.blackName, image_.playerName(game.black));
+    copyText(target.whiteName, image_.playerName(game.white));
+    copyText(target.notes, image_.tournamentLine(game.tournament));
+    if (target.startPosition) {
+        Position& p = *target.startPosition;
+        setStartRows(p);
+        p.value = 0;
+        recountPosition(p);
+        markLegalMoves(p, WHITE);
+        p.sideToMove = BLACK;
+        markLegalMoves(p, BLACK);
+    }
+    for (std::size_t k = 0; k < 60 && k < target.moves.size(); ++k)
+        target.moves[k] = int16_t(databaseSquare(game.moves[k]));
+    const int e = game.result == 'N' ? 1 : game.result == 'B' ? 2 : 0;
+    const int v = game.blackDiscs > 32 ? 1 : game.blackDiscs < 32 ? 2 : 0;
+    view.showResultPicture(20 + 3 * e + v);
+    view.drawCurrentGame(line(found));
+
+    auto append = [&](int g) {
+        shown_[shownCount_] = g;
+        view.drawListLine(shownCount_, line(g));
+        ++shownCount_;
+    };
+    if (carryFrom >= 0)
+        for (int i = carryFrom + 1; i < oldCount && shownCount_ < DB_MAX_SHOWN; ++i)
+            append(oldShown[i]);
+    for (int g = (shown_[shownCount_ - 1] + 1) % n; shownCount_ < DB_MAX_SHOWN && g != found;
+         g = (g + 1) % n)
+        if (pass(image_.game(g))) append(g);
+
+    if (counting) {
+        // Every passing game once, the one found included.
+        stats_ = {};
+        for (int g = 0; g < n; ++g) {
+            const DatabaseGame other = image_.game(g);
+            if (pass(other)) addToStats(stats_, other);
+        }
+        view.showStatistics(stats_);
+    }
+    return 1;
+}
+
+}  // namespace kelpo

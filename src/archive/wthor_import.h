@@ -1,0 +1,31 @@
+// Conversion of the public WTHOR tournament files into "K5THOR.DBA".
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kelpo {
+
+struct WthorFile {
+    std::string name;  // for messages
+    std::vector<uint8_t> bytes;
+};
+
+struct ImportResult {
+    bool ok = false;
+    std::string error;               // why nothing was written
+    std::vector<std::string> notes;  // what was changed to fit: cut names, replaced characters
+    int games = 0;
+    int players = 0;
+    int tournaments = 0;
+};
+
+// Players and tournaments are renumbered in order of first use, a tournament record per
+// tournament and year (the year as its tag). Every game is replayed; an index out of range,
+// a move that is not legal or a table that overflows fails the whole conversion.
+ImportResult importWthor(const WthorFile& players, const WthorFile& tournaments,
+                         std::span<const WthorFile> gameFiles, std::vector<uint8_t>& out);
+
+}  // namespace kelpo

@@ -1,0 +1,109 @@
+// The state of the main loop and the game in play.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "board/position.h"
+
+namespace kelpo {
+
+enum ScreenMode : int16_t {
+    BoardScreen = 1,
+    RecordScreen = 2,
+    SetUpScreen = 4,
+    DatabaseScreen = 8,
+    AnalysisScreen = 32,
+};
+
+constexpr int32_t DEFAULT_TIME_LIMIT = 5460;  // five minutes of clock ticks
+constexpr int PARKING_SLOTS = 6;
+
+// The board cursor in view coordinates 0..7.
+struct BoardCursor {
+    int16_t previousRow = 0;
+    int16_t previousColumn = 0;
+    int16_t row = 0;
+    int16_t column = 0;
+};
+
+struct GameControl {
+    int16_t screenMode = BoardScreen;
+    int16_t gameMode = 3;  // the program plays colour c when gameMode & (4 * c)
+    int16_t playingLevel = 0;
+    int16_t randomPlay = 0;
+    int16_t bookCutValue = 35;
+    int16_t clockRunning = 0;
+    uint8_t showLegalMoves = 0;
+    int16_t showBookMoves = 0;
+    int16_t showReplies = 1;
+    int16_t soundEnabled = 1;
+    int16_t interfaceLanguage = 1;
+    int16_t autoSave = 0;
+    int16_t outputType = 40;
+    int16_t linkPort = 0;
+    int16_t configuredPort = 2;
+    int16_t linkDivisor = 192;
+    int16_t menuPage = 1;
+    int16_t menuHeld = 0;
+    int16_t holdProgram = 0;
+    int16_t keepAnalysis = 0;
+    int16_t pendingCoordinate = 0;
+    int16_t eventSource = 0;
+    int16_t firstRun = 0;
+    BoardCursor cursor;
+    int16_t gameWindowFirst = 0;
+    int16_t gameWindowLast = 0;
+    int16_t gameLength = 0;
+    std::array<char, 51> openingName{};
+    std::array<char, 32> notesText{};
+    std::array<char, 20> blackName{};
+    std::array<char, 20> whiteName{};
+    std::array<char, 40> fileDirectory{};
+    std::array<uint8_t, 64> recordNumbers{};
+    int16_t dbRequest = 0;
+    std::array<int16_t, 3> dbFilters{1, 0, 0};  // opening, black name, white name
+};
+
+// The two clocks as the files keep them: the limit and the time left of each colour.
+struct ClockTimes {
+    std::array<int32_t, 2> limit{DEFAULT_TIME_LIMIT, DEFAULT_TIME_LIMIT};
+    std::array<int32_t, 2> remaining{DEFAULT_TIME_LIMIT, DEFAULT_TIME_LIMIT};
+    bool operator==(const ClockTimes&) const = default;
+};
+
+// A whole game parked for later; `inUse` 0 means free.
+struct ParkingSlot {
+    int16_t inUse = 0;
+    std::array<uint8_t, 16> startRows{};
+    int16_t startSide = BLACK;
+    int16_t currentIndex = 0;
+    std::array<int8_t, 60> moves{};
+    std::array<uint8_t, 16> currentRows{};  // only for the slot's thumbnail
+    std::array<char, 32> notesText{};
+    std::array<char, 20> blackName{};
+    std::array<char, 20> whiteName{};
+    ClockTimes clocks;
+    bool operator==(const ParkingSlot&) const = default;
+};
+
+struct GameState {
+    PositionStack stack{};
+    MoveList moveList{};
+    int16_t currentIndex = 0;
+    std::array<ParkingSlot, PARKING_SLOTS> parking{};
+};
+
+// The new game: the standard start in entry 0, black to move, recounted; no moves; the entries
+// above hold copies of it so that nothing in the stack is left ill-formed.
+void newGame(GameState& game);
+
+// Copies a text into a fixed field, cut to fit and terminated.
+template <std::size_t N>
+void setText(std::array<char, N>& field, const char* text) {
+    std::size_t i = 0;
+    for (; text && text[i] && i + 1 < N; ++i) field[i] = text[i];
+    for (; i < N; ++i) field[i] = 0;
+}
+
+}  // namespace kelpo

@@ -1,1 +1,0 @@
-// The game in play and the settings of the main loop.

@@ -1,0 +1,28 @@
+// Parking slots: six whole games kept aside, in the configuration file.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "control/game_control.h"
+
+namespace kelpo {
+
+constexpr int PARKING_SLOT_SIZE = 186;
+
+void encodeParkingSlot(const ParkingSlot& slot, std::span<uint8_t, PARKING_SLOT_SIZE> out);
+// A slot that is damaged (flag, boards, side or index out of range) comes back free; moves out
+// of range become -1 and texts are terminated.
+ParkingSlot decodeParkingSlot(std::span<const uint8_t, PARKING_SLOT_SIZE> in);
+
+// Stores the game into the slot and marks it in use.
+void parkGame(ParkingSlot& slot, const GameState& game, const GameControl& control,
+              const ClockTimes& clocks);
+// Brings the slot's game back, replays its moves and frees the slot.
+void retrieveGame(ParkingSlot& slot, GameState& game, GameControl& control, ClockTimes& clocks);
+
+// The parking commands 2371..2378: the first free slot, the last used one, or slot code - 2373.
+// A used slot is retrieved only on the board screen. Returns the slot acted on, or -1.
+int parkingCommand(int code, GameState& game, GameControl& control, ClockTimes& clocks);
+
+}  // namespace kelpo

@@ -1,0 +1,105 @@
+#include "control/position_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "archive/text_line.h"
+#include "board/position_helpers.h"
+
+namespace kelpo {
+namespace {
+
+template <std::size_t N>
+void setLine(std::array<char, N>& field, const TextLineBuffer& line) {
+    std::size_t i = 0;
+    for (; line[i] && i + 1 < N; ++i) field[i] = line[i];
+    for (; i < N; ++i) field[i] = 0;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// `in` is a TextSource or a FILE*.
+template <class Source>
+void readGame(Source& in, bool (*atEnd)(Source&), GameState& game, GameControl& control) {
+    newGame(game);
+    TextLineBuffer line;
+    readTextLine(in, line);
+    setLine(control.notesText, line);
+    readTextLine(in, line);
+    setLine(control.blackName, line);
+    readTextLine(in, line);
+    setLine(control.whiteName, line);
+
+    Position& start = game.stack[0];
+    for (int row = 0; row < 8 && !atEnd(in);) {
+        readTextLine(in, line);
+        int cells = 0;
+        for (int i = 0; line[i] && cells < 8; ++i) {
+            const Square s = 8 * row + cells;
+            const char c = line[i];
+            if (c == 'X' || c == 'x') {
+                setSquareContent(start, s, BLACK);
+            } else if (c == 'O' || c == 'o') {
+                setSquareContent(start, s, WHITE);
+            } else if (c == '.') {
+                setSquareContent(start, s, EMPTY);
+            } else if (isDigit(c)) {
+                int number = c - '0';
+                if (isDigit(line[i + 1])) number = 10 * number + (line[++i] - '0');
+                if (number >= 1 && number <= 60) game.moveList[number - 1] = int16_t(s);
+            } else {
+                continue;  // '/' and anything else take no cell
+            }
+            ++cells;
+        }
+        // A line of fewer than seven cells is not a row: the next line describes it again.
+        if (cells >= 7) ++row;
+    }
+
+    recountPosition(start);
+    const int k = discsOf(start, BLACK) + discsOf(start, WHITE) - 4;
+    if (k > 4) {
+        // The numbers are those of the whole game: move number k + 1 is the first from here.
+        // What lies above the shifted moves is left over, not a move of this game.
+        for (int j = k; j < 60; ++j) game.moveList[j - k] = game.moveList[j];
+        for (int j = 60 - k; j < 60; ++j) game.moveList[j] = -1;
+    }
+    start.sideToMove = uint8_t((k & 1) ? WHITE : BLACK);
+    rebuildPosition(start);
+    game.currentIndex = 0;
+}
+
+bool sourceAtEnd(TextSource& in) {
+    return in.atEnd();
+}
+bool fileAtEnd(std::FILE*& f) {
+    return std::feof(f) != 0;
+}
+
+}  // namespace
+
+void readPositionText(std::span<const uint8_t> text, GameState& game, GameControl& control) {
+    TextSource in{text};
+    readGame(in, sourceAtEnd, game, control);
+}
+
+int loadPositionFile(const char* fileName, GameState& game, GameControl& control,
+                     ClockTimes& clocks) {
+    std::FILE* f = std::fopen(fileName, "rb");
+    if (!f) return 0;
+    std::size_t cut = 0;
+    for (std::size_t i = 0; fileName[i]; ++i)
+        if (fileName[i] == '\\' || fileName[i] == '/' || fileName[i] == ':') cut = i + 1;
+    std::array<char, 40> dir{};
+    for (std::size_t i = 0; i < cut && i + 1 < dir.size(); ++i) dir[i] = fileName[i];
+    control.fileDirectory = dir;
+
+    readGame(f, fileAtEnd, game, control);
+    std::fclose(f);
+    clocks.remaining = clocks.limit;
+    return 1;
+}
+
+}  // namespace kelpo
