@@ -36,7 +36,9 @@ void randomEdgeTable(std::mt19937& rng) {
     ASSERT_EQ(setEdgeValues(bytes.data(), bytes.size()), 1);
 }
 
-bool samePosition(const Position& a, const Position& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool samePosition(const Position& a, const Position& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 TEST(BoardDifferential, RandomGamesAgreeWithTheReference) {
     ASSERT_EQ(buildAllTables("/nonexistent"), 1);

@@ -127,11 +127,13 @@ inline void makeMoveEvaluated(const Position& parent, Position& child, int index
 
     // The value, term by term, in 16-bit arithmetic with 8-bit wrap-arounds.
     const int nn = child.emptyCount;
-    int16_t value = int16_t(((228 - nn) >> 4) * int8_t(uint8_t(count - parent.mobility[mover - 1])));
-    int E = edgeValues[e.top] + edgeValues[e.left] + edgeValues[e.right] + edgeValues[e.bottom] - 10;
+    int16_t value =
+        int16_t(((228 - nn) >> 4) * int8_t(uint8_t(count - parent.mobility[mover - 1])));
+    int E =
+        edgeValues[e.top] + edgeValues[e.left] + edgeValues[e.right] + edgeValues[e.bottom] - 10;
     value = int16_t(value + (((nn - 2) * E) >> 5));
     if (nn >= 11) {
-        static const int hoodRows[8][3] = {{0, 1, -1}, {1, 2, -1}, {1, 2, 3}, {2, 3, 4},
+        static const int hoodRows[8][3] = {{0, 1, -1}, {1, 2, -1}, {1, 2, 3},  {2, 3, 4},
                                            {3, 4, 5},  {4, 5, 6},  {5, 6, -1}, {6, 7, -1}};
         uint8_t A = 0;
         for (int r = 0; r < 8; ++r) {
@@ -139,7 +141,8 @@ inline void makeMoveEvaluated(const Position& parent, Position& child, int index
             for (int k = 0; k < 3; ++k) {
                 int rr = hoodRows[r][k];
                 if (rr < 0) continue;
-                A = uint8_t(A + neighbourCounts[O << 8 | R[2 * rr]] - neighbourCounts[O << 8 | R[2 * rr + 1]]);
+                A = uint8_t(A + neighbourCounts[O << 8 | R[2 * rr]] -
+                            neighbourCounts[O << 8 | R[2 * rr + 1]]);
             }
         }
         if (opp == BLACK) A = uint8_t(-A);
