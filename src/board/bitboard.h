@@ -59,72 +59,37 @@ inline Bits bitsFromColourBytes(const uint8_t* bytes8) {
     return load64(bytes8);
 }
 
+namespace detail {
+// Squares one step beyond runs of `mask` discs that start next to `own`, in direction +d (Left)
+// or -d; runs are found by doubling, three steps for up to six discs.
+template <int D>
+inline Bits movesLeft(Bits own, Bits mask) {
+    Bits f = mask & (own << D);
+    f |= mask & (f << D);
+    const Bits pre = mask & (mask << D);
+    f |= pre & (f << (2 * D));
+    f |= pre & (f << (2 * D));
+    return f << D;
+}
+template <int D>
+inline Bits movesRight(Bits own, Bits mask) {
+    Bits f = mask & (own >> D);
+    f |= mask & (f >> D);
+    const Bits pre = mask & (mask >> D);
+    f |= pre & (f >> (2 * D));
+    f |= pre & (f >> (2 * D));
+    return f >> D;
+}
+}  // namespace detail
+
 // All squares where `own` captures at least one disc of `opp`.
 inline Bits legalMoves(Bits own, Bits opp) {
-    Bits empty = ~(own | opp);
-    Bits moves = 0;
-    Bits m = opp & 0x7E7E7E7E7E7E7E7Eull;  // horizontal and diagonal runs never wrap
-    Bits t;
-    // E / W
-    t = m & (own << 1);
-    t |= m & (t << 1);
-    t |= m & (t << 1);
-    t |= m & (t << 1);
-    t |= m & (t << 1);
-    t |= m & (t << 1);
-    moves |= (t << 1);
-    t = m & (own >> 1);
-    t |= m & (t >> 1);
-    t |= m & (t >> 1);
-    t |= m & (t >> 1);
-    t |= m & (t >> 1);
-    t |= m & (t >> 1);
-    moves |= (t >> 1);
-    // S / N (no wrap)
-    t = opp & (own << 8);
-    t |= opp & (t << 8);
-    t |= opp & (t << 8);
-    t |= opp & (t << 8);
-    t |= opp & (t << 8);
-    t |= opp & (t << 8);
-    moves |= (t << 8);
-    t = opp & (own >> 8);
-    t |= opp & (t >> 8);
-    t |= opp & (t >> 8);
-    t |= opp & (t >> 8);
-    t |= opp & (t >> 8);
-    t |= opp & (t >> 8);
-    moves |= (t >> 8);
-    // diagonals
-    t = m & (own << 9);
-    t |= m & (t << 9);
-    t |= m & (t << 9);
-    t |= m & (t << 9);
-    t |= m & (t << 9);
-    t |= m & (t << 9);
-    moves |= (t << 9);
-    t = m & (own >> 9);
-    t |= m & (t >> 9);
-    t |= m & (t >> 9);
-    t |= m & (t >> 9);
-    t |= m & (t >> 9);
-    t |= m & (t >> 9);
-    moves |= (t >> 9);
-    t = m & (own << 7);
-    t |= m & (t << 7);
-    t |= m & (t << 7);
-    t |= m & (t << 7);
-    t |= m & (t << 7);
-    t |= m & (t << 7);
-    moves |= (t << 7);
-    t = m & (own >> 7);
-    t |= m & (t >> 7);
-    t |= m & (t >> 7);
-    t |= m & (t >> 7);
-    t |= m & (t >> 7);
-    t |= m & (t >> 7);
-    moves |= (t >> 7);
-    return moves & empty;
+    const Bits inner = opp & 0x7E7E7E7E7E7E7E7Eull;  // runs along rows and diagonals never wrap
+    const Bits moves = detail::movesLeft<1>(own, inner) | detail::movesRight<1>(own, inner) |
+                       detail::movesLeft<8>(own, opp) | detail::movesRight<8>(own, opp) |
+                       detail::movesLeft<9>(own, inner) | detail::movesRight<9>(own, inner) |
+                       detail::movesLeft<7>(own, inner) | detail::movesRight<7>(own, inner);
+    return moves & ~(own | opp);
 }
 
 // Masks of the rays from each square in the eight directions, built at compile time.
