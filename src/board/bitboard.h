@@ -14,7 +14,9 @@ using Bits = uint64_t;
 constexpr Bits NOT_A = 0xFEFEFEFEFEFEFEFEull;  // without column 'a'
 constexpr Bits NOT_H = 0x7F7F7F7F7F7F7F7Full;  // without column 'h'
 
-inline Bits squareBit(int s) { return Bits{1} << s; }
+inline Bits squareBit(int s) {
+    return Bits{1} << s;
+}
 
 // Row pairs <-> bitboards: the black bytes are the even ones, the white bytes the odd ones.
 inline Bits evenBytes(uint64_t x) {
@@ -34,7 +36,9 @@ inline uint64_t load64(const uint8_t* p) {
     __builtin_memcpy(&v, p, 8);
     return v;  // little-endian host assumed (x86-64, AArch64)
 }
-inline void store64(uint8_t* p, uint64_t v) { __builtin_memcpy(p, &v, 8); }
+inline void store64(uint8_t* p, uint64_t v) {
+    __builtin_memcpy(p, &v, 8);
+}
 
 // Discs of one colour (1 black, 2 white) of a 16-byte board.
 inline Bits colourBits(const uint8_t* rows, int colour) {
@@ -47,37 +51,45 @@ inline Bits colourBits(const uint8_t* rows, int colour) {
 }
 inline void storeRows(uint8_t* rows, Bits black, Bits white) {
     store64(rows, spreadBytes(uint32_t(black)) | (spreadBytes(uint32_t(white)) << 8));
-    store64(rows + 8, spreadBytes(uint32_t(black >> 32)) | (spreadBytes(uint32_t(white >> 32)) << 8));
+    store64(rows + 8,
+            spreadBytes(uint32_t(black >> 32)) | (spreadBytes(uint32_t(white >> 32)) << 8));
 }
 // The eight bytes of one colour in row order, as countFlips reads them.
-inline Bits bitsFromColourBytes(const uint8_t* bytes8) { return load64(bytes8); }
+inline Bits bitsFromColourBytes(const uint8_t* bytes8) {
+    return load64(bytes8);
+}
+
+namespace detail {
+// Squares one step beyond runs of `mask` discs that start next to `own`, in direction +d (Left)
+// or -d; runs are found by doubling, three steps for up to six discs.
+template <int D>
+inline Bits movesLeft(Bits own, Bits mask) {
+    Bits f = mask & (own << D);
+    f |= mask & (f << D);
+    const Bits pre = mask & (mask << D);
+    f |= pre & (f << (2 * D));
+    f |= pre & (f << (2 * D));
+    return f << D;
+}
+template <int D>
+inline Bits movesRight(Bits own, Bits mask) {
+    Bits f = mask & (own >> D);
+    f |= mask & (f >> D);
+    const Bits pre = mask & (mask >> D);
+    f |= pre & (f >> (2 * D));
+    f |= pre & (f >> (2 * D));
+    return f >> D;
+}
+}  // namespace detail
 
 // All squares where `own` captures at least one disc of `opp`.
 inline Bits legalMoves(Bits own, Bits opp) {
-    Bits empty = ~(own | opp);
-    Bits moves = 0;
-    Bits m = opp & 0x7E7E7E7E7E7E7E7Eull;  // horizontal and diagonal runs never wrap
-    Bits t;
-    // E / W
-    t = m & (own << 1); t |= m & (t << 1); t |= m & (t << 1); t |= m & (t << 1); t |= m & (t << 1); t |= m & (t << 1);
-    moves |= (t << 1);
-    t = m & (own >> 1); t |= m & (t >> 1); t |= m & (t >> 1); t |= m & (t >> 1); t |= m & (t >> 1); t |= m & (t >> 1);
-    moves |= (t >> 1);
-    // S / N (no wrap)
-    t = opp & (own << 8); t |= opp & (t << 8); t |= opp & (t << 8); t |= opp & (t << 8); t |= opp & (t << 8); t |= opp & (t << 8);
-    moves |= (t << 8);
-    t = opp & (own >> 8); t |= opp & (t >> 8); t |= opp & (t >> 8); t |= opp & (t >> 8); t |= opp & (t >> 8); t |= opp & (t >> 8);
-    moves |= (t >> 8);
-    // diagonals
-    t = m & (own << 9); t |= m & (t << 9); t |= m & (t << 9); t |= m & (t << 9); t |= m & (t << 9); t |= m & (t << 9);
-    moves |= (t << 9);
-    t = m & (own >> 9); t |= m & (t >> 9); t |= m & (t >> 9); t |= m & (t >> 9); t |= m & (t >> 9); t |= m & (t >> 9);
-    moves |= (t >> 9);
-    t = m & (own << 7); t |= m & (t << 7); t |= m & (t << 7); t |= m & (t << 7); t |= m & (t << 7); t |= m & (t << 7);
-    moves |= (t << 7);
-    t = m & (own >> 7); t |= m & (t >> 7); t |= m & (t >> 7); t |= m & (t >> 7); t |= m & (t >> 7); t |= m & (t >> 7);
-    moves |= (t >> 7);
-    return moves & empty;
+    const Bits inner = opp & 0x7E7E7E7E7E7E7E7Eull;  // runs along rows and diagonals never wrap
+    const Bits moves = detail::movesLeft<1>(own, inner) | detail::movesRight<1>(own, inner) |
+                       detail::movesLeft<8>(own, opp) | detail::movesRight<8>(own, opp) |
+                       detail::movesLeft<9>(own, inner) | detail::movesRight<9>(own, inner) |
+                       detail::movesLeft<7>(own, inner) | detail::movesRight<7>(own, inner);
+    return moves & ~(own | opp);
 }
 
 // Masks of the rays from each square in the eight directions, built at compile time.

@@ -3,6 +3,11 @@
 #pragma once
 
 #include <bit>
+#include <cstdint>
+
+#if defined(__SSE4_1__) && defined(__SSSE3__)
+#include <immintrin.h>
+#endif
 
 #include "board/bitboard.h"
 #include "board/evaluation.h"
@@ -11,6 +16,64 @@
 namespace kelpo {
 
 namespace detail {
+
+// The child's list is the parent's without the entry at `index`, flagged by `moves`; entries past
+// the new count keep what the record held. Returns the number of flagged entries.
+inline int rebuildListPlain(const Position& parent, Position& child, int index, int n, Bits moves) {
+    int count = 0;
+    for (int i = 0, j = 0; i < n; ++i, ++j) {
+        if (j == index) ++j;
+        const int sq = parent.empties[j] & SQUARE_MASK;
+        const int legal = int((moves >> sq) & 1);
+        child.empties[i] = uint8_t(sq | (legal << 7));
+        count += legal;
+    }
+    return count;
+}
+
+#if defined(__SSE4_1__) && defined(__SSSE3__)
+// The same, sixteen entries at a time. The 60-byte list and the four bytes after it (reserved,
+// move, value) are exactly the last 64 bytes of the record, so whole 16-byte loads stay inside
+// it; bytes past the new count are written back as they were.
+inline int rebuildList(const Position& parent, Position& child, int index, int n, Bits moves) {
+    const __m128i* src = reinterpret_cast<const __m128i*>(parent.empties);
+    __m128i* dst = reinterpret_cast<__m128i*>(child.empties);
+    const __m128i c0 = _mm_loadu_si128(src), c1 = _mm_loadu_si128(src + 1);
+    const __m128i c2 = _mm_loadu_si128(src + 2), c3 = _mm_loadu_si128(src + 3);
+    const __m128i in[4] = {c0, c1, c2, c3};
+    const __m128i next[4] = {_mm_alignr_epi8(c1, c0, 1), _mm_alignr_epi8(c2, c1, 1),
+                             _mm_alignr_epi8(c3, c2, 1), _mm_srli_si128(c3, 1)};
+    const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i squareMask = _mm_set1_epi8(0x7F);
+    const __m128i seven = _mm_set1_epi8(7);
+    const __m128i flag = _mm_set1_epi8(char(0x80));
+    const __m128i moveBytes = _mm_set1_epi64x(int64_t(moves));
+    const __m128i bitOf =
+        _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, char(128), 1, 2, 4, 8, 16, 32, 64, char(128));
+    const __m128i indexV = _mm_set1_epi8(char(index - 1));
+    const __m128i countV = _mm_set1_epi8(char(n));
+    int count = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i pos = _mm_add_epi8(lane, _mm_set1_epi8(char(16 * k)));
+        const __m128i after = _mm_cmpgt_epi8(pos, indexV);  // entries that move down by one
+        const __m128i sq = _mm_and_si128(_mm_blendv_epi8(in[k], next[k], after), squareMask);
+        const __m128i byteIdx = _mm_and_si128(_mm_srli_epi16(sq, 3), seven);
+        const __m128i bit = _mm_shuffle_epi8(bitOf, _mm_and_si128(sq, seven));
+        const __m128i hit = _mm_and_si128(_mm_shuffle_epi8(moveBytes, byteIdx), bit);
+        const __m128i legal = _mm_cmpeq_epi8(hit, bit);
+        const __m128i inList = _mm_cmpgt_epi8(countV, pos);
+        const __m128i entry = _mm_or_si128(sq, _mm_and_si128(legal, flag));
+        const __m128i old = _mm_loadu_si128(dst + k);
+        _mm_storeu_si128(dst + k, _mm_blendv_epi8(old, entry, inList));
+        count += std::popcount(unsigned(_mm_movemask_epi8(_mm_and_si128(legal, inList))));
+    }
+    return count;
+}
+#else
+inline int rebuildList(const Position& parent, Position& child, int index, int n, Bits moves) {
+    return rebuildListPlain(parent, child, index, n, moves);
+}
+#endif
 
 // Steps 1, 2, 4 and 5 shared by both routines; returns the side to move's legal squares.
 inline Bits makeChild(const Position& parent, Position& child, int index, Bits& black,
@@ -34,14 +97,7 @@ inline Bits makeChild(const Position& parent, Position& child, int index, Bits& 
     child.discCount[opp - 1] = uint8_t(parent.discCount[opp - 1] - flipped);
 
     const Bits moves = legalMoves(other, own);
-    int count = 0;
-    for (int i = 0, j = 0; i < n; ++i, ++j) {
-        if (j == index) ++j;
-        const int sq = parent.empties[j] & SQUARE_MASK;
-        const int legal = int((moves >> sq) & 1);
-        child.empties[i] = uint8_t(sq | (legal << 7));
-        count += legal;
-    }
+    const int count = rebuildList(parent, child, index, n, moves);
     child.mobility[opp - 1] = uint8_t(count);
     return moves;
 }
@@ -56,9 +112,9 @@ inline void makeMoveEvaluated(const Position& parent, Position& child, int index
     const Bits moverBits = mover == BLACK ? black : white;
     const Bits tomoveBits = mover == BLACK ? white : black;
     const EdgeWords e = edgeWordsFor(moverBits, tomoveBits, moves);
-    child.value = evaluatePosition(child.emptyCount, tomove, black, white,
-                                   child.mobility[tomove - 1], parent.mobility[mover - 1], e,
-                                   child.discCount[0], child.discCount[1]);
+    child.value =
+        evaluatePosition(child.emptyCount, tomove, black, white, child.mobility[tomove - 1],
+                         parent.mobility[mover - 1], e, child.discCount[0], child.discCount[1]);
 }
 
 inline void makeMove(const Position& parent, Position& child, int index) {

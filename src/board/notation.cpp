@@ -25,8 +25,10 @@ namespace {
 void passIfNeeded(Position& p) {
     if (mobilityOf(p, p.sideToMove) != 0) return;
     const int other = opponent(p.sideToMove);
-    if (markLegalMoves(p, other) != 0) p.sideToMove = uint8_t(other);
-    else markLegalMoves(p, p.sideToMove);
+    if (markLegalMoves(p, other) != 0)
+        p.sideToMove = uint8_t(other);
+    else
+        markLegalMoves(p, p.sideToMove);
 }
 
 bool parseBoard(std::string_view text, Position& p, std::string& error) {
@@ -34,9 +36,12 @@ bool parseBoard(std::string_view text, Position& p, std::string& error) {
     for (int i = 0; i < 64; ++i) {
         const char ch = text[i];
         int content;
-        if (ch == 'X' || ch == 'x' || ch == '*') content = BLACK;
-        else if (ch == 'O' || ch == 'o') content = WHITE;
-        else if (ch == '-' || ch == '.') content = EMPTY;
+        if (ch == 'X' || ch == 'x' || ch == '*')
+            content = BLACK;
+        else if (ch == 'O' || ch == 'o')
+            content = WHITE;
+        else if (ch == '-' || ch == '.')
+            content = EMPTY;
         else {
             error = "bad board character '" + std::string(1, ch) + "' at " + squareName(i);
             return false;
@@ -49,8 +54,10 @@ bool parseBoard(std::string_view text, Position& p, std::string& error) {
     int side = BLACK;
     if (!rest.empty()) {
         const char ch = char(std::toupper(static_cast<unsigned char>(rest.front())));
-        if (ch == 'X' || ch == 'B') side = BLACK;
-        else if (ch == 'O' || ch == 'W') side = WHITE;
+        if (ch == 'X' || ch == 'B')
+            side = BLACK;
+        else if (ch == 'O' || ch == 'W')
+            side = WHITE;
         else {
             error = "bad side to move '" + std::string(rest) + "'";
             return false;

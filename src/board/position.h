@@ -12,7 +12,9 @@ using Square = int;  // 0..63 = 8 * row + column; row 0 is written '1', column 0
 constexpr int EMPTY = 0;
 constexpr int BLACK = 1;
 constexpr int WHITE = 2;
-constexpr int opponent(int colour) { return colour ^ 3; }
+constexpr int opponent(int colour) {
+    return colour ^ 3;
+}
 
 constexpr int LEGAL_FLAG = 0x80;
 constexpr int SQUARE_MASK = 0x7F;
@@ -21,7 +23,7 @@ constexpr int SQUARE_MASK = 0x7F;
 struct Position {
     uint8_t rows[16];  // row pairs: black byte at 2r, white byte at 2r + 1; bit c = column c
     uint8_t sideToMove;
-    uint8_t mobility[2];   // colour c at mobility[c - 1]
+    uint8_t mobility[2];  // colour c at mobility[c - 1]
     uint8_t emptyCount;
     uint8_t discCount[2];  // colour c at discCount[c - 1]
     uint8_t empties[60];   // Square in bits 0..6, legal flag in bit 7
@@ -44,10 +46,18 @@ constexpr int MOVE_LIST_SIZE = 61;
 using PositionStack = std::array<Position, STACK_SIZE>;
 using MoveList = std::array<int16_t, MOVE_LIST_SIZE>;
 
-inline uint8_t& mobilityOf(Position& p, int colour) { return p.mobility[colour - 1]; }
-inline int mobilityOf(const Position& p, int colour) { return p.mobility[colour - 1]; }
-inline uint8_t& discsOf(Position& p, int colour) { return p.discCount[colour - 1]; }
-inline int discsOf(const Position& p, int colour) { return p.discCount[colour - 1]; }
+inline uint8_t& mobilityOf(Position& p, int colour) {
+    return p.mobility[colour - 1];
+}
+inline int mobilityOf(const Position& p, int colour) {
+    return p.mobility[colour - 1];
+}
+inline uint8_t& discsOf(Position& p, int colour) {
+    return p.discCount[colour - 1];
+}
+inline int discsOf(const Position& p, int colour) {
+    return p.discCount[colour - 1];
+}
 
 // The order in which recountPosition lists empty squares: corners first, the squares next to
 // the corners last.

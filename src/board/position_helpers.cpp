@@ -35,9 +35,16 @@ int recountPosition(Position& p) {
                 if (empty < 60) p.empties[empty] = uint8_t(s);
                 ++empty;
                 break;
-            case 1: ++black; break;
-            case 2: ++white; break;
-            default: ++black; ++white; break;  // both bits set: not a well-formed board
+            case 1:
+                ++black;
+                break;
+            case 2:
+                ++white;
+                break;
+            default:
+                ++black;
+                ++white;
+                break;  // both bits set: not a well-formed board
         }
     }
     p.emptyCount = uint8_t(empty);

@@ -10,20 +10,28 @@ enum Symmetry : int { Identity = 1, Transpose = 2, HalfTurn = 3, AntiTranspose =
 // Every symmetry is its own inverse; any other value maps a square to itself.
 constexpr Square applySymmetry(int symmetry, Square s) {
     switch (symmetry) {
-        case Transpose: return 8 * (s % 8) + s / 8;
-        case HalfTurn: return 63 - s;
-        case AntiTranspose: return 63 - 8 * (s % 8) - s / 8;
-        default: return s;
+        case Transpose:
+            return 8 * (s % 8) + s / 8;
+        case HalfTurn:
+            return 63 - s;
+        case AntiTranspose:
+            return 63 - 8 * (s % 8) - s / 8;
+        default:
+            return s;
     }
 }
 
 constexpr int composeSymmetry(int a, int b) {
     if (a == b) return 1;
     switch (a * b) {
-        case 6: return 4;
-        case 8: return 3;
-        case 12: return 2;
-        default: return a * b;
+        case 6:
+            return 4;
+        case 8:
+            return 3;
+        case 12:
+            return 2;
+        default:
+            return a * b;
     }
 }
 

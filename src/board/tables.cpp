@@ -164,6 +164,8 @@ void refreshTables(const std::filesystem::path& dir) {
     if (!neighbourCounts) buildNeighbourCounts();
 }
 
-bool tablesPresent() { return edgeValues && rowMovesBlack && rowMovesWhite && neighbourCounts; }
+bool tablesPresent() {
+    return edgeValues && rowMovesBlack && rowMovesWhite && neighbourCounts;
+}
 
 }  // namespace kelpo

@@ -9,8 +9,8 @@ namespace kelpo {
 constexpr const char* EDGE_FILE_NAME = "K5Bordi.Dat";
 
 // Table pointers; null while a table is absent (released or never built).
-extern const int8_t* edgeValues;        // 65,536 signed entries, by edge word
-extern const uint8_t* rowMovesBlack;    // by row word (white byte << 8 | black byte)
+extern const int8_t* edgeValues;      // 65,536 signed entries, by edge word
+extern const uint8_t* rowMovesBlack;  // by row word (white byte << 8 | black byte)
 extern const uint8_t* rowMovesWhite;
 extern const uint8_t* neighbourCounts;  // by occupied byte << 8 | disc byte
 extern uint8_t gapCounts[8][256];       // by column, then one colour's row byte

@@ -13,7 +13,7 @@ namespace kelpo {
 namespace {
 
 class BoardTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(buildAllTables("/nonexistent"), 1);  // no edge file: every edge value 0
     }
@@ -170,8 +170,8 @@ TEST_F(BoardTest, ResetAndReplay) {
 }
 
 TEST(Symmetry, MapsAndComposes) {
-    EXPECT_EQ(applySymmetry(Transpose, 26), 19);  // c4 -> d3
-    EXPECT_EQ(applySymmetry(HalfTurn, 19), 44);   // d3 -> e6
+    EXPECT_EQ(applySymmetry(Transpose, 26), 19);      // c4 -> d3
+    EXPECT_EQ(applySymmetry(HalfTurn, 19), 44);       // d3 -> e6
     EXPECT_EQ(applySymmetry(AntiTranspose, 19), 37);  // d3 -> f5
     EXPECT_EQ(applySymmetry(7, 19), 19);
     for (int a = 1; a <= 4; ++a)

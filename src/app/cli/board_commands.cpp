@@ -52,7 +52,8 @@ int perftCommand(const Context& ctx, const std::vector<std::string>& args) {
     const Bits own = colourBits(p.rows, p.sideToMove);
     const Bits opp = colourBits(p.rows, opponent(p.sideToMove));
     for (int d = 1; d <= depth; ++d)
-        std::printf("perft %d %llu\n", d, static_cast<unsigned long long>(perft(own, opp, d, false)));
+        std::printf("perft %d %llu\n", d,
+                    static_cast<unsigned long long>(perft(own, opp, d, false)));
     return 0;
 }
 
@@ -76,7 +77,8 @@ int evalCommand(const Context& ctx, const std::vector<std::string>& args) {
 
 const CliCommand perftCmd("perft", "perft D [POS]       leaves of the game tree at depths 1..D",
                           perftCommand);
-const CliCommand evalCmd("eval", "eval POS            static value of every legal move", evalCommand);
+const CliCommand evalCmd("eval", "eval POS            static value of every legal move",
+                         evalCommand);
 
 }  // namespace
 }  // namespace kelpo::cli

@@ -34,7 +34,9 @@ int fail(const std::string& message) {
     return 2;
 }
 
-bool loadTables(const Context& ctx) { return buildAllTables(ctx.dir) == 1; }
+bool loadTables(const Context& ctx) {
+    return buildAllTables(ctx.dir) == 1;
+}
 
 }  // namespace kelpo::cli
 
