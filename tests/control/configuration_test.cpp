@@ -104,10 +104,14 @@ TEST_F(ConfigurationTest, ShortFileKeepsTheFieldsItDoesNotReach) {
         int32_t limit0, left0, left1;
         int current;
     } cases[] = {
-        {0, 0, 5460, 5460, 5460, 0}, {1, 0, 5460, 5460, 5460, 0},   // half a field is not read
-        {2, 9, 5460, 5460, 5460, 0}, {14, 9, 2184, 2184, 5460, 0},  // a limit sets the time left
-                                                                    // with it
-        {22, 9, 2184, 1, 3276, 0},   {30, 9, 2184, 1, 2, 3},       {6642, 9, 2184, 1, 2, 3},
+        {0, 0, 5460, 5460, 5460, 0},
+        {1, 0, 5460, 5460, 5460, 0},  // half a field is not read
+        {2, 9, 5460, 5460, 5460, 0},
+        {14, 9, 2184, 2184, 5460, 0},  // a limit sets the time left
+                                       // with it
+        {22, 9, 2184, 1, 3276, 0},
+        {30, 9, 2184, 1, 2, 3},
+        {6642, 9, 2184, 1, 2, 3},
     };
     for (const auto& c : cases) {
         GameControl c2;
