@@ -90,7 +90,9 @@ bool parsePosition(std::string_view text, PositionStack& stack, int& index, Move
         text.remove_prefix(1);
     moves.fill(-1);
     index = 0;
-    if (text.size() >= 64) return parseBoard(text, stack[0], error);
+    // A board has no digits; a transcript of 32 moves or more is as long as one.
+    if (text.size() >= 64 && text.find_first_of("12345678") == std::string_view::npos)
+        return parseBoard(text, stack[0], error);
 
     stack[0] = Position{};
     resetGameState(stack, moves);

@@ -1,0 +1,92 @@
+// diagram: game files as text diagrams, written and read back.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/cli/cli.h"
+#include "archive/text_diagram.h"
+#include "board/notation.h"
+#include "board/position_helpers.h"
+#include "control/position_file.h"
+
+namespace kelpo::cli {
+namespace {
+
+int writeCommand(const Context& ctx, const std::vector<std::string>& args) {
+    std::string pos, title, black, white, output;
+    int view = 1;
+    bool havePos = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--title" && hasValue)
+            title = args[++i];
+        else if (a == "--black" && hasValue)
+            black = args[++i];
+        else if (a == "--white" && hasValue)
+            white = args[++i];
+        else if (a == "-o" && hasValue)
+            output = args[++i];
+        else if (a == "--view" && hasValue) {
+            const std::string& v = args[++i];
+            if (v.size() != 1 || v[0] < '1' || v[0] > '4') return fail("--view must be 1..4");
+            view = v[0] - '0';
+        } else if (!havePos && (a.empty() || a[0] != '-')) {
+            pos = a;
+            havePos = true;
+        } else
+            return fail(
+                "usage: diagram write POS [--view 1..4] [--title T] [--black B] [--white W] [-o "
+                "FILE]");
+    }
+    if (!loadTables(ctx)) return fail("out of memory");
+    auto stack = std::make_unique<PositionStack>();
+    int index = 0;
+    MoveList moves;
+    std::string error;
+    if (!parsePosition(pos, *stack, index, moves, error)) return fail(error);
+    const std::span<const int16_t> listed(moves.data(), std::size_t(index));
+    if (output.empty()) {
+        const std::string text = formatTextDiagram(title, black, white, (*stack)[0], listed, view);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return 0;
+    }
+    if (!writeTextDiagram(output.c_str(), title, black, white, (*stack)[0], listed, view))
+        return fail("cannot write " + output);
+    return 0;
+}
+
+int readCommand(const Context& ctx, const std::vector<std::string>& args) {
+    if (args.size() != 1) return fail("usage: diagram read FILE");
+    if (!loadTables(ctx)) return fail("out of memory");
+    auto game = std::make_unique<GameState>();
+    GameControl control;
+    ClockTimes clocks;
+    if (!loadPositionFile(args[0].c_str(), *game, control, clocks))
+        return fail("cannot open " + args[0]);
+    std::printf("notes %s\nblack %s\nwhite %s\n", control.notesText.data(),
+                control.blackName.data(), control.whiteName.data());
+    std::printf("board %s\n", boardString(game->stack[0]).c_str());
+    int last = -1;
+    const int reached = replayMoves(game->stack, game->moveList, 0, last);
+    std::string played;
+    for (int j = 0; j < reached; ++j) played += squareName(game->moveList[j]);
+    std::printf("moves %d %s\n", reached, played.c_str());
+    return 0;
+}
+
+int diagramCommand(const Context& ctx, const std::vector<std::string>& args) {
+    const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+    if (!args.empty() && args[0] == "write") return writeCommand(ctx, rest);
+    if (!args.empty() && args[0] == "read") return readCommand(ctx, rest);
+    return fail("usage: diagram write POS [options] | diagram read FILE");
+}
+
+const CliCommand diagramCmd("diagram",
+                            "diagram write POS [--view V] [--title T] [--black B] [--white W] "
+                            "[-o FILE] | diagram read FILE",
+                            diagramCommand);
+
+}  // namespace
+}  // namespace kelpo::cli
