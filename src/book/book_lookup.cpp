@@ -1,6 +1,7 @@
 #include "book/book_lookup.h"
 
 #include <cstdio>
+#include <unordered_set>
 
 #include "board/symmetry.h"
 
@@ -15,9 +16,8 @@ std::string bookScoreText(int score) {
 std::vector<BookAnswer> bookAnswers(BookStore& store, std::span<const int16_t> moves, int count) {
     std::vector<BookAnswer> answers;
     const BookWalk walk = walkBookPath(store, moves, count);
-    const uint32_t records = store.recordCount();
-    uint32_t steps = 0;
-    for (uint32_t i = walk.index; i != 0 && ++steps <= records;) {
+    std::unordered_set<uint32_t> seen;  // a chain that loops is read once round
+    for (uint32_t i = walk.index; i != 0 && seen.insert(i).second;) {
         BookNode n;
         if (!readBookNode(store, i, n)) break;
         answers.push_back({applySymmetry(walk.orientation, n.move), n.score, i});
