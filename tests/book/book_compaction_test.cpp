@@ -2,6 +2,7 @@
 
 #include "book/book_compaction.h"
 #include "book/book_edit.h"
+#include "book/book_lookup.h"
 #include "book_fixture.h"
 
 namespace kelpo::testing {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "book/book_edit.h"
+#include "book/book_lookup.h"
 #include "book_fixture.h"
 
 namespace kelpo::testing {
