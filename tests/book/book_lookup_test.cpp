@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "book/book_lookup.h"
+#include "platform/ticks.h"
 #include "book_fixture.h"
 
 namespace kelpo::testing {
@@ -63,16 +64,20 @@ TEST_F(BookLookupTest, BestScoreWinsAndTheChainBreaksTies) {
 }
 
 TEST_F(BookLookupTest, RandomChoiceUsesTheTicksOnlyAmongSeveral) {
+    VirtualTicks clock;
+    clock.set(7);
     int reads = 0;
     const BookTicks ticks = [&] {
         ++reads;
-        return int32_t(7);
+        return clock.now();
     };
     setScore(store, 7, 50);
     EXPECT_EQ(squareName(lookup(nullptr, 35, true, ticks)), "c5");
     EXPECT_EQ(reads, 0);
     EXPECT_EQ(squareName(lookup(nullptr, 0, true, ticks)), "e3");  // 7 mod 3 = 1
-    EXPECT_EQ(reads, 1);
+    clock.advance(1);
+    EXPECT_EQ(squareName(lookup(nullptr, 0, true, ticks)), "c5");
+    EXPECT_EQ(reads, 2);
 }
 
 TEST_F(BookLookupTest, IllegalAnswersAndPathsOffTheBookGiveNothing) {
