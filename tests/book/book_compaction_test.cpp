@@ -115,6 +115,7 @@ TEST_F(BookCompactionTest, AFailureLeavesTheOldBook) {
     expectNoLeftovers();
 
     // A healthy book whose new copy cannot be written stays as it is.
+    std::filesystem::remove(book());
     ASSERT_EQ(createBookFile(book()), 1);
     add(LEAF, "c6", 1);
     const auto healthy = bytesOf(book());

@@ -49,6 +49,12 @@ TEST_F(BookFileTest, NewBookIsTheSeed) {
     EXPECT_EQ(c4.nextSibling, 3u);
     EXPECT_EQ(c4.firstChild, 5u);
     for (uint32_t i = 1; i <= 50; ++i) EXPECT_EQ(nodeAt(store, i).score, 0);
+
+    // An existing book, whatever it holds, is not replaced.
+    writeBytes(book(), {1, 2, 3});
+    EXPECT_EQ(createBookFile(book()), 0);
+    EXPECT_EQ(bytesOf(book()), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_FALSE(std::filesystem::exists(book().string() + ".tmp"));
 }
 
 TEST(BookWalkTest, AnswersAfterC4StandTransposed) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "book/book_lookup.h"
-#include "platform/ticks.h"
 #include "book_fixture.h"
+#include "platform/ticks.h"
 
 namespace kelpo::testing {
 namespace {
