@@ -14,7 +14,7 @@ struct PaletteEntry {
 };
 
 class Video {
-public:
+  public:
     virtual ~Video() = default;
     // Colour indices 0..15, row-major, SCREEN_WIDTH x SCREEN_HEIGHT.
     virtual uint8_t* pixels() = 0;
