@@ -212,7 +212,11 @@ void SdlBackend::handle(const SDL_Event& e) {
                 video_.dirty_ = true;
             break;
         case SDL_KEYDOWN:
+            suppressText_ = false;
             keyDown(e.key);
+            break;
+        case SDL_KEYUP:
+            suppressText_ = false;
             break;
         case SDL_TEXTINPUT:
             textInput(e.text.text);
@@ -312,14 +316,21 @@ void SdlBackend::keyDown(const SDL_KeyboardEvent& k) {
         const char c = char(sym);
         if ((mods & MOD_ALT) && altCharacterCode(c)) {
             pushKey(altCharacterCode(c));
+            suppressText_ = true;
         } else if ((mods & MOD_CTRL) && c >= 'a' && c <= 'z') {
             pushKey(c - 'a' + 1);
+            suppressText_ = true;
         }
     }
 }
 
 void SdlBackend::textInput(const char* utf8) {
-    if (SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) return;  // made by keyDown
+    // The text of a key that keyDown already turned into a Ctrl or Alt code comes between its
+    // press and release.
+    if (suppressText_) {
+        suppressText_ = false;
+        return;
+    }
     const auto* s = reinterpret_cast<const unsigned char*>(utf8);
     while (*s) {
         uint32_t cp = *s++;
