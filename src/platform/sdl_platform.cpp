@@ -264,6 +264,43 @@ void SdlBackend::keyDown(const SDL_KeyboardEvent& k) {
         pushKey(functionKeyCode(int(sym - SDLK_F1) + 1, mods));
         return;
     }
+    // Without Num Lock the keypad is a second set of cursor keys, with the same codes.
+    if (!(mod & KMOD_NUM)) {
+        switch (sym) {
+            case SDLK_KP_7:
+                pushKey(KEY_EXTENDED + SCAN_HOME);
+                return;
+            case SDLK_KP_8:
+                pushKey(KEY_EXTENDED + SCAN_UP);
+                return;
+            case SDLK_KP_9:
+                pushKey(KEY_EXTENDED + SCAN_PGUP);
+                return;
+            case SDLK_KP_4:
+                pushKey(KEY_EXTENDED + SCAN_LEFT);
+                return;
+            case SDLK_KP_6:
+                pushKey(KEY_EXTENDED + SCAN_RIGHT);
+                return;
+            case SDLK_KP_1:
+                pushKey(KEY_EXTENDED + SCAN_END);
+                return;
+            case SDLK_KP_2:
+                pushKey(KEY_EXTENDED + SCAN_DOWN);
+                return;
+            case SDLK_KP_3:
+                pushKey(KEY_EXTENDED + SCAN_PGDN);
+                return;
+            case SDLK_KP_0:
+                pushKey(KEY_EXTENDED + SCAN_INS);
+                return;
+            case SDLK_KP_PERIOD:
+                pushKey(KEY_EXTENDED + SCAN_DEL);
+                return;
+            default:
+                break;
+        }
+    }
     switch (sym) {
         case SDLK_ESCAPE:
             pushKey(KEY_ESC);
