@@ -17,27 +17,6 @@ constexpr int PIT_HZ = 1193182;
 constexpr Uint64 PRESENT_INTERVAL_MS = 16;
 constexpr Uint64 POLL_INTERVAL_MS = 2;
 
-// Code page 437 characters 0x80..0xAF and a few of 0xE0..0xFF that a keyboard can type.
-constexpr uint16_t CP437_HIGH[48] = {0xC7,   0xFC,   0xE9, 0xE2, 0xE4, 0xE0, 0xE5, 0xE7, 0xEA, 0xEB,
-                                     0xE8,   0xEF,   0xEE, 0xEC, 0xC4, 0xC5, 0xC9, 0xE6, 0xC6, 0xF4,
-                                     0xF6,   0xF2,   0xFB, 0xF9, 0xFF, 0xD6, 0xDC, 0xA2, 0xA3, 0xA5,
-                                     0x20A7, 0x192,  0xE1, 0xED, 0xF3, 0xFA, 0xF1, 0xD1, 0xAA, 0xBA,
-                                     0xBF,   0x2310, 0xAC, 0xBD, 0xBC, 0xA1, 0xAB, 0xBB};
-constexpr struct {
-    uint16_t unicode;
-    uint8_t byte;
-} CP437_MORE[] = {{0xDF, 0xE1}, {0xB5, 0xE6}, {0xB1, 0xF1}, {0xF7, 0xF6},
-                  {0xB0, 0xF8}, {0xB7, 0xFA}, {0xB2, 0xFD}, {0xA0, 0xFF}};
-
-int cp437Byte(uint32_t cp) {
-    if (cp >= 32 && cp < 127) return int(cp);
-    for (int i = 0; i < 48; ++i)
-        if (CP437_HIGH[i] == cp) return 0x80 + i;
-    for (const auto& m : CP437_MORE)
-        if (m.unicode == cp) return m.byte;
-    return 0;
-}
-
 }  // namespace
 
 // ---- video
@@ -368,23 +347,7 @@ void SdlBackend::textInput(const char* utf8) {
         suppressText_ = false;
         return;
     }
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
-    while (*s) {
-        uint32_t cp = *s++;
-        int more = 0;
-        if (cp >= 0xF0) {
-            cp &= 0x07;
-            more = 3;
-        } else if (cp >= 0xE0) {
-            cp &= 0x0F;
-            more = 2;
-        } else if (cp >= 0xC0) {
-            cp &= 0x1F;
-            more = 1;
-        }
-        for (; more > 0 && (*s & 0xC0) == 0x80; --more) cp = (cp << 6) | (*s++ & 0x3F);
-        if (more == 0) pushKey(cp437Byte(cp));
-    }
+    for (int code : textKeyCodes(utf8)) pushKey(code);
 }
 
 bool SdlBackend::keyPending() {
