@@ -11,6 +11,7 @@ constexpr int SCREEN_HEIGHT = 480;
 
 struct PaletteEntry {
     uint8_t r, g, b;  // 0..63, as the DAC takes them
+    bool operator==(const PaletteEntry&) const = default;
 };
 
 class Video {
