@@ -10,6 +10,7 @@
 #include "archive/wthor_import.h"
 #include "board/notation.h"
 #include "board/position_helpers.h"
+#include "control/opening_filter.h"
 
 namespace kelpo::cli {
 namespace {
@@ -145,7 +146,8 @@ int listCommand(const Context& ctx, const std::vector<std::string>& args) {
         db.setCurrentGame(from);
         command = FromCurrent;
     }
-    db.browse(command, filters, target, view);
+    BookOpeningFilter bookFilter;
+    db.browse(command, filters, target, view, &bookFilter);
     return 0;
 }
 
