@@ -1,0 +1,45 @@
+// Framed windows drawn over the screen, and the saved blocks that bring back what was under
+// them when they close.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "screen/screen.h"
+
+namespace kelpo {
+
+// The screen bytes under a rectangle, widened to whole bytes (multiples of 8 pixels): the
+// bounds, then for planes 3, 2, 1, 0 every row top to bottom with its bytes right to left.
+struct SavedBlock {
+    int16_t leftColumn = 0, top = 0, rightColumn = 0, bottom = 0;
+    std::vector<uint8_t> bytes;
+    int32_t paragraphs = 0;  // what the block takes of the block memory
+    ~SavedBlock();
+};
+
+// Null when the block memory could not be had.
+using BlockHandle = std::unique_ptr<SavedBlock>;
+
+// Memory the saved blocks may take at once, in 16-byte paragraphs; negative for no limit
+// beyond the machine's. The whole program shares one budget, as it shared the DOS memory.
+void setBlockMemoryLimit(int32_t paragraphs);
+int32_t blockMemoryInUse();
+
+// Corners in any order. The rectangle is kept to the screen.
+BlockHandle saveBlock(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// Puts the bytes back where they came from and frees the block; a null handle does nothing.
+void restoreBlock(Screen& s, BlockHandle handle);
+
+// Saves what the window and its shadow will cover, then draws it; null (and nothing drawn)
+// when the block could not be saved, in which case the caller leaves out its dialog.
+BlockHandle openWindow(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t light,
+                       int16_t frame, int16_t face, int16_t shadow);
+// The same frame with an upper and a lower pane and a band for buttons on the right.
+BlockHandle openSplitWindow(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                            int16_t light, int16_t frame, int16_t face, int16_t shadow);
+// Windows nest: close them in the reverse order of opening.
+void closeWindow(Screen& s, BlockHandle handle);
+
+}  // namespace kelpo
