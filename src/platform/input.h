@@ -12,7 +12,7 @@ constexpr int KEY_ESC = 27;
 constexpr int KEY_ENTER = 13;
 
 class Keyboard {
-public:
+  public:
     virtual ~Keyboard() = default;
     virtual bool keyPending() = 0;  // a key waits to be read
     virtual int readKey() = 0;      // the next key code; 0 when none waits
@@ -21,12 +21,12 @@ public:
 };
 
 struct MouseState {
-    int x = 0, y = 0;     // screen pixels
-    int buttons = 0;      // bit 0 left, bit 1 right
+    int x = 0, y = 0;  // screen pixels
+    int buttons = 0;   // bit 0 left, bit 1 right
 };
 
 class Mouse {
-public:
+  public:
     virtual ~Mouse() = default;
     virtual bool present() = 0;
     virtual MouseState state() = 0;

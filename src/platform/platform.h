@@ -17,9 +17,20 @@ struct Platform {
     Speaker* speaker = nullptr;
     SerialPort* com1 = nullptr;
     SerialPort* com2 = nullptr;
-    // Lets a backend process its window events; called on every input poll.
+    // Lets a backend process its window events and show what was drawn. The input loop calls it
+    // once per pass; when nothing is pending it waits a few milliseconds, so that an idle loop
+    // does not spin a core. Code that only checks for an interrupt (a search polling for Esc)
+    // uses the keyboard and mouse directly, which never wait.
     void (*pump)(void* backend) = nullptr;
+    // True once the user closed the window or a script ended: the program should leave as after
+    // the exit command answered with yes.
+    bool (*quitRequested)(void* backend) = nullptr;
     void* backend = nullptr;
+
+    void pumpEvents() const {
+        if (pump) pump(backend);
+    }
+    bool quitting() const { return quitRequested && quitRequested(backend); }
 };
 
 }  // namespace kelpo

@@ -6,7 +6,7 @@
 namespace kelpo {
 
 class SerialPort {
-public:
+  public:
     virtual ~SerialPort() = default;
     virtual bool open(int divisor) = 0;
     virtual void close() = 0;

@@ -4,13 +4,13 @@
 namespace kelpo {
 
 class Speaker {
-public:
+  public:
     virtual ~Speaker() = default;
     virtual void tone(int divisor, int milliseconds) = 0;
 };
 
 class SilentSpeaker final : public Speaker {
-public:
+  public:
     void tone(int, int) override {}
 };
 

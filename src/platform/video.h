@@ -11,10 +11,11 @@ constexpr int SCREEN_HEIGHT = 480;
 
 struct PaletteEntry {
     uint8_t r, g, b;  // 0..63, as the DAC takes them
+    bool operator==(const PaletteEntry&) const = default;
 };
 
 class Video {
-public:
+  public:
     virtual ~Video() = default;
     // Colour indices 0..15, row-major, SCREEN_WIDTH x SCREEN_HEIGHT.
     virtual uint8_t* pixels() = 0;

@@ -1,0 +1,152 @@
+#include "platform/headless_platform.h"
+
+#include "platform/screenshot.h"
+#include "platform/vga_defaults.h"
+
+namespace kelpo {
+
+HeadlessVideo::HeadlessVideo()
+    : pixels_(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT, 0), palette_(VGA_DEFAULT_PALETTE) {}
+
+void HeadlessVideo::setMode(bool graphics) {
+    graphics_ = graphics;
+    resetVideoState(*this);
+}
+
+bool HeadlessSerialPort::open(int divisor) {
+    if (divisor <= 0) return false;
+    divisor_ = divisor;
+    open_ = true;
+    return true;
+}
+
+int HeadlessSerialPort::readByte() {
+    if (!open_ || incoming_.empty()) return -1;
+    const int b = incoming_.front();
+    incoming_.pop_front();
+    return b;
+}
+
+bool HeadlessSerialPort::writeByte(uint8_t byte) {
+    if (!open_) return false;
+    sent.push_back(byte);
+    return true;
+}
+
+HeadlessBackend::HeadlessBackend(std::vector<ScriptEvent> script, std::string shotDir)
+    : script_(std::move(script)), shotDir_(std::move(shotDir)) {
+    platform_.video = &video;
+    platform_.keyboard = this;
+    platform_.mouse = this;
+    platform_.ticks = &ticks;
+    platform_.speaker = &speaker;
+    platform_.com1 = &com1;
+    platform_.com2 = &com2;
+    platform_.backend = this;
+    platform_.pump = [](void* b) { static_cast<HeadlessBackend*>(b)->settle(true); };
+    platform_.quitRequested = [](void* b) {
+        return static_cast<HeadlessBackend*>(b)->quitRequested();
+    };
+}
+
+void HeadlessBackend::append(const std::vector<ScriptEvent>& events) {
+    script_.insert(script_.end(), events.begin(), events.end());
+    quit_ = false;
+}
+
+bool HeadlessBackend::screenshot(const std::string& path) {
+    const std::string full =
+        shotDir_.empty() || (!path.empty() && path[0] == '/') ? path : shotDir_ + "/" + path;
+    return writeScreenshot(video, full);
+}
+
+// Takes in the events at the head that need no reader. Only a look at the keyboard passes
+// shots, waits and quit: the mouse is read again while a click is handled, before the
+// program has drawn its answer.
+void HeadlessBackend::settle(bool keyboardLook) {
+    while (const ScriptEvent* ev = front()) {
+        switch (ev->kind) {
+            case ScriptEvent::Kind::Hold:
+                held_ = ev->code;
+                ++next_;
+                continue;
+            case ScriptEvent::Kind::Release:
+                held_ = 0;
+                ++next_;
+                continue;
+            case ScriptEvent::Kind::Key:
+            case ScriptEvent::Kind::Click:
+            case ScriptEvent::Kind::RightClick:
+                return;
+            default:
+                break;
+        }
+        if (!keyboardLook) return;
+        if (ev->kind == ScriptEvent::Kind::Shot) {
+            if (!screenshot(ev->path)) failedShots.push_back(ev->path);
+            ++next_;
+        } else if (ev->kind == ScriptEvent::Kind::Quit) {
+            next_ = script_.size();
+        } else {  // Wait
+            if (waitLeft_ < 0) waitLeft_ = ev->ticks;
+            if (waitLeft_ == 0) {
+                waitLeft_ = -1;
+                ++next_;
+                continue;
+            }
+            ticks.advance(1);
+            if (--waitLeft_ == 0) {
+                waitLeft_ = -1;
+                ++next_;
+            }
+            return;
+        }
+    }
+    if (!quit_) {
+        quit_ = true;
+        return;
+    }
+    // After the end nothing will ever arrive; keep the clock going so timed waits finish.
+    if (keyboardLook) ticks.advance(1);
+}
+
+bool HeadlessBackend::keyPending() {
+    settle(true);
+    const ScriptEvent* ev = front();
+    return ev && ev->kind == ScriptEvent::Kind::Key;
+}
+
+int HeadlessBackend::readKey() {
+    if (!keyPending()) return 0;
+    return script_[next_++].code;
+}
+
+int HeadlessBackend::heldModifier() {
+    settle(false);
+    return held_;
+}
+
+MouseState HeadlessBackend::state() {
+    settle(false);
+    const ScriptEvent* ev = front();
+    if (ev && (ev->kind == ScriptEvent::Kind::Click || ev->kind == ScriptEvent::Kind::RightClick)) {
+        mouse_.x = ev->x;
+        mouse_.y = ev->y;
+        if (!pressShown_) {
+            pressShown_ = true;
+            mouse_.buttons = ev->kind == ScriptEvent::Kind::Click ? 1 : 2;
+        } else {
+            pressShown_ = false;
+            mouse_.buttons = 0;
+            ++next_;
+        }
+    }
+    return mouse_;
+}
+
+std::unique_ptr<HeadlessBackend> makeHeadlessPlatform(std::vector<ScriptEvent> script,
+                                                      std::string shotDir) {
+    return std::make_unique<HeadlessBackend>(std::move(script), std::move(shotDir));
+}
+
+}  // namespace kelpo

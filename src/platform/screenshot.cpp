@@ -1,0 +1,140 @@
+#include "platform/screenshot.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/file_io.h"
+
+namespace kelpo {
+
+RgbImage screenImage(Video& video) {
+    RgbImage image;
+    image.width = SCREEN_WIDTH;
+    image.height = SCREEN_HEIGHT;
+    image.rgb.resize(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT * 3);
+    const auto& pal = video.palette();
+    const uint8_t* px = video.pixels();
+    for (size_t i = 0; i < size_t(SCREEN_WIDTH) * SCREEN_HEIGHT; ++i) {
+        const PaletteEntry& e = pal[px[i] & 15];
+        image.rgb[3 * i] = dacTo8(e.r);
+        image.rgb[3 * i + 1] = dacTo8(e.g);
+        image.rgb[3 * i + 2] = dacTo8(e.b);
+    }
+    return image;
+}
+
+bool encodePng(const RgbImage& image, std::vector<uint8_t>& out) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgb.size() != size_t(image.width) * size_t(image.height) * 3)
+        return false;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png_uint_32(image.width);
+    png.height = png_uint_32(image.height);
+    png.format = PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgb.data(), 0, nullptr))
+        return false;
+    out.resize(size);
+    if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.rgb.data(), 0, nullptr)) {
+        out.clear();
+        return false;
+    }
+    out.resize(size);
+    return true;
+}
+
+bool decodePng(std::span<const uint8_t> bytes, RgbImage& out) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return false;
+    png.format = PNG_FORMAT_RGB;
+    // Screenshots are small; refuse anything absurd before allocating.
+    if (png.width == 0 || png.height == 0 || png.width > 16384 || png.height > 16384) {
+        png_image_free(&png);
+        return false;
+    }
+    out.width = int(png.width);
+    out.height = int(png.height);
+    out.rgb.assign(PNG_IMAGE_SIZE(png), 0);
+    if (!png_image_finish_read(&png, nullptr, out.rgb.data(), 0, nullptr)) {
+        png_image_free(&png);
+        out = RgbImage{};
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+void put16(std::vector<uint8_t>& out, size_t at, int value) {
+    out[at] = uint8_t(value & 0xFF);
+    out[at + 1] = uint8_t((value >> 8) & 0xFF);
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodeScreenPcx(Video& video) {
+    constexpr int BYTES_PER_LINE = SCREEN_WIDTH / 8;
+    std::vector<uint8_t> out(128, 0);
+    out[0] = 10;
+    out[1] = 5;
+    out[2] = 1;
+    out[3] = 1;
+    put16(out, 8, SCREEN_WIDTH - 1);
+    put16(out, 10, SCREEN_HEIGHT - 1);
+    put16(out, 12, SCREEN_WIDTH);
+    put16(out, 14, SCREEN_HEIGHT);
+    const auto& pal = video.palette();
+    for (int k = 0; k < 16; ++k) {
+        out[16 + 3 * k] = uint8_t(pal[k].r << 2);
+        out[17 + 3 * k] = uint8_t(pal[k].g << 2);
+        out[18 + 3 * k] = uint8_t(pal[k].b << 2);
+    }
+    out[65] = 4;
+    put16(out, 66, BYTES_PER_LINE);
+    put16(out, 68, 1);
+    put16(out, 70, SCREEN_WIDTH);
+    put16(out, 72, SCREEN_HEIGHT);
+
+    const uint8_t* px = video.pixels();
+    uint8_t line[BYTES_PER_LINE];
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        const uint8_t* row = px + size_t(y) * SCREEN_WIDTH;
+        for (int plane = 0; plane < 4; ++plane) {
+            for (int c = 0; c < BYTES_PER_LINE; ++c) {
+                uint8_t b = 0;
+                for (int bit = 0; bit < 8; ++bit)
+                    b = uint8_t((b << 1) | ((row[8 * c + bit] >> plane) & 1));
+                line[c] = b;
+            }
+            for (int i = 0; i < BYTES_PER_LINE;) {
+                int run = 1;
+                while (run < 63 && i + run < BYTES_PER_LINE && line[i + run] == line[i]) ++run;
+                if (run > 1 || line[i] >= 0xC0) out.push_back(uint8_t(0xC0 + run));
+                out.push_back(line[i]);
+                i += run;
+            }
+        }
+    }
+    return out;
+}
+
+bool writeScreenshot(Video& video, const std::string& path) {
+    std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    std::vector<uint8_t> bytes;
+    if (ext == ".pcx") {
+        bytes = encodeScreenPcx(video);
+    } else if (ext == ".png") {
+        if (!encodePng(screenImage(video), bytes)) return false;
+    } else {
+        return false;
+    }
+    return writeFileReplacing(path, bytes);
+}
+
+}  // namespace kelpo

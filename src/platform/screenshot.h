@@ -1,0 +1,37 @@
+// Pictures of the screen for tests and scripted runs: PNG through libpng, and PCX.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/video.h"
+
+namespace kelpo {
+
+struct RgbImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;  // width * height * 3, row-major
+};
+
+// A 6-bit DAC component as an 8-bit intensity.
+constexpr uint8_t dacTo8(uint8_t v) {
+    return uint8_t((v << 2) | (v >> 4));
+}
+
+// The screen as the palette shows it.
+RgbImage screenImage(Video& video);
+
+bool encodePng(const RgbImage& image, std::vector<uint8_t>& out);
+// Any PNG, converted to 8-bit RGB; false for anything libpng refuses.
+bool decodePng(std::span<const uint8_t> bytes, RgbImage& out);
+
+// The whole screen as a 4-plane PCX whose header palette is the current one (components
+// shifted left by 2, so reading it back restores the same DAC values).
+std::vector<uint8_t> encodeScreenPcx(Video& video);
+
+// Chooses PNG or PCX by the extension of path (either case); false on failure.
+bool writeScreenshot(Video& video, const std::string& path);
+
+}  // namespace kelpo

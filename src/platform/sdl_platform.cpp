@@ -1,0 +1,419 @@
+#include "platform/sdl_platform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/file_io.h"
+#include "platform/key_names.h"
+#include "platform/screenshot.h"
+#include "platform/vga_defaults.h"
+
+namespace kelpo {
+
+namespace {
+
+constexpr int PIT_HZ = 1193182;
+constexpr Uint64 PRESENT_INTERVAL_MS = 16;
+constexpr Uint64 POLL_INTERVAL_MS = 2;
+
+// Code page 437 characters 0x80..0xAF and a few of 0xE0..0xFF that a keyboard can type.
+constexpr uint16_t CP437_HIGH[48] = {0xC7,   0xFC,   0xE9, 0xE2, 0xE4, 0xE0, 0xE5, 0xE7, 0xEA, 0xEB,
+                                     0xE8,   0xEF,   0xEE, 0xEC, 0xC4, 0xC5, 0xC9, 0xE6, 0xC6, 0xF4,
+                                     0xF6,   0xF2,   0xFB, 0xF9, 0xFF, 0xD6, 0xDC, 0xA2, 0xA3, 0xA5,
+                                     0x20A7, 0x192,  0xE1, 0xED, 0xF3, 0xFA, 0xF1, 0xD1, 0xAA, 0xBA,
+                                     0xBF,   0x2310, 0xAC, 0xBD, 0xBC, 0xA1, 0xAB, 0xBB};
+constexpr struct {
+    uint16_t unicode;
+    uint8_t byte;
+} CP437_MORE[] = {{0xDF, 0xE1}, {0xB5, 0xE6}, {0xB1, 0xF1}, {0xF7, 0xF6},
+                  {0xB0, 0xF8}, {0xB7, 0xFA}, {0xB2, 0xFD}, {0xA0, 0xFF}};
+
+int cp437Byte(uint32_t cp) {
+    if (cp >= 32 && cp < 127) return int(cp);
+    for (int i = 0; i < 48; ++i)
+        if (CP437_HIGH[i] == cp) return 0x80 + i;
+    for (const auto& m : CP437_MORE)
+        if (m.unicode == cp) return m.byte;
+    return 0;
+}
+
+}  // namespace
+
+// ---- video
+
+SdlVideo::SdlVideo()
+    : pixels_(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT, 0), palette_(VGA_DEFAULT_PALETTE) {}
+
+void SdlVideo::setMode(bool) {
+    resetVideoState(*this);
+}
+
+// ---- speaker
+
+SdlSpeaker::SdlSpeaker() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no audio: tones are silent
+    SDL_AudioSpec want{}, have{};
+    want.freq = sampleRate_;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = &SdlSpeaker::fill;
+    want.userdata = this;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0 || have.format != AUDIO_S16SYS || have.channels != 1) {
+        if (device_) SDL_CloseAudioDevice(device_);
+        device_ = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    sampleRate_ = have.freq;
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlSpeaker::~SdlSpeaker() {
+    if (device_) {
+        SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlSpeaker::fill(void* self, Uint8* stream, int len) {
+    auto* s = static_cast<SdlSpeaker*>(self);
+    const double f = s->frequency_.load();
+    const int n = len / 2;
+    for (int i = 0; i < n; ++i) {
+        int16_t v = 0;
+        if (f > 0) {
+            v = s->phase_ < 0.5 ? 2500 : -2500;
+            s->phase_ += f / s->sampleRate_;
+            s->phase_ -= std::floor(s->phase_);
+        }
+        std::memcpy(stream + 2 * i, &v, 2);
+    }
+}
+
+void SdlSpeaker::tone(int divisor, int milliseconds) {
+    if (milliseconds <= 0) return;
+    if (divisor > 0 && device_) frequency_.store(double(PIT_HZ) / divisor);
+    SDL_Delay(Uint32(milliseconds));
+    frequency_.store(0.0);
+}
+
+// ---- backend
+
+SdlBackend::~SdlBackend() {
+    delete speaker_;
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) SDL_Quit();
+}
+
+bool SdlBackend::start(int scale, std::string& error) {
+    if (scale < 1) scale = 1;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    sdlStarted_ = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    window_ = SDL_CreateWindow("KELPO 5.3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        error = SDL_GetError();
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error = SDL_GetError();
+        return false;
+    }
+    // The logical size keeps the aspect and maps mouse events to screen pixels.
+    SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!texture_) {
+        error = SDL_GetError();
+        return false;
+    }
+    frame_.assign(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT, 0);
+    SDL_StartTextInput();
+    speaker_ = new SdlSpeaker();
+
+    platform_.video = &video_;
+    platform_.keyboard = this;
+    platform_.mouse = this;
+    platform_.ticks = &ticks_;
+    platform_.speaker = speaker_;
+    platform_.backend = this;
+    platform_.pump = [](void* b) { static_cast<SdlBackend*>(b)->pumpEvents(5); };
+    platform_.quitRequested = [](void* b) { return static_cast<SdlBackend*>(b)->quit_; };
+    presentIfDue(true);
+    return true;
+}
+
+void SdlBackend::render() {
+    std::array<uint32_t, 16> lut;
+    const auto& pal = video_.palette();
+    for (int k = 0; k < 16; ++k)
+        lut[size_t(k)] = 0xFF000000u | uint32_t(dacTo8(pal[size_t(k)].r & 63)) << 16 |
+                         uint32_t(dacTo8(pal[size_t(k)].g & 63)) << 8 |
+                         uint32_t(dacTo8(pal[size_t(k)].b & 63));
+    const uint8_t* px = video_.pixels();
+    for (size_t i = 0; i < frame_.size(); ++i) frame_[i] = lut[px[i] & 15];
+    SDL_UpdateTexture(texture_, nullptr, frame_.data(), SCREEN_WIDTH * 4);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+}
+
+void SdlBackend::presentIfDue(bool force) {
+    const Uint64 now = SDL_GetTicks64();
+    if (!force && (!video_.dirty_ || now - lastPresent_ < PRESENT_INTERVAL_MS)) return;
+    video_.dirty_ = false;
+    lastPresent_ = now;
+    render();
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::pumpEvents(int waitMs) {
+    SDL_Event e;
+    if (waitMs > 0 && keyCount_ == 0 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        // Wake in time for a pending redraw.
+        int wait = waitMs;
+        if (video_.dirty_) {
+            const Uint64 since = SDL_GetTicks64() - lastPresent_;
+            wait = since >= PRESENT_INTERVAL_MS
+                       ? 0
+                       : std::min<int>(wait, int(PRESENT_INTERVAL_MS - since));
+        }
+        if (wait > 0 && SDL_WaitEventTimeout(&e, wait)) handle(e);
+    }
+    while (SDL_PollEvent(&e)) handle(e);
+    lastPoll_ = SDL_GetTicks64();
+    presentIfDue(false);
+}
+
+void SdlBackend::pollSometimes() {
+    if (SDL_GetTicks64() - lastPoll_ >= POLL_INTERVAL_MS) pumpEvents(0);
+}
+
+void SdlBackend::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                video_.dirty_ = true;
+            break;
+        case SDL_KEYDOWN:
+            keyDown(e.key);
+            break;
+        case SDL_TEXTINPUT:
+            textInput(e.text.text);
+            break;
+        case SDL_MOUSEMOTION:
+            mouse_.x = std::clamp(e.motion.x, 0, SCREEN_WIDTH - 1);
+            mouse_.y = std::clamp(e.motion.y, 0, SCREEN_HEIGHT - 1);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int bit = 0;
+            if (e.button.button == SDL_BUTTON_LEFT) bit = 1;
+            if (e.button.button == SDL_BUTTON_RIGHT) bit = 2;
+            if (e.button.button == SDL_BUTTON_MIDDLE) bit = 4;
+            mouse_.x = std::clamp(e.button.x, 0, SCREEN_WIDTH - 1);
+            mouse_.y = std::clamp(e.button.y, 0, SCREEN_HEIGHT - 1);
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                mouse_.buttons |= bit;
+                pressLatch_ |= bit;
+            } else {
+                mouse_.buttons &= ~bit;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SdlBackend::pushKey(int code) {
+    if (code <= 0 || keyCount_ == keys_.size())
+        return;  // a full buffer drops keys, as the BIOS did
+    keys_[(keyHead_ + keyCount_) % keys_.size()] = code;
+    ++keyCount_;
+}
+
+void SdlBackend::keyDown(const SDL_KeyboardEvent& k) {
+    const SDL_Keycode sym = k.keysym.sym;
+    const Uint16 mod = k.keysym.mod;
+    int mods = MOD_NONE;
+    if (mod & KMOD_SHIFT) mods |= MOD_SHIFT;
+    if (mod & KMOD_CTRL) mods |= MOD_CTRL;
+    if (mod & KMOD_LALT) mods |= MOD_ALT;
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) {
+        pushKey(functionKeyCode(int(sym - SDLK_F1) + 1, mods));
+        return;
+    }
+    switch (sym) {
+        case SDLK_ESCAPE:
+            pushKey(KEY_ESC);
+            return;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            pushKey(KEY_ENTER);
+            return;
+        case SDLK_BACKSPACE:
+            pushKey(8);
+            return;
+        case SDLK_TAB:
+            pushKey(9);
+            return;
+        case SDLK_HOME:
+            pushKey(KEY_EXTENDED + SCAN_HOME);
+            return;
+        case SDLK_UP:
+            pushKey(KEY_EXTENDED + SCAN_UP);
+            return;
+        case SDLK_PAGEUP:
+            pushKey(KEY_EXTENDED + SCAN_PGUP);
+            return;
+        case SDLK_LEFT:
+            pushKey(KEY_EXTENDED + SCAN_LEFT);
+            return;
+        case SDLK_RIGHT:
+            pushKey(KEY_EXTENDED + SCAN_RIGHT);
+            return;
+        case SDLK_END:
+            pushKey(KEY_EXTENDED + SCAN_END);
+            return;
+        case SDLK_DOWN:
+            pushKey(KEY_EXTENDED + SCAN_DOWN);
+            return;
+        case SDLK_PAGEDOWN:
+            pushKey(KEY_EXTENDED + SCAN_PGDN);
+            return;
+        case SDLK_INSERT:
+            pushKey(KEY_EXTENDED + SCAN_INS);
+            return;
+        case SDLK_DELETE:
+            pushKey(KEY_EXTENDED + SCAN_DEL);
+            return;
+        default:
+            break;
+    }
+    // Character keys arrive as text; only Ctrl and Alt combinations are made here.
+    if (sym >= 0 && sym < 128) {
+        const char c = char(sym);
+        if ((mods & MOD_ALT) && altCharacterCode(c)) {
+            pushKey(altCharacterCode(c));
+        } else if ((mods & MOD_CTRL) && c >= 'a' && c <= 'z') {
+            pushKey(c - 'a' + 1);
+        }
+    }
+}
+
+void SdlBackend::textInput(const char* utf8) {
+    if (SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) return;  // made by keyDown
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+    while (*s) {
+        uint32_t cp = *s++;
+        int more = 0;
+        if (cp >= 0xF0) {
+            cp &= 0x07;
+            more = 3;
+        } else if (cp >= 0xE0) {
+            cp &= 0x0F;
+            more = 2;
+        } else if (cp >= 0xC0) {
+            cp &= 0x1F;
+            more = 1;
+        }
+        for (; more > 0 && (*s & 0xC0) == 0x80; --more) cp = (cp << 6) | (*s++ & 0x3F);
+        if (more == 0) pushKey(cp437Byte(cp));
+    }
+}
+
+bool SdlBackend::keyPending() {
+    if (keyCount_ == 0) pollSometimes();
+    return keyCount_ > 0;
+}
+
+int SdlBackend::readKey() {
+    if (!keyPending()) return 0;
+    const int code = keys_[keyHead_];
+    keyHead_ = (keyHead_ + 1) % keys_.size();
+    --keyCount_;
+    return code;
+}
+
+int SdlBackend::heldModifier() {
+    pollSometimes();
+    const SDL_Keymod mod = SDL_GetModState();
+    if (mod & KMOD_SHIFT) return 2;
+    if (mod & KMOD_CTRL) return 3;
+    if (mod & KMOD_ALT) return 4;
+    return 0;
+}
+
+MouseState SdlBackend::state() {
+    const Uint64 now = SDL_GetTicks64();
+    // Waiting for a held button to come up should not spin either.
+    if (mouse_.buttons && now - lastMouseRead_ < 1)
+        pumpEvents(1);
+    else
+        pollSometimes();
+    lastMouseRead_ = now;
+    MouseState s = mouse_;
+    s.buttons |= pressLatch_;
+    pressLatch_ = 0;
+    return s;
+}
+
+void SdlBackend::setPointerVisible(bool visible) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool SdlBackend::screenshot(const std::string& path) {
+    if (path.size() >= 4 && (path.ends_with(".pcx") || path.ends_with(".PCX")))
+        return writeScreenshot(video_, path);
+    // Read back what the window shows, so that the picture proves the whole path to the screen.
+    render();
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    RgbImage image;
+    image.width = w;
+    image.height = h;
+    image.rgb.resize(size_t(w) * size_t(h) * 3);
+    SDL_Rect all{0, 0, w, h};
+    // The logical size would clip the read to the letterboxed area; read the whole output.
+    SDL_RenderSetViewport(renderer_, nullptr);
+    const int rc =
+        SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGB24, image.rgb.data(), w * 3);
+    SDL_RenderPresent(renderer_);
+    lastPresent_ = SDL_GetTicks64();
+    if (rc != 0) return false;
+    std::vector<uint8_t> bytes;
+    return encodePng(image, bytes) && writeFileReplacing(path, bytes);
+}
+
+std::unique_ptr<Backend> makeSdlPlatform(int scale, std::string* error) {
+    auto backend = std::make_unique<SdlBackend>();
+    std::string why;
+    if (!backend->start(scale, why)) {
+        if (error) *error = "cannot open the window: " + why;
+        return nullptr;
+    }
+    return backend;
+}
+
+bool sdlAvailable() {
+    return true;
+}
+
+}  // namespace kelpo

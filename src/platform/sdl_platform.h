@@ -1,0 +1,99 @@
+// The SDL2 backend: a window showing the screen at an integer scale, SDL key and mouse events
+// turned into the program's codes, and the speaker as a square wave.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace kelpo {
+
+class SdlVideo final : public Video {
+  public:
+    SdlVideo();
+    uint8_t* pixels() override { return pixels_.data(); }
+    std::array<PaletteEntry, 16>& palette() override { return palette_; }
+    void markDirty() override { dirty_ = true; }
+    void setMode(bool graphics) override;
+
+    bool dirty_ = true;
+
+  private:
+    std::vector<uint8_t> pixels_;
+    std::array<PaletteEntry, 16> palette_;
+};
+
+class SdlSpeaker final : public Speaker {
+  public:
+    SdlSpeaker();
+    ~SdlSpeaker() override;
+    SdlSpeaker(const SdlSpeaker&) = delete;
+    SdlSpeaker& operator=(const SdlSpeaker&) = delete;
+    // Plays for the duration and returns with the speaker silent, as the PC did.
+    void tone(int divisor, int milliseconds) override;
+    bool hasDevice() const { return device_ != 0; }
+
+  private:
+    static void fill(void* self, Uint8* stream, int len);
+    SDL_AudioDeviceID device_ = 0;
+    int sampleRate_ = 44100;
+    std::atomic<double> frequency_{0.0};
+    double phase_ = 0.0;
+};
+
+class SdlBackend final : public Backend, public Keyboard, public Mouse {
+  public:
+    SdlBackend() = default;
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+    bool start(int scale, std::string& error);
+
+    Platform& platform() override { return platform_; }
+    bool screenshot(const std::string& path) override;
+
+    bool keyPending() override;
+    int readKey() override;
+    int heldModifier() override;
+    bool present() override { return true; }
+    MouseState state() override;
+    void setPointerVisible(bool visible) override;
+
+    // Handles what SDL has queued, waiting up to waitMs for something when nothing is pending,
+    // and shows the screen when it changed (at most about 60 times a second).
+    void pumpEvents(int waitMs);
+
+  private:
+    void handle(const SDL_Event& e);
+    void pushKey(int code);
+    void keyDown(const SDL_KeyboardEvent& k);
+    void textInput(const char* utf8);
+    void render();
+    void presentIfDue(bool force);
+    void pollSometimes();
+
+    SdlVideo video_;
+    SteadyTicks ticks_;
+    SdlSpeaker* speaker_ = nullptr;
+    SilentSpeaker silent_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<uint32_t> frame_;
+    Uint64 lastPresent_ = 0, lastPoll_ = 0, lastMouseRead_ = 0;
+    std::array<int, 64> keys_{};
+    size_t keyHead_ = 0, keyCount_ = 0;
+    MouseState mouse_{};
+    int pressLatch_ = 0;  // buttons pressed since the last read, so a quick click is never lost
+    bool quit_ = false;
+    bool sdlStarted_ = false;
+    Platform platform_;
+};
+
+}  // namespace kelpo

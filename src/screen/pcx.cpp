@@ -1,0 +1,321 @@
+#include "screen/pcx.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/file_io.h"
+
+namespace kelpo {
+
+namespace {
+
+constexpr int BYTES_PER_ROW = SCREEN_WIDTH / 8;  // of one plane
+constexpr int64_t PLANE_BYTES = int64_t(BYTES_PER_ROW) * SCREEN_HEIGHT;
+constexpr size_t MAX_PICTURE_FILE = size_t(64) << 20;
+
+int16_t s16(std::span<const uint8_t> b, size_t at) {
+    return int16_t(b[at] | (b[at + 1] << 8));
+}
+uint16_t u16(std::span<const uint8_t> b, size_t at) {
+    return uint16_t(b[at] | (b[at + 1] << 8));
+}
+void put16(uint8_t* b, int value) {
+    b[0] = uint8_t(value & 0xFF);
+    b[1] = uint8_t((value >> 8) & 0xFF);
+}
+
+// Plane-wise access to the screen, as the VGA's planes held it: byte `offset` of a plane covers
+// pixels 8 * (offset mod 80) .. +7 of row offset / 80, the leftmost in bit 7. Beyond the visible
+// rows the memory reads as 0.
+uint8_t readPlaneByte(const uint8_t* pixels, int plane, int64_t offset) {
+    if (offset < 0 || offset >= PLANE_BYTES) return 0;
+    const uint8_t* p = pixels + offset * 8;
+    uint8_t b = 0;
+    for (int bit = 0; bit < 8; ++bit) b = uint8_t((b << 1) | ((p[bit] >> plane) & 1));
+    return b;
+}
+
+void writePlaneByte(uint8_t* pixels, int plane, int row, int column, uint8_t value) {
+    uint8_t* p = pixels + (size_t(row) * BYTES_PER_ROW + size_t(column)) * 8;
+    const uint8_t mask = uint8_t(1 << plane);
+    for (int bit = 0; bit < 8; ++bit) {
+        if (value & (0x80 >> bit))
+            p[bit] = uint8_t(p[bit] | mask);
+        else
+            p[bit] = uint8_t(p[bit] & ~mask);
+    }
+}
+
+class PointerHidden {
+  public:
+    explicit PointerHidden(PointerHider* p) : p_(p) {
+        if (p_) p_->hideMouse();
+    }
+    ~PointerHidden() {
+        if (p_) p_->showMouse();
+    }
+    PointerHidden(const PointerHidden&) = delete;
+    PointerHidden& operator=(const PointerHidden&) = delete;
+
+  private:
+    PointerHider* p_;
+};
+
+// Decodes one plane line after another from the run-length data. A line ends once at least
+// bytesPerLine bytes are stored (always after one run at least); what a line stores beyond the
+// 80-byte buffer, or a run carries past its line's end, is dropped rather than written on.
+class LineDecoder {
+  public:
+    LineDecoder(std::span<const uint8_t> data, size_t pos, int bytesPerLine)
+        : data_(data), pos_(pos), bytesPerLine_(bytesPerLine) {}
+
+    // False when the data ends before the line is complete.
+    bool next(uint8_t (&line)[PCX_LINE_BUFFER]) {
+        int stored = 0;
+        do {
+            if (pos_ >= data_.size()) return false;
+            uint8_t value = data_[pos_++];
+            int count = 1;
+            if ((value & 0xC0) == 0xC0) {
+                count = value & 0x3F;
+                if (pos_ >= data_.size()) return false;
+                value = data_[pos_++];
+            }
+            const int end = std::min({stored + count, bytesPerLine_, PCX_LINE_BUFFER});
+            for (int i = stored; i < end; ++i) line[i] = value;
+            stored += count;
+        } while (stored < bytesPerLine_);
+        for (int i = std::min(std::max(bytesPerLine_, 0), PCX_LINE_BUFFER); i < PCX_LINE_BUFFER;
+             ++i)
+            line[i] = 0;
+        return true;
+    }
+
+  private:
+    std::span<const uint8_t> data_;
+    size_t pos_;
+    int bytesPerLine_;
+};
+
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+bool readPcxHeader(std::span<const uint8_t> b, PcxHeader& h) {
+    if (b.size() < PCX_HEADER_SIZE) return false;
+    h.manufacturer = b[0];
+    h.version = b[1];
+    h.encoding = b[2];
+    h.bitsPerPixel = b[3];
+    h.xMin = s16(b, 4);
+    h.yMin = s16(b, 6);
+    h.xMax = s16(b, 8);
+    h.yMax = s16(b, 10);
+    h.horizontalResolution = s16(b, 12);
+    h.verticalResolution = s16(b, 14);
+    std::copy(b.begin() + 16, b.begin() + 64, h.palette.begin());
+    h.reserved = b[64];
+    h.planes = b[65];
+    h.bytesPerLine = u16(b, 66);
+    h.paletteInfo = s16(b, 68);
+    h.screenWidth = s16(b, 70);
+    h.screenHeight = s16(b, 72);
+    std::copy(b.begin() + 74, b.begin() + 128, h.filler.begin());
+    return true;
+}
+
+std::array<uint8_t, PCX_HEADER_SIZE> writePcxHeader(const PcxHeader& h) {
+    std::array<uint8_t, PCX_HEADER_SIZE> b{};
+    b[0] = h.manufacturer;
+    b[1] = h.version;
+    b[2] = h.encoding;
+    b[3] = h.bitsPerPixel;
+    put16(&b[4], h.xMin);
+    put16(&b[6], h.yMin);
+    put16(&b[8], h.xMax);
+    put16(&b[10], h.yMax);
+    put16(&b[12], h.horizontalResolution);
+    put16(&b[14], h.verticalResolution);
+    std::copy(h.palette.begin(), h.palette.end(), b.begin() + 16);
+    b[64] = h.reserved;
+    b[65] = h.planes;
+    put16(&b[66], h.bytesPerLine);
+    put16(&b[68], h.paletteInfo);
+    put16(&b[70], h.screenWidth);
+    put16(&b[72], h.screenHeight);
+    std::copy(h.filler.begin(), h.filler.end(), b.begin() + 74);
+    return b;
+}
+
+PcxHeader pcxHeaderFor(int x1, int y1, int x2, int y2, const PcxPalette& palette) {
+    PcxHeader h;
+    h.xMax = int16_t(x2 - x1);
+    h.yMax = int16_t(y2 - y1);
+    h.palette = palette;
+    h.bytesPerLine = uint16_t(((x2 - x1) / 16 + 1) * 2);
+    return h;
+}
+
+PcxStatus drawPcxImage(Video& video, std::span<const uint8_t> file, int64_t base, int x, int y,
+                       bool setPalette) {
+    if (base < 0 || uint64_t(base) > file.size() || file.size() - size_t(base) < PCX_HEADER_SIZE)
+        return PcxStatus::Invalid;
+    const std::span<const uint8_t> image = file.subspan(size_t(base));
+    const int bx = (x + 4) / 8;
+    const int firstColumn = s16(image, 4) >> 3;
+    int lastColumn = s16(image, 8) >> 3;
+    const int firstRow = s16(image, 6) + y;
+    int lastRow = s16(image, 10) + y;
+    if (lastColumn + bx > BYTES_PER_ROW - 1) lastColumn = BYTES_PER_ROW - 1 - bx;
+    const int n = lastColumn - firstColumn + 1;
+    if (lastRow > SCREEN_HEIGHT - 1) lastRow = SCREEN_HEIGHT - 1;
+    const int bytesPerLine = u16(image, 66);
+
+    // A first pass proves that every line is there, so that bad data changes nothing.
+    uint8_t line[PCX_LINE_BUFFER];
+    {
+        LineDecoder check(file, size_t(base) + PCX_HEADER_SIZE, bytesPerLine);
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (int plane = 0; plane < 4; ++plane)
+                if (!check.next(line)) return PcxStatus::Invalid;
+    }
+
+    if (setPalette) {
+        auto& pal = video.palette();
+        // Triple k went to the DAC register that the attribute controller's default mapping
+        // gives colour k (0, 1, 2, 3, 4, 5, 20, 7, 56..63), so colour k shows triple k.
+        for (int k = 0; k < 16; ++k) {
+            pal[size_t(k)] = {uint8_t(image[16 + 3 * k] >> 2), uint8_t(image[17 + 3 * k] >> 2),
+                              uint8_t(image[18 + 3 * k] >> 2)};
+        }
+    }
+    uint8_t* pixels = video.pixels();
+    LineDecoder decode(file, size_t(base) + PCX_HEADER_SIZE, bytesPerLine);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int plane = 0; plane < 4; ++plane) {
+            decode.next(line);
+            if (row < 0) continue;
+            for (int i = 0; i < n && i < PCX_LINE_BUFFER; ++i) {
+                const int column = bx + i;
+                if (column >= 0 && column < BYTES_PER_ROW)
+                    writePlaneByte(pixels, plane, row, column, line[i]);
+            }
+        }
+    }
+    video.markDirty();
+    return PcxStatus::Drawn;
+}
+
+int64_t findPicture(std::span<const uint8_t> archive, std::string_view name) {
+    if (name.empty() || name.size() > PICTURE_NAME_SIZE) return -1;
+    for (int e = 0; e < PICTURE_DIRECTORY_ENTRIES; ++e) {
+        const size_t at = size_t(e) * PICTURE_ENTRY_SIZE;
+        if (at + PICTURE_ENTRY_SIZE > archive.size()) break;
+        size_t len = 0;
+        while (len < PICTURE_NAME_SIZE && archive[at + len] != 0) ++len;
+        if (len != name.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < len && same; ++i)
+            same = lowerAscii(char(archive[at + i])) == lowerAscii(name[i]);
+        if (!same) continue;
+        const int32_t offset =
+            int32_t(uint32_t(archive[at + 10]) | uint32_t(archive[at + 11]) << 8 |
+                    uint32_t(archive[at + 12]) << 16 | uint32_t(archive[at + 13]) << 24);
+        return offset;
+    }
+    return -1;
+}
+
+PcxStatus showPicture(Video& video, std::string_view name, int x, int y, bool setPalette,
+                      PointerHider* pointer, const std::string& archivePath) {
+    PointerHidden hidden(pointer);
+    std::vector<uint8_t> archive;
+    if (!readWholeFile(archivePath, archive, MAX_PICTURE_FILE)) return PcxStatus::Missing;
+    const int64_t offset = findPicture(archive, name);
+    if (offset == -1) return PcxStatus::Missing;
+    return drawPcxImage(video, archive, offset, x, y, setPalette);
+}
+
+PcxStatus showPcxFile(Video& video, const std::string& path, int x, int y, bool setPalette,
+                      PointerHider* pointer) {
+    PointerHidden hidden(pointer);
+    std::vector<uint8_t> file;
+    if (!readWholeFile(path, file, MAX_PICTURE_FILE)) return PcxStatus::Missing;
+    return drawPcxImage(video, file, 0, x, y, setPalette);
+}
+
+std::vector<uint8_t> encodePcx(Video& video, int x1, int y1, int x2, int y2,
+                               const PcxPalette& palette) {
+    std::vector<uint8_t> out;
+    if (x1 < 0 || y1 < 0 || x1 > x2 || y1 > y2 || x2 >= SCREEN_WIDTH || y2 >= SCREEN_HEIGHT)
+        return out;
+    const PcxHeader header = pcxHeaderFor(x1, y1, x2, y2, palette);
+    const auto head = writePcxHeader(header);
+    out.assign(head.begin(), head.end());
+    const int b = header.bytesPerLine;
+    const uint8_t* pixels = video.pixels();
+    uint8_t line[PCX_LINE_BUFFER + 2];
+    for (int row = y1; row <= y2; ++row) {
+        for (int plane = 0; plane < 4; ++plane) {
+            // The line may reach past the row's last byte; like the planes, it then goes on into
+            // the next row.
+            const int64_t start = int64_t(row) * BYTES_PER_ROW + x1 / 8;
+            for (int i = 0; i < b; ++i) line[i] = readPlaneByte(pixels, plane, start + i);
+            for (int i = 0; i < b;) {
+                int run = 1;
+                while (run < 63 && i + run < b && line[i + run] == line[i]) ++run;
+                if (run > 1 || line[i] >= 0xC0) out.push_back(uint8_t(0xC0 + run));
+                out.push_back(line[i]);
+                i += run;
+            }
+        }
+    }
+    return out;
+}
+
+bool savePcx(Video& video, const std::string& path, int x1, int y1, int x2, int y2,
+             const PcxPalette& palette, PointerHider* pointer) {
+    PointerHidden hidden(pointer);
+    const std::vector<uint8_t> bytes = encodePcx(video, x1, y1, x2, y2, palette);
+    if (bytes.empty()) return false;
+    return writeFileReplacing(path, bytes);
+}
+
+bool buildPictureArchive(std::span<const NamedPicture> pictures, std::vector<uint8_t>& out,
+                         std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        out.clear();
+        return false;
+    };
+    // One entry stays free as the end mark, within the entries the reader searches.
+    if (pictures.size() >= size_t(PICTURE_DIRECTORY_ENTRIES)) return fail("too many pictures");
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const std::string& name = pictures[i].name;
+        if (name.empty() || name.size() >= PICTURE_NAME_SIZE)
+            return fail("picture name must have 1.." + std::to_string(PICTURE_NAME_SIZE - 1) +
+                        " characters: '" + name + "'");
+        if (name.find('\0') != std::string::npos) return fail("picture name holds a NUL");
+        for (size_t j = 0; j < i; ++j)
+            if (std::equal(name.begin(), name.end(), pictures[j].name.begin(),
+                           pictures[j].name.end(),
+                           [](char a, char c) { return lowerAscii(a) == lowerAscii(c); }))
+                return fail("picture named twice: '" + name + "'");
+        if (pictures[i].pcx.size() < PCX_HEADER_SIZE)
+            return fail("not a PCX image: '" + name + "'");
+    }
+    out.assign((pictures.size() + 1) * PICTURE_ENTRY_SIZE, 0);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        if (out.size() > size_t(INT32_MAX)) return fail("archive too large");
+        const uint32_t offset = uint32_t(out.size());
+        uint8_t* entry = out.data() + i * PICTURE_ENTRY_SIZE;
+        std::copy(pictures[i].name.begin(), pictures[i].name.end(), entry);
+        for (int k = 0; k < 4; ++k) entry[10 + k] = uint8_t(offset >> (8 * k));
+        out.insert(out.end(), pictures[i].pcx.begin(), pictures[i].pcx.end());
+    }
+    return true;
+}
+
+}  // namespace kelpo
