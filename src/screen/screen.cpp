@@ -39,10 +39,10 @@ Screen Screen::fromPlatform(const Platform& platform) {
 
 void setGraphicsMode(Screen& s) {
     if (!s.video) return;
+    // The mode set clears the screen memory; the palette comes with the start-up picture.
     s.video->setMode(true);
-    // A mode set clears the screen memory.
     std::memset(s.video->pixels(), 0, size_t(SCREEN_WIDTH) * SCREEN_HEIGHT);
-    loadPalette(s, standardPalette);
+    s.video->markDirty();
 }
 
 void setTextMode(Screen& s) {

@@ -1,9 +1,12 @@
 #include "screen/windows.h"
 
+#include <cstdio>
 #include <new>
 #include <utility>
 
 #include "screen/input_devices.h"
+#include "screen/pcx.h"
+#include "screen/screen_pointer.h"
 
 namespace kelpo {
 
@@ -143,6 +146,23 @@ BlockHandle openSplitWindow(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16
 
 void closeWindow(Screen& s, BlockHandle handle) {
     restoreBlock(s, std::move(handle));
+}
+
+bool saveToSwapFile(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                    const std::string& path) {
+    if (!s.video) return false;
+    ScreenPointer pointer(s);
+    return savePcx(*s.video, path, x1, y1, x2, y2, standardPcxPalette(), &pointer);
+}
+
+bool loadFromSwapFile(Screen& s, int16_t x, int16_t y, const std::string& path) {
+    if (!s.video) return false;
+    ScreenPointer pointer(s);
+    return showPcxFile(*s.video, path, x, y, false, &pointer) == PcxStatus::Drawn;
+}
+
+void deleteSwapFile(const std::string& path) {
+    std::remove(path.c_str());
 }
 
 }  // namespace kelpo

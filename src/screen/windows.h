@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "screen/screen.h"
@@ -41,5 +42,17 @@ BlockHandle openSplitWindow(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16
                             int16_t light, int16_t frame, int16_t face, int16_t shadow);
 // Windows nest: close them in the reverse order of opening.
 void closeWindow(Screen& s, BlockHandle handle);
+
+// The large overlays (the quit question, the help pages) keep the screen under them in a
+// picture file instead of memory; it is rewritten on every use and deleted at shutdown.
+constexpr const char* SWAP_FILE_NAME = "K5$$$$$$.SWP";
+
+// Saves the rectangle to the swap file with the program's palette; false when it could not be
+// written, and then there is nothing to load back.
+bool saveToSwapFile(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                    const std::string& path = SWAP_FILE_NAME);
+// Draws the swap file back with its top-left corner at (x, y), leaving the palette alone.
+bool loadFromSwapFile(Screen& s, int16_t x, int16_t y, const std::string& path = SWAP_FILE_NAME);
+void deleteSwapFile(const std::string& path = SWAP_FILE_NAME);
 
 }  // namespace kelpo

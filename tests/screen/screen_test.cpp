@@ -142,12 +142,13 @@ TEST(ScreenModel, PlaneBytesFollowTheVgaLayout) {
     writePlaneByte(m.screen, 1, 3, 80, 0xFF);  // off the screen: ignored
 }
 
-TEST(ScreenModel, GraphicsModeClearsAndLoadsTheProgramPalette) {
+TEST(ScreenModel, GraphicsModeClearsTheScreenAndPalettesKeepSixBits) {
     FakeMachine m;
     m.clear(9);
     setGraphicsMode(m.screen);
     EXPECT_TRUE(m.video.graphics_);
     EXPECT_EQ(m.count(0, 0, 639, 479, 0), 640 * 480);
+    loadPalette(m.screen, standardPalette);
     const PaletteEntry p12 = m.video.palette()[12];
     EXPECT_EQ(p12.r, 0xFF >> 2);
     EXPECT_EQ(p12.g, 0x73 >> 2);

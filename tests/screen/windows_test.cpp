@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
 
 #include "fakes.h"
 #include "screen/input_devices.h"
@@ -152,6 +156,55 @@ TEST(Windows, DrawingHidesThePointer) {
     EXPECT_GT(m.mouse.visibilityCalls, calls);
     closeWindow(m.screen, std::move(w));
     EXPECT_EQ(m.screen.pointerHidden, 0);
+}
+
+}  // namespace
+}  // namespace kelpo
+
+namespace kelpo {
+namespace {
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char name[] = "/tmp/kelpo_swap_XXXXXX";
+        path = mkdtemp(name) ? name : "/tmp";
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+TEST(SwapFile, TheQuitQuestionAndTheHelpPagesBringTheScreenBack) {
+    TempDir dir;
+    const std::string swap = dir.path + "/" + SWAP_FILE_NAME;
+    FakeMachine m;
+    paintPattern(m);
+    const auto before = m.snapshot();
+
+    // The quit question: the whole screen, darkened, then answered no.
+    ASSERT_TRUE(saveToSwapFile(m.screen, 0, 0, 639, 479, swap));
+    for (int16_t y = 0; y < SCREEN_HEIGHT; ++y) darkenRow(m.screen, y, y % 2 ? 0x55 : 0xAA);
+    EXPECT_NE(m.snapshot(), before);
+    ASSERT_TRUE(loadFromSwapFile(m.screen, 0, 0, swap));
+    EXPECT_EQ(m.snapshot(), before);
+
+    // The help pages cover (16, 24)-(623, 455); the file is rewritten on every use.
+    ASSERT_TRUE(saveToSwapFile(m.screen, 16, 24, 623, 455, swap));
+    fillRect(m.screen, 0, 0, 639, 479, 3);
+    ASSERT_TRUE(loadFromSwapFile(m.screen, 16, 24, swap));
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            const bool inside = x >= 16 && x <= 623 && y >= 24 && y <= 455;
+            ASSERT_EQ(m.at(x, y), inside ? before[size_t(y * SCREEN_WIDTH + x)] : 3)
+                << x << "," << y;
+        }
+    EXPECT_EQ(m.video.palette()[0], (PaletteEntry{0, 0, 0}));  // the palette is left alone
+
+    deleteSwapFile(swap);
+    EXPECT_FALSE(std::filesystem::exists(swap));
+    const auto now = m.snapshot();
+    EXPECT_FALSE(loadFromSwapFile(m.screen, 0, 0, swap));
+    EXPECT_EQ(m.snapshot(), now);
+    EXPECT_FALSE(saveToSwapFile(m.screen, 0, 0, 639, 479, dir.path + "/no/such/dir/x.swp"));
 }
 
 }  // namespace
