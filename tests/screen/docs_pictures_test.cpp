@@ -1,5 +1,6 @@
 // Draws the pictures of docs/ with the in-memory screen: the font sheet and the button looks.
-// They land in the build folder; with KELPO_DOCS_DIR set they are also written there.
+// They land in the test's build folder; with KELPO_DOCS_DIR set they are also written there
+// (KELPO_DOCS_DIR=$PWD/docs build/tests/screen/test_screen --gtest_filter='DocsPictures.*').
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,7 +24,7 @@ void save(FakeMachine& m, const std::string& name, int x1, int y1, int x2, int y
     std::vector<uint8_t> crop;
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x) crop.push_back(uint8_t(m.at(x, y)));
-    std::vector<std::string> dirs = {"."};
+    std::vector<std::string> dirs = {KELPO_PICTURE_DIR};
     if (const char* d = std::getenv("KELPO_DOCS_DIR")) dirs.push_back(d);
     for (const auto& dir : dirs)
         EXPECT_TRUE(test::writePng(dir + "/" + name, crop.data(), x2 - x1 + 1, y2 - y1 + 1,

@@ -207,6 +207,14 @@ TEST(PollInput, HoverRedrawsOnlyWhenTheLookChanges) {
     d.mouse.states = {{300, 470, 0}};
     d.poll(BOARD, 1, source);
     EXPECT_NE(d.snapshot(), hovered);
+
+    // After a repaint of the screen the table is invalidated and every live button comes back.
+    d.clear(6);
+    invalidateZones(d.zones.data());
+    for (const HotZone& z : d.zones) EXPECT_EQ(z.drawnState, 0);
+    d.poll(BOARD, 1, source);
+    EXPECT_EQ(d.at(477, 30), 15);
+    EXPECT_EQ(d.at(3, 3), 4);
 }
 
 TEST(PollInput, LatchedButtonsRedrawSunken) {
