@@ -53,6 +53,18 @@ TEST(Font, WidthsAndBlankGroups) {
     }
 }
 
+// Neighbouring glyphs never touch: ink leaves the last column of the advance free, except in
+// the dot patterns that tile into the pictures of the serial-link and sound buttons.
+TEST(Font, InkLeavesAGapBeforeTheNextGlyph) {
+    for (int c = 0; c < 256; ++c) {
+        if (c == 0x8E || c == 0x8F || fontGlyphs[c][0] > 8) continue;
+        uint8_t ink = 0;
+        for (int r = 1; r < GLYPH_BYTES; ++r) ink |= fontGlyphs[c][r];
+        const uint8_t lastColumnAndBeyond = uint8_t(0xFF >> (fontGlyphs[c][0] - 1));
+        EXPECT_EQ(ink & lastColumnAndBeyond, 0) << "glyph " << std::hex << c;
+    }
+}
+
 TEST(Font, CapitalsAndDigitsStandOnRowSixAndOnlyDescendersReachRowSeven) {
     for (int c = 0; c < 256; ++c) {
         const bool capital = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
