@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/screen.h"
@@ -42,6 +43,23 @@ BlockHandle openSplitWindow(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16
                             int16_t light, int16_t frame, int16_t face, int16_t shadow);
 // Windows nest: close them in the reverse order of opening.
 void closeWindow(Screen& s, BlockHandle handle);
+
+// Closes its window when it goes out of scope, so that every way out of a dialog puts the
+// screen back; nested guards close in the reverse order of opening by themselves.
+class WindowGuard {
+  public:
+    WindowGuard(Screen& s, BlockHandle handle) : s_(s), handle_(std::move(handle)) {}
+    ~WindowGuard() { close(); }
+    WindowGuard(const WindowGuard&) = delete;
+    WindowGuard& operator=(const WindowGuard&) = delete;
+    // False when the window could not be opened.
+    explicit operator bool() const { return handle_ != nullptr; }
+    void close() { closeWindow(s_, std::move(handle_)); }
+
+  private:
+    Screen& s_;
+    BlockHandle handle_;
+};
 
 // The large overlays (the quit question, the help pages) keep the screen under them in a
 // picture file instead of memory; it is rewritten on every use and deleted at shutdown.

@@ -114,6 +114,22 @@ TEST(Windows, NestedWindowsCloseInReverseOrder) {
     EXPECT_NE(m.snapshot(), before);
 }
 
+TEST(Windows, GuardsCloseOnTheWayOut) {
+    FakeMachine m;
+    paintPattern(m);
+    const auto before = m.snapshot();
+    {
+        WindowGuard question(m.screen, openWindow(m.screen, 105, 273, 435, 300, 15, 7, 7, 5));
+        WindowGuard popup(m.screen, openWindow(m.screen, 300, 150, 630, 300, 11, 3, 3, 5));
+        ASSERT_TRUE(question && popup);
+        popup.close();
+        EXPECT_FALSE(popup);
+        EXPECT_EQ(m.at(200, 290), 7);
+    }
+    EXPECT_EQ(m.snapshot(), before);
+    EXPECT_EQ(blockMemoryInUse(), 0);
+}
+
 TEST(Windows, WithoutMemoryNothingIsDrawn) {
     Memory reset;
     FakeMachine m;
