@@ -75,8 +75,12 @@ void HeadlessBackend::settle(bool keyboardLook) {
                 ++next_;
                 continue;
             case ScriptEvent::Kind::Key:
+                return;
             case ScriptEvent::Kind::Click:
             case ScriptEvent::Kind::RightClick:
+                // A program that keeps asking only the keyboard is waiting on a key or the
+                // clock; let its clock run rather than hang it.
+                if (keyboardLook && ++keyboardOnlyLooks_ >= KEYBOARD_ONLY_LOOKS) ticks.advance(1);
                 return;
             default:
                 break;
@@ -127,6 +131,7 @@ int HeadlessBackend::heldModifier() {
 }
 
 MouseState HeadlessBackend::state() {
+    keyboardOnlyLooks_ = 0;
     settle(false);
     const ScriptEvent* ev = front();
     if (ev && (ev->kind == ScriptEvent::Kind::Click || ev->kind == ScriptEvent::Kind::RightClick)) {

@@ -6,7 +6,8 @@
 // release by the next. Holding, releasing, shots, waits and quit take effect when the program
 // next looks at the keyboard (or pumps), i.e. once it has dealt with the event before them. A
 // wait lets one tick pass per look at the keyboard, so a program waiting on the clock moves on.
-// When the script has ended (or said quit) quitRequested is true and time keeps passing.
+// When the script has ended (or said quit) quitRequested is true and time keeps passing. Time
+// also passes while a click waits and the program keeps looking only at the keyboard.
 #pragma once
 
 #include <array>
@@ -119,6 +120,8 @@ class HeadlessBackend final : public Backend, public Keyboard, public Mouse {
     int waitLeft_ = -1;        // ticks still to pass for the wait at the head, -1 before it starts
     int held_ = 0;
     bool quit_ = false;
+    static constexpr int KEYBOARD_ONLY_LOOKS = 64;
+    int keyboardOnlyLooks_ = 0;  // looks at the keyboard since the mouse was last read
     MouseState mouse_{SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2, 0};
     bool pointerVisible_ = false;
     std::string shotDir_;

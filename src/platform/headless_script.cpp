@@ -67,9 +67,12 @@ ScriptParse parseScript(std::string_view text) {
                 chars.remove_prefix(1);
             if (!chars.empty() && chars.back() == '\r') chars.remove_suffix(1);
             if (chars.empty()) return fail("type needs text");
-            for (char c : chars) {
+            bool ok = false;
+            const std::vector<int> codes = textKeyCodes(chars, &ok);
+            if (!ok) return fail("type: a character the code page does not have");
+            for (int code : codes) {
                 ev.kind = ScriptEvent::Kind::Key;
-                ev.code = static_cast<unsigned char>(c);
+                ev.code = code;
                 result.events.push_back(ev);
             }
             continue;

@@ -45,7 +45,61 @@ constexpr NamedKey NAMED_KEYS[] = {
     {"del", KEY_EXTENDED + SCAN_DEL},
 };
 
+// Code page 437 characters 0x80..0xAF and a few of 0xE0..0xFF that a keyboard can type.
+constexpr uint16_t CP437_HIGH[48] = {0xC7,   0xFC,   0xE9, 0xE2, 0xE4, 0xE0, 0xE5, 0xE7, 0xEA, 0xEB,
+                                     0xE8,   0xEF,   0xEE, 0xEC, 0xC4, 0xC5, 0xC9, 0xE6, 0xC6, 0xF4,
+                                     0xF6,   0xF2,   0xFB, 0xF9, 0xFF, 0xD6, 0xDC, 0xA2, 0xA3, 0xA5,
+                                     0x20A7, 0x192,  0xE1, 0xED, 0xF3, 0xFA, 0xF1, 0xD1, 0xAA, 0xBA,
+                                     0xBF,   0x2310, 0xAC, 0xBD, 0xBC, 0xA1, 0xAB, 0xBB};
+constexpr struct {
+    uint16_t unicode;
+    uint8_t byte;
+} CP437_MORE[] = {{0xDF, 0xE1}, {0xB5, 0xE6}, {0xB1, 0xF1}, {0xF7, 0xF6},
+                  {0xB0, 0xF8}, {0xB7, 0xFA}, {0xB2, 0xFD}, {0xA0, 0xFF}};
+
 }  // namespace
+
+int cp437Byte(uint32_t cp) {
+    if (cp >= 32 && cp < 127) return int(cp);
+    for (int i = 0; i < 48; ++i)
+        if (CP437_HIGH[i] == cp) return 0x80 + i;
+    for (const auto& m : CP437_MORE)
+        if (m.unicode == cp) return m.byte;
+    return 0;
+}
+
+std::vector<int> textKeyCodes(std::string_view utf8, bool* ok) {
+    std::vector<int> codes;
+    bool good = true;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        uint32_t cp = static_cast<unsigned char>(utf8[i++]);
+        int more = 0;
+        if (cp >= 0xF8 || (cp >= 0x80 && cp < 0xC0)) {
+            good = false;
+            continue;
+        }
+        if (cp >= 0xF0) {
+            cp &= 0x07;
+            more = 3;
+        } else if (cp >= 0xE0) {
+            cp &= 0x0F;
+            more = 2;
+        } else if (cp >= 0xC0) {
+            cp &= 0x1F;
+            more = 1;
+        }
+        for (; more > 0 && i < utf8.size() && (utf8[i] & 0xC0) == 0x80; --more)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i++]) & 0x3F);
+        const int byte = more == 0 ? cp437Byte(cp) : 0;
+        if (byte == 0)
+            good = false;
+        else
+            codes.push_back(byte);
+    }
+    if (ok) *ok = good;
+    return codes;
+}
 
 int functionKeyCode(int n, int modifiers) {
     if (n < 1 || n > 12) return -1;
@@ -72,7 +126,13 @@ int altCharacterCode(char c) {
 }
 
 int parseKeyName(std::string_view text) {
-    if (text.size() == 1) return static_cast<unsigned char>(text[0]);
+    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
+        return static_cast<unsigned char>(text[0]);
+    if (!text.empty() && static_cast<unsigned char>(text[0]) >= 0x80) {
+        bool ok = false;
+        const std::vector<int> codes = textKeyCodes(text, &ok);
+        return ok && codes.size() == 1 ? codes[0] : -1;
+    }
     int modifiers = MOD_NONE;
     for (;;) {
         const size_t plus = text.find('+');

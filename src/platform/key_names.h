@@ -2,7 +2,9 @@
 // the SDL backend produces them.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace kelpo {
 
@@ -24,10 +26,19 @@ int functionKeyCode(int n, int modifiers);
 // Code of Alt with a letter or digit (256 + its scan code), 0 for other characters.
 int altCharacterCode(char c);
 
-// A key as written in a script: a single character (its byte), a name (Esc, Enter, Space,
-// Backspace, Tab, Home, End, Up, Down, Left, Right, PgUp, PgDn, Ins, Del, F1..F12) with optional
-// "Shift+", "Ctrl+", "Alt+" prefixes (case does not matter). -1 when the text names no key.
+// A key as written in a script: a single character (its code page 437 byte), a name (Esc, Enter,
+// Space, Backspace, Tab, Home, End, Up, Down, Left, Right, PgUp, PgDn, Ins, Del, F1..F12) with
+// optional "Shift+", "Ctrl+", "Alt+" prefixes (case does not matter). -1 when the text names no
+// key.
 int parseKeyName(std::string_view text);
+
+// The code page 437 byte of a Unicode character (32..126, the accented letters and the few
+// signs a keyboard types), 0 when the code page has none.
+int cp437Byte(uint32_t unicode);
+
+// Key codes of UTF-8 text, one per character; ok is false when a character has no byte or the
+// text is not UTF-8 (those characters are left out).
+std::vector<int> textKeyCodes(std::string_view utf8, bool* ok = nullptr);
 
 // Modifier names of "hold": 2 Shift, 3 Ctrl, 4 Alt, 0 for anything else.
 int parseModifierName(std::string_view text);

@@ -17,27 +17,6 @@ constexpr int PIT_HZ = 1193182;
 constexpr Uint64 PRESENT_INTERVAL_MS = 16;
 constexpr Uint64 POLL_INTERVAL_MS = 2;
 
-// Code page 437 characters 0x80..0xAF and a few of 0xE0..0xFF that a keyboard can type.
-constexpr uint16_t CP437_HIGH[48] = {0xC7,   0xFC,   0xE9, 0xE2, 0xE4, 0xE0, 0xE5, 0xE7, 0xEA, 0xEB,
-                                     0xE8,   0xEF,   0xEE, 0xEC, 0xC4, 0xC5, 0xC9, 0xE6, 0xC6, 0xF4,
-                                     0xF6,   0xF2,   0xFB, 0xF9, 0xFF, 0xD6, 0xDC, 0xA2, 0xA3, 0xA5,
-                                     0x20A7, 0x192,  0xE1, 0xED, 0xF3, 0xFA, 0xF1, 0xD1, 0xAA, 0xBA,
-                                     0xBF,   0x2310, 0xAC, 0xBD, 0xBC, 0xA1, 0xAB, 0xBB};
-constexpr struct {
-    uint16_t unicode;
-    uint8_t byte;
-} CP437_MORE[] = {{0xDF, 0xE1}, {0xB5, 0xE6}, {0xB1, 0xF1}, {0xF7, 0xF6},
-                  {0xB0, 0xF8}, {0xB7, 0xFA}, {0xB2, 0xFD}, {0xA0, 0xFF}};
-
-int cp437Byte(uint32_t cp) {
-    if (cp >= 32 && cp < 127) return int(cp);
-    for (int i = 0; i < 48; ++i)
-        if (CP437_HIGH[i] == cp) return 0x80 + i;
-    for (const auto& m : CP437_MORE)
-        if (m.unicode == cp) return m.byte;
-    return 0;
-}
-
 }  // namespace
 
 // ---- video
@@ -212,7 +191,11 @@ void SdlBackend::handle(const SDL_Event& e) {
                 video_.dirty_ = true;
             break;
         case SDL_KEYDOWN:
+            suppressText_ = false;
             keyDown(e.key);
+            break;
+        case SDL_KEYUP:
+            suppressText_ = false;
             break;
         case SDL_TEXTINPUT:
             textInput(e.text.text);
@@ -259,6 +242,43 @@ void SdlBackend::keyDown(const SDL_KeyboardEvent& k) {
     if (sym >= SDLK_F1 && sym <= SDLK_F12) {
         pushKey(functionKeyCode(int(sym - SDLK_F1) + 1, mods));
         return;
+    }
+    // Without Num Lock the keypad is a second set of cursor keys, with the same codes.
+    if (!(mod & KMOD_NUM)) {
+        switch (sym) {
+            case SDLK_KP_7:
+                pushKey(KEY_EXTENDED + SCAN_HOME);
+                return;
+            case SDLK_KP_8:
+                pushKey(KEY_EXTENDED + SCAN_UP);
+                return;
+            case SDLK_KP_9:
+                pushKey(KEY_EXTENDED + SCAN_PGUP);
+                return;
+            case SDLK_KP_4:
+                pushKey(KEY_EXTENDED + SCAN_LEFT);
+                return;
+            case SDLK_KP_6:
+                pushKey(KEY_EXTENDED + SCAN_RIGHT);
+                return;
+            case SDLK_KP_1:
+                pushKey(KEY_EXTENDED + SCAN_END);
+                return;
+            case SDLK_KP_2:
+                pushKey(KEY_EXTENDED + SCAN_DOWN);
+                return;
+            case SDLK_KP_3:
+                pushKey(KEY_EXTENDED + SCAN_PGDN);
+                return;
+            case SDLK_KP_0:
+                pushKey(KEY_EXTENDED + SCAN_INS);
+                return;
+            case SDLK_KP_PERIOD:
+                pushKey(KEY_EXTENDED + SCAN_DEL);
+                return;
+            default:
+                break;
+        }
     }
     switch (sym) {
         case SDLK_ESCAPE:
@@ -312,31 +332,22 @@ void SdlBackend::keyDown(const SDL_KeyboardEvent& k) {
         const char c = char(sym);
         if ((mods & MOD_ALT) && altCharacterCode(c)) {
             pushKey(altCharacterCode(c));
+            suppressText_ = true;
         } else if ((mods & MOD_CTRL) && c >= 'a' && c <= 'z') {
             pushKey(c - 'a' + 1);
+            suppressText_ = true;
         }
     }
 }
 
 void SdlBackend::textInput(const char* utf8) {
-    if (SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) return;  // made by keyDown
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
-    while (*s) {
-        uint32_t cp = *s++;
-        int more = 0;
-        if (cp >= 0xF0) {
-            cp &= 0x07;
-            more = 3;
-        } else if (cp >= 0xE0) {
-            cp &= 0x0F;
-            more = 2;
-        } else if (cp >= 0xC0) {
-            cp &= 0x1F;
-            more = 1;
-        }
-        for (; more > 0 && (*s & 0xC0) == 0x80; --more) cp = (cp << 6) | (*s++ & 0x3F);
-        if (more == 0) pushKey(cp437Byte(cp));
+    // The text of a key that keyDown already turned into a Ctrl or Alt code comes between its
+    // press and release.
+    if (suppressText_) {
+        suppressText_ = false;
+        return;
     }
+    for (int code : textKeyCodes(utf8)) pushKey(code);
 }
 
 bool SdlBackend::keyPending() {

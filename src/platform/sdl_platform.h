@@ -91,6 +91,7 @@ class SdlBackend final : public Backend, public Keyboard, public Mouse {
     size_t keyHead_ = 0, keyCount_ = 0;
     MouseState mouse_{};
     int pressLatch_ = 0;  // buttons pressed since the last read, so a quick click is never lost
+    bool suppressText_ = false;
     bool quit_ = false;
     bool sdlStarted_ = false;
     Platform platform_;

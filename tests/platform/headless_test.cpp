@@ -130,6 +130,20 @@ TEST(Headless, HeldModifiersAndWaitsPassAsTheProgramLooks) {
     EXPECT_GT(b->ticks.now(), 3);
 }
 
+TEST(Headless, AProgramWaitingOnlyForKeysIsNotHungByAClick) {
+    auto b = run("click 1 1\nkey a\n");
+    Keyboard& k = *b->platform().keyboard;
+    for (int i = 0; i < 200 && b->ticks.now() == 0; ++i) EXPECT_FALSE(k.keyPending());
+    EXPECT_GT(b->ticks.now(), 0);
+    // The input loop reads the mouse on every pass: there a click costs no time.
+    b->ticks.set(0);
+    EXPECT_EQ(b->platform().mouse->state().buttons, 1);
+    EXPECT_FALSE(k.keyPending());
+    EXPECT_EQ(b->platform().mouse->state().buttons, 0);
+    EXPECT_EQ(k.readKey(), 'a');
+    EXPECT_EQ(b->ticks.now(), 0);
+}
+
 TEST(Headless, QuitEndsTheScriptAtOnce) {
     auto b = run("quit\nkey a\n");
     EXPECT_FALSE(b->platform().keyboard->keyPending());
