@@ -1,0 +1,50 @@
+// Tables of hot zones: screen rectangles drawn as buttons, tied to keys and command codes, and
+// the one-pass input poll that turns keys, clicks and serial bytes into commands.
+#pragma once
+
+#include <cstdint>
+
+#include "screen/screen.h"
+
+namespace kelpo {
+
+constexpr int16_t ZONE_END = -10;  // x1 of the row that ends a table
+
+struct HotZone {
+    int16_t x1, y1, x2, y2;  // inclusive; all -1 for a row reached only by its key
+    int16_t colours;         // low byte face, high byte light edge
+    int16_t modes;           // screen modes in which the row is live
+    int16_t page;            // 0 every menu page, else only that page
+    int16_t key;             // -1 none
+    int16_t command;         // 0 does nothing
+    int16_t style;           // 0 never drawn, 1..8 button looks
+    int16_t drawnState;      // the look last drawn; 0 = not drawn yet
+    const char* text;        // label, "" for none
+    int16_t align;           // 0 left, 1 centred, 2 right, other: no label
+};
+
+// Where a right click on a button goes: the help shows the entry of that command and returns
+// once the mouse buttons are released.
+class HelpHandler {
+  public:
+    virtual ~HelpHandler() = default;
+    virtual void showHelp(Screen& s, int16_t command) = 0;
+};
+
+// One pass over a table: returns the command of the row clicked or whose key came, or 0.
+// eventSource: the key code, -1 after a click, -2 when the serial link was read, else 0.
+// serialPort 0 reads no link; 1 and 2 read COM1 and COM2 when no key or modifier came.
+int16_t pollInput(Screen& s, HotZone* table, int16_t modeMask, int16_t page, int16_t serialPort,
+                  int16_t& eventSource);
+
+// The next pass redraws every live button.
+void invalidateZones(HotZone* table);
+
+// Shows every row of that command latched down (or up) from the next pass on.
+void setZoneLatched(HotZone* table, int16_t command, int16_t down);
+
+// state 1..8: bit 0 of state - 1 white label, bit 1 raised, bit 2 no face fill.
+void drawButton(Screen& s, int16_t state, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                int16_t colours, const char* text, int16_t align);
+
+}  // namespace kelpo

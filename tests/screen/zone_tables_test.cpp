@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "fakes.h"
+#include "screen/font.h"
+#include "screen/input_devices.h"
+#include "screen/zone_tables.h"
+
+namespace kelpo {
+namespace {
+
+using namespace modes;
+
+TEST(MainZones, EndsAfter301RowsAndStartsAndEndsWithTheKeyRows) {
+    EXPECT_EQ(mainZones[MAIN_ZONE_ROWS].x1, ZONE_END);
+    for (int i = 0; i < MAIN_ZONE_ROWS; ++i) ASSERT_NE(mainZones[size_t(i)].x1, ZONE_END) << i;
+    EXPECT_EQ(mainZones[0].key, 2);
+    EXPECT_EQ(mainZones[0].command, 1002);
+    EXPECT_EQ(mainZones[MAIN_ZONE_ROWS - 1].key, '9');
+    EXPECT_EQ(mainZones[MAIN_ZONE_ROWS - 1].command, 4157);
+    for (const HotZone& z : mainZones) EXPECT_EQ(z.drawnState, 0);
+}
+
+TEST(MainZones, RowsLieOnTheScreenOrAreKeyOnly) {
+    for (int i = 0; i < MAIN_ZONE_ROWS; ++i) {
+        const HotZone& z = mainZones[size_t(i)];
+        if (z.x1 == -1) {
+            EXPECT_EQ(z.y1 + z.x2 + z.y2, -3) << i;
+            EXPECT_EQ(z.style, 0) << i;
+            EXPECT_NE(z.key, -1) << i;
+            continue;
+        }
+        EXPECT_TRUE(z.x1 >= 0 && z.x1 < z.x2 && z.x2 < 640) << i;
+        EXPECT_TRUE(z.y1 >= 0 && z.y1 < z.y2 && z.y2 < 480) << i;
+        EXPECT_NE(z.modes, 0) << i;
+    }
+}
+
+// Each menu line of a page is covered by exactly one row in every mode: live rows and their
+// blank twins share the rectangle and split the modes between them.
+TEST(MainZones, MenuRowsAndBlankTwinsCoverEveryModeOnce) {
+    std::map<std::pair<int, int>, int> covered;
+    for (int i = 0; i < MAIN_ZONE_ROWS; ++i) {
+        const HotZone& z = mainZones[size_t(i)];
+        if (z.x1 != 477 || z.page == 0) continue;
+        const int line = z.y1 / 14;
+        EXPECT_EQ(z.y1, 14 * line) << i;
+        EXPECT_EQ(z.y2, 14 * line + 13) << i;
+        int& modes = covered[{z.page, line}];
+        EXPECT_EQ(modes & z.modes, 0) << "page " << z.page << " line " << line;
+        modes |= z.modes;
+
+        const std::string label = z.text;
+        if (z.command == 0) {
+            EXPECT_EQ(label, "") << i;
+            continue;
+        }
+        std::string sign;
+        if (z.page == 1)
+            sign = line == 10   ? std::string("F\xD0  ") + "\x89\x89\x89"
+                   : line == 11 ? std::string("F\xD1  ") + "\x89\x89\x89"
+                                : std::string(
+                                      "\x89\x89"
+                                      "F") +
+                                      char('0' + line) + "   ";
+        else
+            sign = std::string("\x89") + char(0xB8 + z.page) + "\x89" + char(0xC3 + line) + "   ";
+        EXPECT_EQ(label.substr(0, sign.size()), sign) << label;
+        const int16_t key = z.page == 1   ? keys::f(line)
+                            : z.page == 2 ? keys::shiftF(line)
+                            : z.page == 3 ? keys::ctrlF(line)
+                                          : keys::altF(line);
+        EXPECT_EQ(z.key, key) << label;
+    }
+    EXPECT_EQ(covered.size(), 48u);
+    for (const auto& [where, modes] : covered)
+        EXPECT_EQ(modes, ALL) << "page " << where.first << " line " << where.second;
+}
+
+TEST(MainZones, LabelsFitTheirButtons) {
+    for (int i = 0; i < MAIN_ZONE_ROWS; ++i) {
+        const HotZone& z = mainZones[size_t(i)];
+        if (z.style == 0 || !z.text[0]) continue;
+        EXPECT_LE(textWidth(z.text) + 6, z.x2 - z.x1 + 1) << z.text;
+    }
+}
+
+TEST(DialogZones, KeysAndCommands) {
+    struct Case {
+        const HotZone* table;
+        int16_t key, command;
+    };
+    const Case cases[] = {
+        {rs232Zones.data(), '1', 7065},
+        {rs232Zones.data(), keys::ENTER, 7068},
+        {rs232Zones.data(), keys::ESC, 7069},
+        {scoreZones.data(), keys::UP, 7201},
+        {cutValueZones.data(), keys::DOWN, 7222},
+        {timeLimitZones.data(), keys::ESC, 7047},
+        {yesNoZones.data(), 's', 7031},
+        {yesNoZones.data(), keys::ESC, 7032},
+        {helpPageZones.data(), keys::PGDN, 7302},
+        {fileDialogZones.data(), keys::ENTER, 8013},
+        {fileDialogZones.data(), keys::END, 8006},
+    };
+    for (const Case& c : cases) {
+        test::FakeMachine m;
+        HotZone copy[64];
+        int n = 0;
+        while (c.table[n].x1 != ZONE_END) copy[n] = c.table[n], ++n;
+        copy[n] = c.table[n];
+        m.keyboard.keys = {c.key};
+        int16_t source = 0;
+        EXPECT_EQ(pollInput(m.screen, copy, 1, 0, 0, source), c.command) << c.key;
+    }
+    EXPECT_EQ(fileDialogZones[FILE_DIALOG_ROWS].x1, ZONE_END);
+    EXPECT_EQ(fileDialogZones[8].command, 8030);
+    EXPECT_EQ(fileDialogZones[39].command, 8061);
+}
+
+TEST(DialogZones, YesNoKeysFollowTheLabels) {
+    auto zones = yesNoZones;
+    setYesNoKeys(zones.data(), "Yes", "No");
+    EXPECT_EQ(zones[0].key, 'Y');
+    EXPECT_EQ(zones[1].key, 'y');
+    EXPECT_EQ(zones[2].key, 'N');
+    EXPECT_EQ(zones[3].key, 'n');
+    EXPECT_EQ(zones[4].key, keys::ESC);
+}
+
+}  // namespace
+}  // namespace kelpo
