@@ -62,9 +62,9 @@ inline void makeMoveEvaluated(const Position& parent, Position& child, int index
     const Bits moverBits = mover == BLACK ? black : white;
     const Bits tomoveBits = mover == BLACK ? white : black;
     const EdgeWords e = edgeWordsFor(moverBits, tomoveBits, moves);
-    child.value = evaluatePosition(child.emptyCount, tomove, black, white,
-                                   child.mobility[tomove - 1], parent.mobility[mover - 1], e,
-                                   child.discCount[0], child.discCount[1]);
+    child.value =
+        evaluatePosition(child.emptyCount, tomove, black, white, child.mobility[tomove - 1],
+                         parent.mobility[mover - 1], e, child.discCount[0], child.discCount[1]);
 }
 
 inline void makeMove(const Position& parent, Position& child, int index) {

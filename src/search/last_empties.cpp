@@ -17,7 +17,8 @@ constexpr std::array<Bits, 64> makeNeighbours() {
         for (int dr = -1; dr <= 1; ++dr)
             for (int dc = -1; dc <= 1; ++dc) {
                 const int r = s / 8 + dr, c = s % 8 + dc;
-                if ((dr || dc) && r >= 0 && r < 8 && c >= 0 && c < 8) n[s] |= Bits{1} << (8 * r + c);
+                if ((dr || dc) && r >= 0 && r < 8 && c >= 0 && c < 8)
+                    n[s] |= Bits{1} << (8 * r + c);
             }
     return n;
 }
@@ -82,7 +83,7 @@ struct Solver {
             moved = true;
             ++nodes;
             const int v = lastSquareAfterOpp(own & ~f, opp | f | squareBit(s), t,
-                                              d - (2 * std::popcount(f) + 1));
+                                             d - (2 * std::popcount(f) + 1));
             if (v < beta) {
                 beta = v;
                 if (v <= alpha) return v;
