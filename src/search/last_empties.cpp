@@ -38,9 +38,19 @@ constexpr std::array<Bits, 64> NEIGHBOURS = makeNeighbours();
     return f;
 }
 
-// Discs `own` captures on t when t is the only empty square.
+// Discs `own` captures on t when t is the only empty square: along each ray, everything before
+// the nearest own disc.
 [[gnu::always_inline]] inline int lastCount(int t, Bits own) {
-    return std::popcount(solverFlips(t, own, ~own & ~squareBit(t)));
+    Bits f = 0;
+    for (int d : {2, 3, 4, 5}) {  // rays toward higher squares
+        const Bits ray = RAYS.ray[d][t], b = ray & own;
+        if (b) f |= ray & ((b & (0 - b)) - 1);
+    }
+    for (int d : {0, 1, 6, 7}) {
+        const Bits ray = RAYS.ray[d][t], b = ray & own;
+        if (b) f |= ray & ~((Bits{2} << (63 - std::countl_zero(b))) - 1);
+    }
+    return std::popcount(f);
 }
 
 struct Solver {
