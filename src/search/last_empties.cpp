@@ -4,7 +4,7 @@
 
 #include "board/bitboard.h"
 #include "search/endgame_search.h"
-#include "search/square_flips.h"
+#include "board/square_flips.h"
 
 namespace kelpo {
 

@@ -7,7 +7,7 @@
 #include "board/move.h"
 #include "board/position_helpers.h"
 #include "search/search_common.h"
-#include "search/square_flips.h"
+#include "board/square_flips.h"
 
 namespace kelpo {
 

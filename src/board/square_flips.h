@@ -1,5 +1,6 @@
-// Per-square flip routines on bare bitboards for the searches' inner loops: each square's rays
-// are constants, and rays too short to hold a capture are left out. Same results as flipsFor.
+// Per-square flip routines on bare bitboards for the inner loops of moves and searches: each
+// square's rays are constants, and rays too short to hold a capture are left out. Same results as
+// flipsFor.
 #pragma once
 
 #include <array>
