@@ -12,6 +12,7 @@
 #include "board/bitboard.h"
 #include "board/evaluation.h"
 #include "board/position.h"
+#include "board/square_flips.h"
 
 namespace kelpo {
 
@@ -84,7 +85,7 @@ inline Bits makeChild(const Position& parent, Position& child, int index, Bits& 
     white = colourBits(parent.rows, WHITE);
     Bits& own = mover == BLACK ? black : white;
     Bits& other = mover == BLACK ? white : black;
-    const Bits f = flipsFor(s, own, other);
+    const Bits f = solverFlips(s, own, other);
     own ^= f | squareBit(s);
     other ^= f;
     storeRows(child.rows, black, white);
