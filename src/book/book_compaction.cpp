@@ -1,0 +1,154 @@
+#include "book/book_compaction.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace kelpo {
+
+namespace {
+
+enum class Link { FirstChild, NextSibling };
+
+struct Frame {
+    uint32_t old;    // the old node being copied
+    uint32_t copy;   // its record in the new book
+    uint32_t child;  // old links still to follow
+    uint32_t sibling;
+    int stage;  // 0: children next, 1: siblings next, 2: done
+};
+
+class Copier {
+  public:
+    Copier(BookStore& old, MemoryBookStore& fresh, const CompactionProgress& progress)
+        : old_(old), fresh_(fresh), progress_(progress), state_(old.recordCount(), 0) {}
+
+    // The copy as a loop over an explicit stack of frames: a deep or long tree costs heap,
+    // not the call stack.
+    CompactionResult run(uint32_t root) {
+        BookNode header;
+        if (!readBookNode(fresh_, 0, header)) return CompactionResult::DamagedBook;
+        counter_ = nextFreeOf(header);
+        if (!enter(root, 0, Link::FirstChild)) return failure_;
+        while (!stack_.empty()) {
+            Frame& f = stack_.back();
+            if (f.stage == 0) {
+                f.stage = 1;
+                if (f.child != 0 && !enter(f.child, f.copy, Link::FirstChild)) return failure_;
+            } else if (f.stage == 1) {
+                f.stage = 2;
+                if (f.sibling != 0 && !enter(f.sibling, f.copy, Link::NextSibling)) return failure_;
+            } else {
+                state_[f.old] = COPIED;
+                stack_.pop_back();
+                tick();
+            }
+        }
+        if (!readBookNode(fresh_, 0, header)) return CompactionResult::DamagedBook;
+        header.nextSibling = counter_;
+        writeBookNode(fresh_, 0, header);
+        return CompactionResult::Done;
+    }
+
+  private:
+    static constexpr uint8_t IN_PROGRESS = 1, COPIED = 2;
+
+    void tick() {
+        if (progress_) progress_();
+    }
+
+    // Places old node a under new node b (as its first child or next sibling) and pushes its
+    // frame; a node already copied is skipped. False on damage.
+    bool enter(uint32_t a, uint32_t b, Link link) {
+        if (a >= state_.size()) return fail(CompactionResult::DamagedBook);
+        if (state_[a] == COPIED) {
+            tick();
+            return true;
+        }
+        if (state_[a] == IN_PROGRESS) return fail(CompactionResult::DamagedBook);
+        BookNode node, parent;
+        if (!readBookNode(old_, a, node) || !readBookNode(fresh_, b, parent))
+            return fail(CompactionResult::DamagedBook);
+        uint32_t& slot = link == Link::FirstChild ? parent.firstChild : parent.nextSibling;
+        uint32_t c = slot;
+        BookNode copy;
+        if (c != 0) {
+            // The seed already has this record: lay the old node over it, keeping its links.
+            if (!readBookNode(fresh_, c, copy)) return fail(CompactionResult::DamagedBook);
+        } else {
+            if (counter_ >= BOOK_LINK_LIMIT) return fail(CompactionResult::TooLarge);
+            c = counter_++;
+            slot = c;
+            writeBookNode(fresh_, b, parent);
+        }
+        copy.move = node.move;
+        copy.symmetry = node.symmetry;
+        copy.score = node.score;
+        writeBookNode(fresh_, c, copy);
+        state_[a] = IN_PROGRESS;
+        stack_.push_back({a, c, node.firstChild, node.nextSibling, 0});
+        return true;
+    }
+
+    bool fail(CompactionResult why) {
+        failure_ = why;
+        return false;
+    }
+
+    BookStore& old_;
+    MemoryBookStore& fresh_;
+    const CompactionProgress& progress_;
+    std::vector<uint8_t> state_;  // per old record; the old file itself is never marked
+    std::vector<Frame> stack_;
+    uint32_t counter_ = 0;
+    CompactionResult failure_ = CompactionResult::DamagedBook;
+};
+
+int errorOr(int fallback) {
+    return errno != 0 ? errno : fallback;
+}
+
+}  // namespace
+
+CompactionResult compactBook(BookStore& old, MemoryBookStore& fresh,
+                             const CompactionProgress& progress) {
+    fresh = MemoryBookStore();
+    writeSeed(fresh);
+    BookNode header;
+    if (!readBookNode(old, 0, header)) return CompactionResult::DamagedBook;
+    Copier copier(old, fresh, progress);
+    return rootOf(header) == 0 ? CompactionResult::Done : copier.run(rootOf(header));
+}
+
+int compactBook(const std::filesystem::path& bookPath, const CompactionProgress& progress) {
+    MemoryBookStore fresh;
+    {
+        FileBookStore old(bookPath, FileBookStore::Mode::Read);
+        if (!old.isOpen()) return -1;
+        if (compactBook(old, fresh, progress) != CompactionResult::Done) return -1;
+    }
+    const std::filesystem::path temp = bookPath.string() + ".tmp";
+    errno = 0;
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return errorOr(-1);
+    const auto& bytes = fresh.bytes();
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = ::fsync(fileno(f)) == 0 && ok;
+    int error = ok ? 0 : errorOr(-1);
+    if (std::fclose(f) != 0 && error == 0) error = errorOr(-1);
+    std::error_code ec;
+    if (error == 0) {
+        std::filesystem::rename(temp, bookPath, ec);
+        if (!ec) return 0;
+        error = ec.value() != 0 ? ec.value() : -1;
+    }
+    std::filesystem::remove(temp, ec);
+    return error;
+}
+
+}  // namespace kelpo

@@ -1,0 +1,30 @@
+// Growing and pruning the book by hand, one record at a time on the file.
+#pragma once
+
+#include <filesystem>
+#include <span>
+
+#include "book/book_file.h"
+#include "book/book_lookup.h"
+
+namespace kelpo {
+
+// Puts `square` into the book as an answer after `count` board moves. Missing nodes of the
+// path are appended with score 0 and symmetry 1; the move itself gets the score asked with
+// editBookValue (from its old score when it is already there, from 0 otherwise; a cancelled
+// dialog keeps that). New records go at the end of the file. 1 on success, 0 when the book is
+// damaged on the path, full or cannot be written.
+int addBookMove(BookStore& store, std::span<const int16_t> moves, int count, Square square,
+                ValueDialog& dialog);
+// The same on the file at `bookPath`; a missing file is created from the seed first.
+int addBookMove(const std::filesystem::path& bookPath, std::span<const int16_t> moves, int count,
+                Square square, ValueDialog& dialog);
+
+// Unlinks the answer `square` after `count` board moves, with everything below it; the records
+// stay in the file until the next compaction. Seed nodes are never unlinked. 0 when a node was
+// unlinked, 1 otherwise (not in the book, a seed node, no file).
+int deleteBookBranch(BookStore& store, std::span<const int16_t> moves, int count, Square square);
+int deleteBookBranch(const std::filesystem::path& bookPath, std::span<const int16_t> moves,
+                     int count, Square square);
+
+}  // namespace kelpo

@@ -1,0 +1,93 @@
+// Finding the game in the book: the answers stored at a position, their scores drawn on a
+// board, and the move the program plays from the book.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/position.h"
+#include "book/book_file.h"
+
+namespace kelpo {
+
+constexpr int MAX_BOOK_CANDIDATES = 34;
+constexpr uint8_t REPAINT_CELL = 0x9D;  // a display cell value no drawing matches
+
+// Where the lookup shows the book's opinion. The screen's board display implements it.
+class BookView {
+  public:
+    virtual ~BookView() = default;
+    // Draws `text` (see bookScoreText) right-aligned at x = 44 * column + 136,
+    // y = 44 * row + 35 of `square` mapped through the view rotation, in the disc colour of
+    // `side`, over a cleared box 36 pixels wide in colour 2. `square` is a board square.
+    virtual void drawBookScore(Square square, int side, std::string_view text) = 0;
+    // Sets the display's cache of what the cell of `square` shows.
+    virtual void setCell(Square square, uint8_t content) = 0;
+};
+
+// The font's "Db" glyph, a thin space and the score as "%+4d".
+std::string bookScoreText(int score);
+
+// The run-time clock in ticks since the program started; asked only for a random choice.
+using BookTicks = std::function<int32_t()>;
+
+struct BookAnswer {
+    Square square;  // on the board
+    int score;
+    uint32_t index;  // record of the answer
+};
+
+// Every answer the book stores after `count` board moves, in chain order (at most one chain's
+// worth; a damaged chain ends where the damage starts). Empty when the path is not in the book.
+std::vector<BookAnswer> bookAnswers(BookStore& store, std::span<const int16_t> moves, int count);
+
+// The book move for the current game, or -1. positions[count] is the current position, moves
+// the board squares played from the standard start. With a display every legal answer's score
+// is drawn and its cell marked for repainting. Answers scoring at least `cut` are candidates:
+// with `random` one is taken by the tick count modulo their number, otherwise the best score,
+// the earliest in the chain among equals. Answers that are not legal here are passed over.
+Square lookupBookMove(BookStore& store, std::span<const Position> positions,
+                      std::span<const int16_t> moves, int count, int side, BookView* display,
+                      int cut, bool random, const BookTicks& ticks = {});
+// The same on the book file at `bookPath`, opened read-only for the call; -1 without a file.
+Square lookupBookMove(const std::filesystem::path& bookPath, std::span<const Position> positions,
+                      std::span<const int16_t> moves, int count, int side, BookView* display,
+                      int cut, bool random, const BookTicks& ticks = {});
+
+// The value dialog: the screen draws it and turns clicks and keys into command codes.
+struct ValueButtons {
+    int raise, lower, confirm, cancel;
+};
+inline constexpr ValueButtons CUT_VALUE_BUTTONS{7221, 7222, 7223, 7224};
+inline constexpr ValueButtons SCORE_BUTTONS{7201, 7202, 7203, 7204};
+inline constexpr const char* CUT_VALUE_PROMPT = "Valore taglio in Db mosse ?  %+4d";
+inline constexpr const char* SCORE_PROMPT = "Punteggio della mossa ?  %+4d";
+constexpr int CUT_VALUE_LOWER = -130, CUT_VALUE_UPPER = 130;
+constexpr int SCORE_LOWER = -126, SCORE_UPPER = 126;
+
+class ValueDialog {
+  public:
+    virtual ~ValueDialog() = default;
+    // Opens the window (105, 273)-(430, 300); false when it cannot be had.
+    virtual bool open() = 0;
+    // Writes the formatted prompt at (120, 290) over a cleared box 220 pixels wide.
+    virtual void show(std::string_view text) = 0;
+    // Waits for the next command code from the dialog's four buttons.
+    virtual int nextCommand(const ValueButtons& buttons) = 0;
+    virtual void close() = 0;
+};
+
+// `prompt` with its "%+4d" replaced by the value.
+std::string formatValuePrompt(std::string_view prompt, int value);
+
+// Raise and lower step the value by 1 within lower..upper; confirm returns it; cancel, or any
+// code above confirm, returns the value passed in, as does a dialog that cannot open.
+int editBookValue(ValueDialog& dialog, std::string_view prompt, int value, int lower, int upper,
+                  const ValueButtons& buttons);
+
+}  // namespace kelpo
