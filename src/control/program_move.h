@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 
 #include "board/position.h"
 
@@ -26,6 +28,8 @@ struct ProgramMoveRequest {
     int bookCutValue = 35;
     int randomPlay = 0;
     int32_t remaining = 0;  // clockRemaining of the side to move
+    std::filesystem::path bookPath = "K5Albero.Dat";
+    std::function<int32_t()> ticks;  // the run-time clock, asked only for a random book choice
 };
 
 enum class ProgramMoveKind { OutOfTime, Pass, Move };

@@ -2,6 +2,7 @@
 // play against the program. Moves are chosen exactly as in a game on the board screen.
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -59,7 +60,10 @@ bool parseNumber(const std::string& s) {
 
 class GtpSession {
   public:
-    GtpSession(int level, int minutes) : level_(level), minutes_(minutes) { clearBoard(); }
+    GtpSession(int level, int minutes, std::filesystem::path bookPath)
+        : level_(level), minutes_(minutes), bookPath_(std::move(bookPath)) {
+        clearBoard();
+    }
 
     Reply handle(const std::vector<std::string>& words, bool& quit);
 
@@ -114,6 +118,7 @@ class GtpSession {
     std::string finalScore();
 
     int level_, minutes_;
+    std::filesystem::path bookPath_;
     std::unique_ptr<PositionStack> stack_;
     MoveList moves_{};
     int index_ = 0;
@@ -165,6 +170,8 @@ Reply GtpSession::genmove(const std::vector<std::string>& args) {
     request.currentIndex = index_;
     request.playingLevel = level_;
     request.remaining = remaining_[colour];
+    request.bookPath = bookPath_;
+    request.ticks = [this] { return ticks_.now(); };
     const int32_t start = ticks_.now();
     const ProgramMove choice = chooseProgramMove(request);
     if (minutes_ > 0) {
@@ -329,7 +336,7 @@ int gtpCommand(const Context& ctx, const std::vector<std::string>& args) {
     if (level == 0 && minutes == 0) minutes = DEFAULT_CLOCK / TICKS_PER_MINUTE;
     if (!loadTables(ctx)) return fail("out of memory");
 
-    GtpSession session(level, minutes);
+    GtpSession session(level, minutes, ctx.dir / "K5Albero.Dat");
     std::string line;
     bool quit = false;
     while (!quit && std::getline(std::cin, line)) {
