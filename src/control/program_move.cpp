@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "board/move.h"
 #include "book/book_lookup.h"
+#include "search/analysis.h"
+#include "search/search_context.h"
 
 namespace kelpo {
 
@@ -27,38 +28,43 @@ SearchPlan programSearchPlan(int empties, int playingLevel, int32_t remaining) {
 
 ProgramMove chooseProgramMove(const ProgramMoveRequest& request) {
     ProgramMove result;
-    if (request.remaining <= 18) {
+    PositionStack& stack = *request.stack;
+    Position& p = stack[request.currentIndex];
+    const int side = p.sideToMove;
+    GameClocks& clocks = *request.clocks;
+    const int32_t remaining = clocks.clockRemaining(side);
+    if (remaining <= 18) {
         result.kind = ProgramMoveKind::OutOfTime;
         return result;
     }
-    PositionStack& stack = *request.stack;
-    const Position& p = stack[request.currentIndex];
-    if (mobilityOf(p, p.sideToMove) == 0) return result;
+    if (mobilityOf(p, side) == 0) return result;
     result.kind = ProgramMoveKind::Move;
+
     // The book knows only games that began at the standard start.
     if (stack[0].emptyCount == 60) {
-        const Square s = lookupBookMove(
-            request.bookPath, std::span<const Position>(stack),
-            std::span<const int16_t>(*request.moveList), request.currentIndex, p.sideToMove,
-            nullptr, request.bookCutValue, request.randomPlay != 0, request.ticks);
+        const Square s =
+            lookupBookMove(request.bookPath, std::span<const Position>(stack),
+                           std::span<const int16_t>(*request.moveList), request.currentIndex, side,
+                           nullptr, request.bookCutValue, request.randomPlay != 0, request.ticks);
         if (s >= 0) {
             result.square = s;
             result.fromBook = true;
             return result;
         }
     }
-    // Until the analysis driver is linked in: the child with the best static value.
-    int best = -1, bestValue = 0;
-    for (int i = 0; i < p.emptyCount; ++i) {
-        if (!(p.empties[i] & LEGAL_FLAG)) continue;
-        Position& child = stack[request.currentIndex + 1];
-        makeMoveEvaluated(p, child, i);
-        if (best < 0 || -child.value > bestValue) {
-            best = p.empties[i] & SQUARE_MASK;
-            bestValue = -child.value;
-        }
-    }
+
+    const SearchPlan plan = programSearchPlan(p.emptyCount, request.playingLevel, remaining);
+    NullAnalysisView silent;
+    GameClocksSearchClock searchClock(clocks);
+    SearchContext ctx(searchClock, request.view ? *request.view : silent);
+    clocks.setSearchBudget(plan.budget);
+    clocks.setSearchTiming(true);
+    int16_t best = 0, value = ANALYSIS_START_VALUE, reply = -2;
+    analysePosition(ctx, &p, AnalysisMode(plan.mode), plan.depth, best, value, reply);
+    clocks.setSearchTiming(false);
     result.square = best;
+    result.stopRequest = clocks.stopRequest;
+    result.nodes = ctx.nodes;
     return result;
 }
 

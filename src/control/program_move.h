@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "board/position.h"
+#include "devices/game_clocks.h"
+#include "search/analysis_view.h"
 
 namespace kelpo {
 
@@ -21,13 +23,14 @@ struct SearchPlan {
 SearchPlan programSearchPlan(int empties, int playingLevel, int32_t remaining);
 
 struct ProgramMoveRequest {
-    PositionStack* stack;
-    const MoveList* moveList;
-    int currentIndex;
+    PositionStack* stack = nullptr;
+    const MoveList* moveList = nullptr;
+    int currentIndex = 0;
     int playingLevel = 0;
     int bookCutValue = 35;
     int randomPlay = 0;
-    int32_t remaining = 0;  // clockRemaining of the side to move
+    GameClocks* clocks = nullptr;  // required: the mover's time and the search budget
+    AnalysisView* view = nullptr;  // none: a silent analysis
     std::filesystem::path bookPath = "K5Albero.Dat";
     std::function<int32_t()> ticks;  // the run-time clock, asked only for a random book choice
 };
@@ -39,9 +42,11 @@ struct ProgramMove {
     Square square = 0;
     int stopRequest = 0;  // as the search left it: 27 means the user interrupted
     bool fromBook = false;
+    uint64_t nodes = 0;
 };
 
-// The stack entry `currentIndex` must have its legal flags for the side to move.
+// The stack entry `currentIndex` must have its legal flags for the side to move. Out of time
+// (18 ticks or less left) nothing is chosen; the caller makes the game human against human.
 ProgramMove chooseProgramMove(const ProgramMoveRequest& request);
 
 }  // namespace kelpo

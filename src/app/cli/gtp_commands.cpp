@@ -12,12 +12,12 @@
 #include "board/notation.h"
 #include "board/position_helpers.h"
 #include "control/program_move.h"
+#include "devices/game_clocks.h"
 #include "platform/ticks.h"
 
 namespace kelpo::cli {
 namespace {
 
-constexpr int32_t TICKS_PER_MINUTE = 1092;
 constexpr int32_t DEFAULT_CLOCK = 5 * TICKS_PER_MINUTE;  // the limit of a first start
 
 const char* const COMMANDS[] = {
@@ -62,6 +62,9 @@ class GtpSession {
   public:
     GtpSession(int level, int minutes, std::filesystem::path bookPath)
         : level_(level), minutes_(minutes), bookPath_(std::move(bookPath)) {
+        const int32_t limit = minutes > 0 ? minutes * TICKS_PER_MINUTE : DEFAULT_CLOCK;
+        clocks_.setClockLimit(BLACK, limit);
+        clocks_.setClockLimit(WHITE, limit);
         clearBoard();
     }
 
@@ -107,8 +110,7 @@ class GtpSession {
         resetGameState(*stack_, moves_);
         index_ = 0;
         history_.clear();
-        remaining_[BLACK] = remaining_[WHITE] =
-            minutes_ > 0 ? minutes_ * TICKS_PER_MINUTE : DEFAULT_CLOCK;
+        clocks_.resetClocks();
         refresh();
     }
     Reply play(const std::vector<std::string>& args);
@@ -123,8 +125,8 @@ class GtpSession {
     MoveList moves_{};
     int index_ = 0;
     std::vector<Square> history_;  // the moves played, passes left out
-    int32_t remaining_[3] = {0, 0, 0};
     SteadyTicks ticks_;
+    GameClocks clocks_{ClockDevices{&ticks_, nullptr, nullptr, nullptr, nullptr, nullptr}};
 };
 
 Reply GtpSession::play(const std::vector<std::string>& args) {
@@ -169,29 +171,40 @@ Reply GtpSession::genmove(const std::vector<std::string>& args) {
     request.moveList = &moves_;
     request.currentIndex = index_;
     request.playingLevel = level_;
-    request.remaining = remaining_[colour];
+    request.clocks = &clocks_;
     request.bookPath = bookPath_;
     request.ticks = [this] { return ticks_.now(); };
-    const int32_t start = ticks_.now();
-    const ProgramMove choice = chooseProgramMove(request);
-    if (minutes_ > 0) {
-        const int32_t used = ticks_.now() - start;
-        remaining_[colour] = remaining_[colour] > used ? remaining_[colour] - used : 0;
+    // Only the program's own thinking is charged: the time since the last command goes to
+    // nobody, then the mover's clock runs while it searches (with a clock at all).
+    clocks_.clockTick();
+    if (minutes_ > 0) clocks_.setRunningClock(colour);
+    // A search stopped before it chose leaves a1; the board screen searches again on its next
+    // pass, and so does this loop.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const ProgramMove choice = chooseProgramMove(request);
+        if (choice.kind == ProgramMoveKind::OutOfTime) break;
+        if (choice.kind == ProgramMoveKind::Pass) {
+            clocks_.setRunningClock(0);
+            return success("pass");
+        }
+        if (playMove(choice.square)) {
+            clocks_.clockTick();
+            clocks_.setRunningClock(0);
+            return success(squareName(choice.square));
+        }
     }
-    // The searches wrote above the current entry: its flags are still those of the side to move.
-    if (choice.kind == ProgramMoveKind::OutOfTime) return success("resign");
-    if (choice.kind == ProgramMoveKind::Pass) return success("pass");
-    if (!playMove(choice.square)) return error("no legal move found");
-    return success(squareName(choice.square));
+    clocks_.setRunningClock(0);
+    // Out of time the program stops playing; over GTP that is giving the game up.
+    return success("resign");
 }
 
 Reply GtpSession::undo() {
     if (history_.empty()) return error("cannot undo");
     std::vector<Square> keep(history_.begin(), history_.end() - 1);
-    const int32_t clocks[2] = {remaining_[BLACK], remaining_[WHITE]};
+    const int32_t clocks[2] = {clocks_.clockRemaining(BLACK), clocks_.clockRemaining(WHITE)};
     clearBoard();
-    remaining_[BLACK] = clocks[0];
-    remaining_[WHITE] = clocks[1];
+    clocks_.setClockRemaining(BLACK, clocks[0]);
+    clocks_.setClockRemaining(WHITE, clocks[1]);
     for (Square s : keep) {
         const Position& p = current();
         if (mobilityOf(p, p.sideToMove) == 0) bringToMove(opponent(p.sideToMove));
