@@ -133,7 +133,7 @@ bool loadGames(const fs::path& dir, std::vector<Sample>& samples, GameStats& sta
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         std::string ext = entry.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
+        for (char& ch : ext) ch = char(std::tolower(static_cast<unsigned char>(ch)));
         if (ext == ".wtb") files.push_back(entry.path());
     }
     if (ec || files.empty()) return false;

@@ -344,8 +344,8 @@ int gtpCommand(const Context& ctx, const std::vector<std::string>& args) {
     int level = -1, minutes = 0;
     std::string why;
     if (!parseLevelArgs(args, level, minutes, why)) return fail(why);
-    // A clock alone plays by the clock; nothing at all plays at a fixed level.
-    if (level < 0) level = minutes > 0 ? 0 : 8;
+    // As the program starts without a configuration file: by the clock, five minutes a side.
+    if (level < 0) level = 0;
     if (level == 0 && minutes == 0) minutes = DEFAULT_CLOCK / TICKS_PER_MINUTE;
     if (!loadTables(ctx)) return fail("out of memory");
 
