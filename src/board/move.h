@@ -34,12 +34,18 @@ inline Bits makeChild(const Position& parent, Position& child, int index, Bits& 
     child.discCount[opp - 1] = uint8_t(parent.discCount[opp - 1] - flipped);
 
     const Bits moves = legalMoves(other, own);
+    // The list without the played entry, in two runs so that neither loop branches.
     int count = 0;
-    for (int i = 0, j = 0; i < n; ++i, ++j) {
-        if (j == index) ++j;
-        const int sq = parent.empties[j] & SQUARE_MASK;
+    for (int i = 0; i < index; ++i) {
+        const int sq = parent.empties[i] & SQUARE_MASK;
         const int legal = int((moves >> sq) & 1);
-        child.empties[i] = uint8_t(sq | (legal << 7));
+        child.empties[i] = uint8_t(sq | legal << 7);
+        count += legal;
+    }
+    for (int i = index; i < n; ++i) {
+        const int sq = parent.empties[i + 1] & SQUARE_MASK;
+        const int legal = int((moves >> sq) & 1);
+        child.empties[i] = uint8_t(sq | legal << 7);
         count += legal;
     }
     child.mobility[opp - 1] = uint8_t(count);

@@ -1,5 +1,6 @@
 // The last seven plies on bare bitboards: list order, legality by trying the flips, the margin
 // carried as a number and the last square counted, never played.
+#include <array>
 #include <bit>
 
 #include "board/bitboard.h"
@@ -9,74 +10,79 @@ namespace kelpo {
 
 namespace {
 
+// Squares next to each square: a move needs an opponent disc among them.
+constexpr std::array<Bits, 64> makeNeighbours() {
+    std::array<Bits, 64> n{};
+    for (int s = 0; s < 64; ++s)
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc) {
+                const int r = s / 8 + dr, c = s % 8 + dc;
+                if ((dr || dc) && r >= 0 && r < 8 && c >= 0 && c < 8) n[s] |= Bits{1} << (8 * r + c);
+            }
+    return n;
+}
+constexpr std::array<Bits, 64> NEIGHBOURS = makeNeighbours();
+
+[[gnu::always_inline]] inline Bits solverFlips(int s, Bits own, Bits opp) {
+    if (!(NEIGHBOURS[s] & opp)) return 0;
+    Bits f = 0;
+    f |= flipsDown(RAYS.ray[0][s], own, opp);
+    f |= flipsDown(RAYS.ray[1][s], own, opp);
+    f |= flipsUp(RAYS.ray[2][s], own, opp);
+    f |= flipsUp(RAYS.ray[3][s], own, opp);
+    f |= flipsUp(RAYS.ray[4][s], own, opp);
+    f |= flipsUp(RAYS.ray[5][s], own, opp);
+    f |= flipsDown(RAYS.ray[6][s], own, opp);
+    f |= flipsDown(RAYS.ray[7][s], own, opp);
+    return f;
+}
+
+// Discs `own` captures on t when t is the only empty square.
+[[gnu::always_inline]] inline int lastCount(int t, Bits own) {
+    return std::popcount(solverFlips(t, own, ~own & ~squareBit(t)));
+}
+
 struct Solver {
-    uint8_t squares[7];  // the position's list order
     uint64_t nodes = 0;
 
     // The margin for c once the board is full but for t, c having just moved (o to play t).
     static int lastSquareAfterOwn(Bits c, Bits o, int t, int m) {
-        if (int g = lastFlipCount(t, o)) return m - (2 * g + 1);
-        if (int g = lastFlipCount(t, c)) return m + (2 * g + 1);
+        if (int g = lastCount(t, o)) return m - (2 * g + 1);
+        if (int g = lastCount(t, c)) return m + (2 * g + 1);
         return m;
     }
     // The same after o's move in the pass case (c to play t first).
     static int lastSquareAfterOpp(Bits c, Bits o, int t, int m) {
-        if (int g = lastFlipCount(t, c)) return m + (2 * g + 1);
-        if (int g = lastFlipCount(t, o)) return m - (2 * g + 1);
+        if (int g = lastCount(t, c)) return m + (2 * g + 1);
+        if (int g = lastCount(t, o)) return m - (2 * g + 1);
         return m;
     }
 
-    // k squares of the list are still empty; own is the side to move, d its margin.
-    template <int K>
-    int solve(Bits own, Bits opp, int d, int alpha, int beta) {
-        const Bits empty = ~(own | opp);
-        int other = -1;  // the last square, for the two-square level
-        if constexpr (K == 2) {
-            for (int i = 6; i >= 0; --i)
-                if ((empty >> squares[i]) & 1) {
-                    other = squares[i];
-                    break;
-                }
-        }
+    // The two-square level: the first square s, then t counted without being played.
+    int solve2(Bits own, Bits opp, int d, int alpha, int beta, const uint8_t* list) {
         bool moved = false;
-        for (int i = 0; i < 7; ++i) {
-            const int s = squares[i];
-            if (!((empty >> s) & 1)) continue;
-            const Bits f = flipsFor(s, own, opp);
+        for (int i = 0; i < 2; ++i) {
+            const int s = list[i], t = list[1 - i];
+            const Bits f = solverFlips(s, own, opp);
             if (!f) continue;
             moved = true;
             ++nodes;
-            const Bits nOwn = own | f | squareBit(s), nOpp = opp & ~f;
-            const int m = d + 2 * std::popcount(f) + 1;
-            int v;
-            if constexpr (K == 2) {
-                const int t = s == other ? firstEmptyOther(empty, s) : other;
-                v = lastSquareAfterOwn(nOwn, nOpp, t, m);
-            } else {
-                v = -solve<K - 1>(nOpp, nOwn, -m, -beta, -alpha);
-            }
+            const int v = lastSquareAfterOwn(own | f | squareBit(s), opp & ~f, t,
+                                             d + 2 * std::popcount(f) + 1);
             if (v > alpha) {
                 alpha = v;
                 if (alpha >= beta) return alpha;
             }
         }
         if (moved) return alpha;
-        for (int i = 0; i < 7; ++i) {
-            const int s = squares[i];
-            if (!((empty >> s) & 1)) continue;
-            const Bits f = flipsFor(s, opp, own);
+        for (int i = 0; i < 2; ++i) {
+            const int s = list[i], t = list[1 - i];
+            const Bits f = solverFlips(s, opp, own);
             if (!f) continue;
             moved = true;
             ++nodes;
-            const Bits nOpp = opp | f | squareBit(s), nOwn = own & ~f;
-            const int m = d - (2 * std::popcount(f) + 1);
-            int v;
-            if constexpr (K == 2) {
-                const int t = s == other ? firstEmptyOther(empty, s) : other;
-                v = lastSquareAfterOpp(nOwn, nOpp, t, m);
-            } else {
-                v = solve<K - 1>(nOwn, nOpp, m, alpha, beta);
-            }
+            const int v = lastSquareAfterOpp(own & ~f, opp | f | squareBit(s), t,
+                                              d - (2 * std::popcount(f) + 1));
             if (v < beta) {
                 beta = v;
                 if (v <= alpha) return v;
@@ -86,8 +92,53 @@ struct Solver {
         return d;
     }
 
-    static int firstEmptyOther(Bits empty, int s) {
-        return std::countr_zero(empty & ~squareBit(s));
+    // list: the K empty squares in the position's list order; own is the side to move, d its
+    // margin.
+    template <int K>
+    int solve(Bits own, Bits opp, int d, int alpha, int beta, const uint8_t* list) {
+        if constexpr (K == 2) {
+            return solve2(own, opp, d, alpha, beta, list);
+        } else {
+            uint8_t rest[K - 1];
+            bool moved = false;
+            for (int i = 0; i < K; ++i) {
+                const int s = list[i];
+                const Bits f = solverFlips(s, own, opp);
+                if (!f) continue;
+                moved = true;
+                ++nodes;
+                without<K>(list, i, rest);
+                const int v = -solve<K - 1>(opp & ~f, own | f | squareBit(s),
+                                            -(d + 2 * std::popcount(f) + 1), -beta, -alpha, rest);
+                if (v > alpha) {
+                    alpha = v;
+                    if (alpha >= beta) return alpha;
+                }
+            }
+            if (moved) return alpha;
+            for (int i = 0; i < K; ++i) {
+                const int s = list[i];
+                const Bits f = solverFlips(s, opp, own);
+                if (!f) continue;
+                moved = true;
+                ++nodes;
+                without<K>(list, i, rest);
+                const int v = solve<K - 1>(own & ~f, opp | f | squareBit(s),
+                                           d - (2 * std::popcount(f) + 1), alpha, beta, rest);
+                if (v < beta) {
+                    beta = v;
+                    if (v <= alpha) return v;
+                }
+            }
+            if (moved) return beta;
+            return d;
+        }
+    }
+
+    template <int K>
+    static void without(const uint8_t* list, int i, uint8_t* rest) {
+        for (int j = 0, k = 0; j < K; ++j)
+            if (j != i) rest[k++] = list[j];
     }
 };
 
@@ -96,12 +147,13 @@ struct Solver {
 int16_t solveLastEmpties(SearchContext& ctx, const Position& position, Position*, int alpha,
                          int beta) {
     Solver solver;
-    for (int i = 0; i < 7; ++i) solver.squares[i] = position.empties[i] & SQUARE_MASK;
+    uint8_t list[7];
+    for (int i = 0; i < 7; ++i) list[i] = position.empties[i] & SQUARE_MASK;
     const int side = position.sideToMove;
     const Bits own = colourBits(position.rows, side);
     const Bits opp = colourBits(position.rows, side ^ 3);
     const int d = discsOf(position, side) - discsOf(position, side ^ 3);
-    const int v = solver.solve<7>(own, opp, d, alpha, beta);
+    const int v = solver.solve<7>(own, opp, d, alpha, beta, list);
     ctx.nodes += solver.nodes;
     return int16_t(v);
 }

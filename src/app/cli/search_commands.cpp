@@ -1,0 +1,346 @@
+// analyse, solve, suite and bench.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/cli/cli.h"
+#include "board/notation.h"
+#include "board/position_helpers.h"
+#include "devices/game_clocks.h"
+#include "platform/ticks.h"
+#include "search/analysis.h"
+#include "search/bench_set.h"
+
+namespace kelpo::cli {
+namespace {
+
+constexpr int32_t COMMAND_BUDGET = 20000000;  // only the user stops the analysis commands
+
+// Keeps the last texts each square was given, for --show.
+class TextView final : public AnalysisView {
+  public:
+    struct Texts {
+        bool used = false;
+        std::string mark, value;
+        int reply = -2;
+    };
+    void openAnalysisWindow() override {}
+    void closeAnalysisWindow() override {}
+    void activityStep() override {}
+    bool hasDisplay() const override { return true; }
+    int orientation() const override { return 1; }
+    void setDisplayCell(int, uint8_t) override {}
+    void moveCursor(int, int) override {}
+    void annotateSquare(const char* mark, const char* value, int row, int column, int,
+                        int reply) override {
+        Texts& t = squares[row * 8 + column];
+        t.used = true;
+        t.mark = mark;
+        t.value = value;
+        t.reply = reply;
+    }
+    Texts squares[64];
+};
+
+std::string depthText(int depth) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "d%d", depth);
+    return buf;
+}
+
+std::string readable(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == 0x89 || c == ' ') continue;  // thin and plain blanks
+        if (c == EXACT_MARK)
+            out += "exact";
+        else if (c == DEGREE_MARK)
+            continue;
+        else if (c >= 0xD0)
+            out += depthText(c - 198);
+        else
+            out += char(c);
+    }
+    return out.empty() ? "-" : out;
+}
+
+std::string markText(const std::string& mark) {
+    if (!mark.empty() && (unsigned char)mark[0] != EXACT_MARK && mark.size() == 2 &&
+        (unsigned char)mark[1] == DEGREE_MARK) {
+        const int c = (unsigned char)mark[0];
+        return depthText(c >= 0xD0 ? c - 198 : c - '0');
+    }
+    return readable(mark);
+}
+
+std::string replyText(int reply) {
+    if (reply == -1) return "pass";
+    if (reply < 0 || reply > 63) return "none";
+    return squareName(reply);
+}
+
+struct Options {
+    int mode = 1;
+    int depth = 16;
+    int value = -29999;
+    int32_t budget = COMMAND_BUDGET;
+    bool show = false;
+    std::vector<std::string> rest;
+};
+
+bool parseInt(const std::string& text, int lo, int hi, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != 0 || v < lo || v > hi) return false;
+    out = int(v);
+    return true;
+}
+
+std::optional<std::string> parseOptions(const std::vector<std::string>& args, Options& o) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](int lo, int hi, int& out) -> bool {
+            return i + 1 < args.size() && parseInt(args[++i], lo, hi, out);
+        };
+        if (a == "--mode") {
+            if (!value(1, 7, o.mode)) return "--mode needs 1..7";
+        } else if (a == "--depth") {
+            if (!value(1, 60, o.depth)) return "--depth needs 1..60";
+        } else if (a == "--value") {
+            if (!value(-29999, 29999, o.value)) return "--value needs -29999..29999";
+        } else if (a == "--budget") {
+            int b = 0;
+            if (!value(1, 2000000000, b)) return "--budget needs a positive number of ticks";
+            o.budget = b;
+        } else if (a == "--show") {
+            o.show = true;
+        } else {
+            o.rest.push_back(a);
+        }
+    }
+    return std::nullopt;
+}
+
+struct Outcome {
+    int16_t best = 0, value = 0, reply = -2;
+    uint64_t nodes = 0;
+    double seconds = 0;
+};
+
+// One timed analysis, as the analysis commands run it.
+Outcome analyse(Position* position, const Options& o, AnalysisView& view) {
+    SteadyTicks ticks;
+    ClockDevices devices;
+    devices.ticks = &ticks;
+    GameClocks clocks(devices);
+    clocks.resetClocks();
+    GameClocksSearchClock clock(clocks);
+    SearchContext ctx(clock, view);
+    Outcome out;
+    out.value = int16_t(o.value);
+    clocks.setSearchBudget(o.budget);
+    clocks.setSearchTiming(true);
+    const auto t0 = std::chrono::steady_clock::now();
+    analysePosition(ctx, position, AnalysisMode(o.mode), o.depth, out.best, out.value, out.reply);
+    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    clocks.setSearchTiming(false);
+    out.nodes = ctx.nodes;
+    return out;
+}
+
+double nps(uint64_t nodes, double seconds) {
+    return seconds > 0 ? double(nodes) / seconds : 0;
+}
+
+bool hasLegalMove(const Position& p) {
+    return mobilityOf(p, p.sideToMove) != 0;
+}
+
+int runAnalyse(const Context& ctx, const Options& o) {
+    if (o.rest.size() != 1) return fail("usage: analyse --mode M [--depth D] [--value V] POS");
+    if (!loadTables(ctx)) return fail("out of memory");
+    auto stack = std::make_unique<PositionStack>();
+    int index;
+    MoveList moves;
+    std::string error;
+    if (!parsePosition(o.rest[0], *stack, index, moves, error)) return fail(error);
+    if (!hasLegalMove((*stack)[index])) return fail("the side to move has no legal move");
+    TextView text;
+    NullAnalysisView silent;
+    AnalysisView& view = o.show ? static_cast<AnalysisView&>(text) : silent;
+    const Outcome r = analyse(&(*stack)[index], o, view);
+    std::printf("best %s value %d reply %s nodes %llu\n", squareName(r.best).c_str(), r.value,
+                replyText(r.reply).c_str(), static_cast<unsigned long long>(r.nodes));
+    std::printf("time %.3f nps %.0f\n", r.seconds, nps(r.nodes, r.seconds));
+    if (o.show)
+        for (int s = 0; s < 64; ++s) {
+            const auto& t = text.squares[s];
+            if (!t.used) continue;
+            std::printf("%s %s %s %s\n", squareName(s).c_str(), markText(t.mark).c_str(),
+                        readable(t.value).c_str(),
+                        t.reply == -2 ? "-" : replyText(t.reply).c_str());
+        }
+    return 0;
+}
+
+int analyseCommand(const Context& ctx, const std::vector<std::string>& args) {
+    Options o;
+    if (auto e = parseOptions(args, o)) return fail(*e);
+    return runAnalyse(ctx, o);
+}
+
+int solveCommand(const Context& ctx, const std::vector<std::string>& args) {
+    Options o;
+    if (auto e = parseOptions(args, o)) return fail(*e);
+    o.mode = 5;
+    if (o.rest.size() != 1) return fail("usage: solve POS");
+    return runAnalyse(ctx, o);
+}
+
+// "board side; e1:+6; g2:-2;" -> the position text and the expected moves and scores.
+struct SuiteLine {
+    std::string position;
+    std::vector<std::pair<Square, int>> expected;
+};
+
+bool parseSuiteLine(const std::string& line, SuiteLine& out, std::string& error) {
+    const size_t semi = line.find(';');
+    out.position = line.substr(0, semi);
+    while (!out.position.empty() && (out.position.back() == ' ' || out.position.back() == '\r'))
+        out.position.pop_back();
+    size_t at = semi;
+    while (at != std::string::npos && at < line.size()) {
+        const size_t next = line.find(';', at + 1);
+        std::string item =
+            line.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+        at = next;
+        size_t b = item.find_first_not_of(" \t\r");
+        if (b == std::string::npos) continue;
+        item = item.substr(b);
+        const size_t colon = item.find(':');
+        if (colon == std::string::npos) {
+            error = "bad entry '" + item + "'";
+            return false;
+        }
+        const Square s = parseSquare(item.substr(0, colon));
+        int score = 0;
+        std::string num = item.substr(colon + 1);
+        while (!num.empty() && (num.back() == ' ' || num.back() == '\r')) num.pop_back();
+        if (!num.empty() && num[0] == '+') num.erase(0, 1);
+        if (s < 0 || !parseInt(num, -64, 64, score)) {
+            error = "bad entry '" + item + "'";
+            return false;
+        }
+        out.expected.push_back({s, score});
+    }
+    return true;
+}
+
+int suiteCommand(const Context& ctx, const std::vector<std::string>& args) {
+    Options o;
+    o.mode = 5;
+    if (auto e = parseOptions(args, o)) return fail(*e);
+    if (o.rest.size() != 1) return fail("usage: suite FILE.obf [--mode M]");
+    std::ifstream in(o.rest[0]);
+    if (!in) return fail("cannot read '" + o.rest[0] + "'");
+    if (!loadTables(ctx)) return fail("out of memory");
+    auto stack = std::make_unique<PositionStack>();
+    std::string line;
+    int number = 0, passed = 0, failed = 0;
+    uint64_t nodes = 0;
+    double seconds = 0;
+    NullAnalysisView view;
+    while (std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos || line[0] == '%' ||
+            line[0] == '#')
+            continue;
+        ++number;
+        SuiteLine s;
+        std::string error;
+        int index;
+        MoveList moves;
+        if (!parseSuiteLine(line, s, error) ||
+            !parsePosition(s.position, *stack, index, moves, error))
+            return fail("line " + std::to_string(number) + ": " + error);
+        if (!hasLegalMove((*stack)[index]))
+            return fail("line " + std::to_string(number) + ": the side to move has no legal move");
+        const Outcome r = analyse(&(*stack)[index], o, view);
+        nodes += r.nodes;
+        seconds += r.seconds;
+        std::printf("%d best %s value %d reply %s nodes %llu time %.3f nps %.0f", number,
+                    squareName(r.best).c_str(), r.value, replyText(r.reply).c_str(),
+                    static_cast<unsigned long long>(r.nodes), r.seconds, nps(r.nodes, r.seconds));
+        if (!s.expected.empty()) {
+            int top = -99;
+            for (auto& e : s.expected) top = std::max(top, e.second);
+            std::string best;
+            bool moveOk = false;
+            for (auto& e : s.expected)
+                if (e.second == top) {
+                    if (!best.empty()) best += ',';
+                    best += squareName(e.first);
+                    moveOk = moveOk || e.first == r.best;
+                }
+            bool ok;
+            auto sign = [](int v) { return (v > 0) - (v < 0); };
+            if (o.mode == 5 || o.mode == 6)
+                ok = moveOk && r.value == top;
+            else if (o.mode == 3 || o.mode == 4)
+                ok = sign(r.value) == sign(top) && (top <= 0 || moveOk || o.mode == 3);
+            else
+                ok = moveOk;
+            std::printf(" expected %s %+d %s", best.c_str(), top, ok ? "ok" : "FAIL");
+            ok ? ++passed : ++failed;
+        } else {
+            ++passed;
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    std::printf("%d passed, %d failed, nodes %llu time %.3f nps %.0f\n", passed, failed,
+                static_cast<unsigned long long>(nodes), seconds, nps(nodes, seconds));
+    return failed == 0 ? 0 : 1;
+}
+
+int benchCommand(const Context& ctx, const std::vector<std::string>& args) {
+    if (!args.empty()) return fail("usage: bench");
+    if (!loadTables(ctx)) return fail("out of memory");
+    loadBenchEdgeValues();
+    auto stack = std::make_unique<PositionStack>();
+    uint64_t nodes = 0;
+    double seconds = 0;
+    for (const BenchCase& c : benchCases()) {
+        int index;
+        MoveList moves;
+        std::string error;
+        if (!parsePosition(c.board, *stack, index, moves, error)) return fail(error);
+        Options o;
+        o.mode = int(c.mode);
+        o.depth = c.depth;
+        NullAnalysisView view;
+        const Outcome r = analyse(&(*stack)[index], o, view);
+        nodes += r.nodes;
+        seconds += r.seconds;
+    }
+    std::printf("bench nodes %llu time %.3f nps %.0f\n", static_cast<unsigned long long>(nodes),
+                seconds, nps(nodes, seconds));
+    return 0;
+}
+
+const CliCommand analyseCmd("analyse",
+                            "analyse --mode M [--depth D] [--value V] [--budget T] [--show] POS",
+                            analyseCommand);
+const CliCommand solveCmd("solve", "solve POS           exact margin of the best move",
+                          solveCommand);
+const CliCommand suiteCmd("suite", "suite FILE.obf [--mode M]  each line of an FFO-style file",
+                          suiteCommand);
+const CliCommand benchCmd("bench", "bench               fixed positions: node signature and speed",
+                          benchCommand);
+
+}  // namespace
+}  // namespace kelpo::cli
