@@ -5,7 +5,7 @@
 #include <span>
 
 #include "book/book_file.h"
-#include "book/book_lookup.h"
+#include "book/value_dialog.h"
 
 namespace kelpo {
 

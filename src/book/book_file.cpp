@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "board/symmetry.h"
@@ -127,13 +128,17 @@ int createBookFile(const std::filesystem::path& path) {
     ok = std::fflush(f) == 0 && ok;
     ok = ::fsync(fileno(f)) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(temp, path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(temp, ec);
-        return 0;
+    // A hard link puts the new book in place only where there is none: an existing book, even
+    // one that does not open, is the user's and is never replaced by the seed.
+    if (ok && ::link(temp.c_str(), path.c_str()) != 0) {
+        std::error_code ec;
+        ok = errno != EEXIST && !std::filesystem::exists(path, ec) && !ec;
+        if (ok) std::filesystem::rename(temp, path, ec);  // a file system without links
+        ok = ok && !ec;
     }
-    return 1;
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    return ok ? 1 : 0;
 }
 
 BookWalk walkBookPath(BookStore& store, std::span<const int16_t> moves, int count) {

@@ -90,8 +90,9 @@ bool writeBookNode(BookStore& store, uint32_t index, const BookNode& node);
 
 // The header (next free 51, root 1) and the 50 seed nodes, every score 0.
 void writeSeed(BookStore& store);
-// Writes a fresh seed book at `path` through a temporary file and a rename, so that a failure
-// never leaves a half-written book. 1 on success, 0 on failure.
+// Writes a fresh seed book at `path` through a temporary file, so that a failure never leaves
+// a half-written book. An existing file is never replaced. 1 on success, 0 on failure or when
+// `path` exists.
 int createBookFile(const std::filesystem::path& path = BOOK_FILE_NAME);
 
 // Where a walk along a move path ended.

@@ -1,6 +1,7 @@
 #include "book/book_lookup.h"
 
 #include <cstdio>
+#include <unordered_set>
 
 #include "board/symmetry.h"
 
@@ -15,9 +16,8 @@ std::string bookScoreText(int score) {
 std::vector<BookAnswer> bookAnswers(BookStore& store, std::span<const int16_t> moves, int count) {
     std::vector<BookAnswer> answers;
     const BookWalk walk = walkBookPath(store, moves, count);
-    const uint32_t records = store.recordCount();
-    uint32_t steps = 0;
-    for (uint32_t i = walk.index; i != 0 && ++steps <= records;) {
+    std::unordered_set<uint32_t> seen;  // a chain that loops is read once round
+    for (uint32_t i = walk.index; i != 0 && seen.insert(i).second;) {
         BookNode n;
         if (!readBookNode(store, i, n)) break;
         answers.push_back({applySymmetry(walk.orientation, n.move), n.score, i});
@@ -76,37 +76,6 @@ Square lookupBookMove(const std::filesystem::path& bookPath, std::span<const Pos
     FileBookStore store(bookPath, FileBookStore::Mode::Read);
     if (!store.isOpen()) return -1;
     return lookupBookMove(store, positions, moves, count, side, display, cut, random, ticks);
-}
-
-std::string formatValuePrompt(std::string_view prompt, int value) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%+4d", value);
-    std::string out(prompt);
-    const std::size_t at = out.find("%+4d");
-    if (at == std::string::npos) return out + digits;
-    return out.replace(at, 4, digits);
-}
-
-int editBookValue(ValueDialog& dialog, std::string_view prompt, int value, int lower, int upper,
-                  const ValueButtons& buttons) {
-    if (!dialog.open()) return value;
-    int current = value;
-    int result = value;
-    for (;;) {
-        dialog.show(formatValuePrompt(prompt, current));
-        const int code = dialog.nextCommand(buttons);
-        if (code == buttons.raise && current < upper)
-            ++current;
-        else if (code == buttons.lower && current > lower)
-            --current;
-        else if (code == buttons.confirm) {
-            result = current;
-            break;
-        } else if (code > buttons.confirm)
-            break;
-    }
-    dialog.close();
-    return result;
 }
 
 }  // namespace kelpo

@@ -50,7 +50,8 @@ void loadOpeningMoves(const std::filesystem::path& file, std::string_view name,
                       std::span<int16_t> moves);
 
 // The name of the longest opening whose whole move sequence starts the game (the first in the
-// file among equally long ones), or an empty name; nothing is named before two moves.
+// file among equally long ones), or an empty name; nothing is named before two moves. Lines
+// without a name name nothing.
 void recogniseOpening(std::span<const uint8_t> text, std::span<const int16_t> moves, int count,
                       OpeningTree& tree, std::string& nameOut);
 void recogniseOpening(const std::filesystem::path& file, std::span<const int16_t> moves, int count,

@@ -1,0 +1,216 @@
+// book and opening: the opening book file and the opening names.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "app/cli/cli.h"
+#include "board/notation.h"
+#include "board/position_helpers.h"
+#include "book/book_compaction.h"
+#include "book/book_edit.h"
+#include "book/book_file.h"
+#include "book/book_lookup.h"
+#include "book/opening_names.h"
+
+namespace kelpo::cli {
+namespace {
+
+struct Game {
+    std::unique_ptr<PositionStack> stack = std::make_unique<PositionStack>();
+    int index = 0;
+    MoveList moves{};
+    const Position& current() const { return (*stack)[index]; }
+};
+
+// The book and the names follow games from the standard start, so POS is a transcript here.
+bool parseGame(const Context& ctx, const std::string& text, Game& game, std::string& error) {
+    if (!loadTables(ctx)) {
+        error = "out of memory";
+        return false;
+    }
+    if (text.size() >= 64) {
+        error = "give the position as the moves played from the start, such as f5d6c3";
+        return false;
+    }
+    return parsePosition(text, *game.stack, game.index, game.moves, error);
+}
+
+bool isLegal(const Position& p, Square s) {
+    for (int i = 0; i < p.emptyCount && i < 60; ++i)
+        if ((p.empties[i] & SQUARE_MASK) == s) return (p.empties[i] & LEGAL_FLAG) != 0;
+    return false;
+}
+
+bool parseScore(const std::string& text, int& score) {
+    std::size_t used = 0;
+    try {
+        score = std::stoi(text, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == text.size();
+}
+
+// Answers the score dialog as a user would: steps to the wanted score and confirms, or
+// cancels when no score was given.
+class TypedScore final : public ValueDialog {
+  public:
+    explicit TypedScore(const int* wanted) : wanted_(wanted) {}
+    bool open() override { return true; }
+    void show(std::string_view text) override {
+        // The prompt ends in the value as "%+4d".
+        current_ = std::stoi(std::string(text.substr(text.size() - 4)));
+    }
+    int nextCommand(const ValueButtons& b) override {
+        if (!wanted_) return b.cancel;
+        if (current_ < *wanted_) return b.raise;
+        if (current_ > *wanted_) return b.lower;
+        return b.confirm;
+    }
+    void close() override {}
+
+  private:
+    const int* wanted_;
+    int current_ = 0;
+};
+
+int bookCreate(const std::filesystem::path& book) {
+    std::error_code ec;
+    if (std::filesystem::exists(book, ec))
+        return fail(book.string() + " already exists; remove it to start a new book");
+    if (!createBookFile(book)) return fail("cannot write " + book.string());
+    return 0;
+}
+
+int bookShow(const Context& ctx, const std::filesystem::path& book, const std::string& pos) {
+    Game game;
+    std::string error;
+    if (!parseGame(ctx, pos, game, error)) return fail(error);
+    FileBookStore store(book, FileBookStore::Mode::Read);
+    if (!store.isOpen()) return fail("cannot read " + book.string());
+    for (const BookAnswer& a : bookAnswers(store, game.moves, game.index))
+        std::printf("%s %d%s\n", squareName(a.square).c_str(), a.score,
+                    isLegal(game.current(), a.square) ? "" : " illegal");
+    return 0;
+}
+
+int bookAdd(const Context& ctx, const std::filesystem::path& book,
+            const std::vector<std::string>& args) {
+    if (args.size() < 3 || args.size() > 4) return fail("usage: book add POS SQ [SCORE]");
+    Game game;
+    std::string error;
+    if (!parseGame(ctx, args[1], game, error)) return fail(error);
+    const Square s = parseSquare(args[2]);
+    if (s < 0) return fail("bad square '" + args[2] + "'");
+    if (!isLegal(game.current(), s)) return fail(squareName(s) + " is not a legal move here");
+    int score = 0;
+    if (args.size() == 4 &&
+        (!parseScore(args[3], score) || score < SCORE_LOWER || score > SCORE_UPPER))
+        return fail("a score is a whole number from -126 to 126");
+    TypedScore dialog(args.size() == 4 ? &score : nullptr);
+    if (!addBookMove(book, game.moves, game.index, s, dialog))
+        return fail("cannot add to " + book.string() + " (damaged, full or not writable)");
+    return 0;
+}
+
+int bookDelete(const Context& ctx, const std::filesystem::path& book,
+               const std::vector<std::string>& args) {
+    if (args.size() != 3) return fail("usage: book delete POS SQ");
+    Game game;
+    std::string error;
+    if (!parseGame(ctx, args[1], game, error)) return fail(error);
+    const Square s = parseSquare(args[2]);
+    if (s < 0) return fail("bad square '" + args[2] + "'");
+    if (deleteBookBranch(book, game.moves, game.index, s) != 0)
+        return fail(squareName(s) + " is not a branch of the book that can be deleted");
+    return 0;
+}
+
+int bookCompact(const std::filesystem::path& book) {
+    const int result = compactBook(book);
+    if (result == -1) return fail(book.string() + " is missing or damaged; left as it was");
+    if (result != 0)
+        return fail("cannot write the compacted book: " + std::generic_category().message(result) +
+                    "; the old book is kept");
+    FileBookStore store(book, FileBookStore::Mode::Read);
+    std::printf("records %u\n", store.recordCount());
+    return 0;
+}
+
+int bookDump(const std::filesystem::path& book) {
+    FileBookStore store(book, FileBookStore::Mode::Read);
+    if (!store.isOpen()) return fail("cannot read " + book.string());
+    for (uint32_t i = 0; i < store.recordCount(); ++i) {
+        BookNode n;
+        if (!readBookNode(store, i, n)) break;
+        std::printf("%u %s %d %d %u %u\n", i, squareName(n.move).c_str(), n.symmetry, n.score,
+                    n.nextSibling, n.firstChild);
+    }
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(book, ec);
+    if (!ec && size % BOOK_RECORD_SIZE != 0)
+        std::printf("partial %u\n", unsigned(size % BOOK_RECORD_SIZE));
+    return 0;
+}
+
+int bookCommand(const Context& ctx, const std::vector<std::string>& all) {
+    std::filesystem::path book = ctx.dir / BOOK_FILE_NAME;
+    std::vector<std::string> args;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i] == "--book") {
+            if (i + 1 >= all.size()) return fail("--book needs a file");
+            book = all[++i];
+        } else {
+            args.push_back(all[i]);
+        }
+    }
+    if (args.empty()) return fail("usage: book create|show|add|delete|compact|dump ...");
+    const std::string& what = args[0];
+    if (what == "create" && args.size() == 1) return bookCreate(book);
+    if (what == "show" && args.size() <= 2)
+        return bookShow(ctx, book, args.size() > 1 ? args[1] : "");
+    if (what == "add") return bookAdd(ctx, book, args);
+    if (what == "delete") return bookDelete(ctx, book, args);
+    if (what == "compact" && args.size() == 1) return bookCompact(book);
+    if (what == "dump" && args.size() == 1) return bookDump(book);
+    return fail(
+        "usage: book [--book FILE] create | show [POS] | add POS SQ [SCORE] | "
+        "delete POS SQ | compact | dump");
+}
+
+int openingCommand(const Context& ctx, const std::vector<std::string>& args) {
+    const std::filesystem::path names = ctx.dir / OPENINGS_FILE_NAME;
+    if (args.size() >= 2 && args[0] == "moves") {
+        std::string name = args[1];
+        for (std::size_t i = 2; i < args.size(); ++i) name += " " + args[i];
+        MoveList moves;
+        moves.fill(-2);  // stays so when no line matches
+        loadOpeningMoves(names, name, moves);
+        if (moves[0] == -2) return fail("no opening named '" + name + "' in " + names.string());
+        std::string line;
+        for (int i = 0; i < 60 && moves[i] >= 0; ++i) line += squareName(moves[i]);
+        std::printf("%s\n", line.c_str());
+        return 0;
+    }
+    if (args.size() != 1) return fail("usage: opening POS | opening moves NAME");
+    Game game;
+    std::string error;
+    if (!parseGame(ctx, args[0], game, error)) return fail(error);
+    OpeningTree tree;
+    std::string name;
+    recogniseOpening(names, game.moves, game.index, tree, name);
+    if (!name.empty()) std::printf("%s\n", name.c_str());
+    return 0;
+}
+
+const CliCommand bookCmd("book",
+                         "book [--book FILE] create | show [POS] | add POS SQ [SCORE] | "
+                         "delete POS SQ | compact | dump",
+                         bookCommand);
+const CliCommand openingCmd("opening", "opening POS | opening moves NAME   opening names",
+                            openingCommand);
+
+}  // namespace
+}  // namespace kelpo::cli
