@@ -64,14 +64,10 @@ inline int16_t evaluatePosition(int n, int tomove, Bits black, Bits white, int m
     if (tomove == BLACK) a = int8_t(-a);
     value = int16_t(value + ((a * (n + 30)) >> 5));
 
-    int x = 0;
-    static constexpr int corner[4] = {0, 7, 56, 63}, xsq[4] = {9, 14, 49, 54};
-    for (int i = 0; i < 4; ++i) {
-        if ((empty >> corner[i]) & 1) {
-            if ((black >> xsq[i]) & 1) x += 2;
-            if ((white >> xsq[i]) & 1) x -= 2;
-        }
-    }
+    // X-squares beside empty corners, without a branch per corner.
+    const Bits xmask = ((empty & 1) << 9) | ((empty >> 7 & 1) << 14) | ((empty >> 56 & 1) << 49) |
+                       ((empty >> 63) << 54);
+    const int x = 2 * (std::popcount(black & xmask) - std::popcount(white & xmask));
     int8_t xs = int8_t(tomove == BLACK ? -x : x);
     value = int16_t(value + ((xs * (n + 8)) >> 2));
 

@@ -7,6 +7,7 @@
 #include "board/bitboard.h"
 #include "board/evaluation.h"
 #include "board/position.h"
+#include "board/square_flips.h"
 
 namespace kelpo {
 
@@ -21,7 +22,7 @@ inline Bits makeChild(const Position& parent, Position& child, int index, Bits& 
     white = colourBits(parent.rows, WHITE);
     Bits& own = mover == BLACK ? black : white;
     Bits& other = mover == BLACK ? white : black;
-    const Bits f = flipsFor(s, own, other);
+    const Bits f = solverFlips(s, own, other);
     own ^= f | squareBit(s);
     other ^= f;
     storeRows(child.rows, black, white);
@@ -62,9 +63,9 @@ inline void makeMoveEvaluated(const Position& parent, Position& child, int index
     const Bits moverBits = mover == BLACK ? black : white;
     const Bits tomoveBits = mover == BLACK ? white : black;
     const EdgeWords e = edgeWordsFor(moverBits, tomoveBits, moves);
-    child.value = evaluatePosition(child.emptyCount, tomove, black, white,
-                                   child.mobility[tomove - 1], parent.mobility[mover - 1], e,
-                                   child.discCount[0], child.discCount[1]);
+    child.value =
+        evaluatePosition(child.emptyCount, tomove, black, white, child.mobility[tomove - 1],
+                         parent.mobility[mover - 1], e, child.discCount[0], child.discCount[1]);
 }
 
 inline void makeMove(const Position& parent, Position& child, int index) {

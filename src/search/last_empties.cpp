@@ -1,46 +1,17 @@
 // The last seven plies on bare bitboards: list order, legality by trying the flips, the margin
 // carried as a number and the last square counted, never played.
-#include <array>
 #include <bit>
 
 #include "board/bitboard.h"
 #include "search/endgame_search.h"
+#include "board/square_flips.h"
 
 namespace kelpo {
 
 namespace {
 
-// Squares next to each square: a move needs an opponent disc among them.
-constexpr std::array<Bits, 64> makeNeighbours() {
-    std::array<Bits, 64> n{};
-    for (int s = 0; s < 64; ++s)
-        for (int dr = -1; dr <= 1; ++dr)
-            for (int dc = -1; dc <= 1; ++dc) {
-                const int r = s / 8 + dr, c = s % 8 + dc;
-                if ((dr || dc) && r >= 0 && r < 8 && c >= 0 && c < 8) n[s] |= Bits{1} << (8 * r + c);
-            }
-    return n;
-}
-constexpr std::array<Bits, 64> NEIGHBOURS = makeNeighbours();
-
-[[gnu::always_inline]] inline Bits solverFlips(int s, Bits own, Bits opp) {
-    if (!(NEIGHBOURS[s] & opp)) return 0;
-    Bits f = 0;
-    f |= flipsDown(RAYS.ray[0][s], own, opp);
-    f |= flipsDown(RAYS.ray[1][s], own, opp);
-    f |= flipsUp(RAYS.ray[2][s], own, opp);
-    f |= flipsUp(RAYS.ray[3][s], own, opp);
-    f |= flipsUp(RAYS.ray[4][s], own, opp);
-    f |= flipsUp(RAYS.ray[5][s], own, opp);
-    f |= flipsDown(RAYS.ray[6][s], own, opp);
-    f |= flipsDown(RAYS.ray[7][s], own, opp);
-    return f;
-}
-
-// Discs `own` captures on t when t is the only empty square.
-[[gnu::always_inline]] inline int lastCount(int t, Bits own) {
-    return std::popcount(solverFlips(t, own, ~own & ~squareBit(t)));
-}
+using detail::lastCount;
+using detail::solverFlips;
 
 struct Solver {
     uint64_t nodes = 0;
@@ -82,7 +53,7 @@ struct Solver {
             moved = true;
             ++nodes;
             const int v = lastSquareAfterOpp(own & ~f, opp | f | squareBit(s), t,
-                                              d - (2 * std::popcount(f) + 1));
+                                             d - (2 * std::popcount(f) + 1));
             if (v < beta) {
                 beta = v;
                 if (v <= alpha) return v;

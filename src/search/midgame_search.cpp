@@ -7,6 +7,7 @@
 #include "board/move.h"
 #include "board/position_helpers.h"
 #include "search/search_common.h"
+#include "board/square_flips.h"
 
 namespace kelpo {
 
@@ -23,7 +24,7 @@ int twoPlies(SearchContext& ctx, const Position& position, int alpha, int beta) 
     for (int i = 0; i < n; ++i) {
         if (squares[i] & LEGAL_FLAG) {
             const int s = squares[i] & SQUARE_MASK;
-            const Bits f = flipsFor(s, own, other);
+            const Bits f = detail::solverFlips(s, own, other);
             ++ctx.nodes;
             const Bits cOwn = own | f | squareBit(s), cOther = other & ~f;
             const Bits oppMoves = legalMoves(cOther, cOwn);
@@ -33,7 +34,7 @@ int twoPlies(SearchContext& ctx, const Position& position, int alpha, int beta) 
                 for (int j = 0; j < n; ++j) {
                     const int t = squares[j] & SQUARE_MASK;
                     if (j == i || !((oppMoves >> t) & 1)) continue;
-                    const Bits g = flipsFor(t, cOther, cOwn);
+                    const Bits g = detail::solverFlips(t, cOther, cOwn);
                     ++ctx.nodes;
                     const int v =
                         detail::childValue(cOther | g | squareBit(t), cOwn & ~g, opp, n - 2, mp);
@@ -50,7 +51,7 @@ int twoPlies(SearchContext& ctx, const Position& position, int alpha, int beta) 
                     for (int j = 0; j < n; ++j) {
                         const int t = squares[j] & SQUARE_MASK;
                         if (j == i || !((sideMoves >> t) & 1)) continue;
-                        const Bits g = flipsFor(t, cOwn, cOther);
+                        const Bits g = detail::solverFlips(t, cOwn, cOther);
                         ++ctx.nodes;
                         const int v = detail::childValue(cOwn | g | squareBit(t), cOther & ~g, side,
                                                          n - 2, mp);
