@@ -1,0 +1,383 @@
+// gtp: the Go Text Protocol as Othello engines speak it, so that other engines and referees can
+// play against the program. Moves are chosen exactly as in a game on the board screen.
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/cli/cli.h"
+#include "board/notation.h"
+#include "board/position_helpers.h"
+#include "control/program_move.h"
+#include "devices/game_clocks.h"
+#include "platform/ticks.h"
+
+namespace kelpo::cli {
+namespace {
+
+constexpr int32_t DEFAULT_CLOCK = 5 * TICKS_PER_MINUTE;  // the limit of a first start
+
+const char* const COMMANDS[] = {
+    "protocol_version", "name",        "version", "known_command", "list_commands", "quit",
+    "boardsize",        "clear_board", "komi",    "play",          "genmove",       "undo",
+    "showboard",        "final_score"};
+
+struct Reply {
+    bool ok;
+    std::string text;
+};
+Reply success(std::string text = "") {
+    return {true, std::move(text)};
+}
+Reply error(std::string text) {
+    return {false, std::move(text)};
+}
+
+// 1 black, 2 white, 0 not a colour.
+int parseColour(std::string c) {
+    for (char& ch : c) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    if (c == "b" || c == "black") return BLACK;
+    if (c == "w" || c == "white") return WHITE;
+    return 0;
+}
+
+bool parseNumber(const std::string& s) {
+    if (s.empty() || s.size() > 32) return false;
+    std::size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0, digits = 0, dots = 0;
+    for (; i < s.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(s[i])))
+            ++digits;
+        else if (s[i] == '.' && ++dots == 1)
+            continue;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
+class GtpSession {
+  public:
+    GtpSession(int level, int minutes, std::filesystem::path bookPath)
+        : level_(level), minutes_(minutes), bookPath_(std::move(bookPath)) {
+        const int32_t limit = minutes > 0 ? minutes * TICKS_PER_MINUTE : DEFAULT_CLOCK;
+        clocks_.setClockLimit(BLACK, limit);
+        clocks_.setClockLimit(WHITE, limit);
+        clearBoard();
+    }
+
+    Reply handle(const std::vector<std::string>& words, bool& quit);
+
+  private:
+    Position& current() { return (*stack_)[index_]; }
+    // What the main loop does on every pass: recount (which also reorders the empty-square
+    // list), then the flags of both colours, the side to move last. The evaluation of the next
+    // move reads the mover's mobility from them.
+    void refresh() {
+        Position& p = current();
+        recountPosition(p);
+        markLegalMoves(p, opponent(p.sideToMove));
+        markLegalMoves(p, p.sideToMove);
+    }
+    bool gameOver() {
+        const Position& p = current();
+        return mobilityOf(p, BLACK) == 0 && mobilityOf(p, WHITE) == 0;
+    }
+    // Makes `colour` the side to move by an implicit pass of the other side, when that side has
+    // no move; false when it is not `colour`'s turn.
+    bool bringToMove(int colour) {
+        Position& p = current();
+        if (p.sideToMove == colour) return true;
+        if (mobilityOf(p, p.sideToMove) != 0) return false;
+        p.sideToMove = uint8_t(colour);
+        refresh();
+        return true;
+    }
+    bool playMove(Square s) {
+        if (index_ >= MOVE_LIST_SIZE - 1) return false;
+        Position& p = current();
+        if (!playSquare(p, (*stack_)[index_ + 1], s)) return false;
+        moves_[index_] = int16_t(s);
+        history_.push_back(s);
+        ++index_;
+        refresh();
+        return true;
+    }
+    void clearBoard() {
+        stack_ = std::make_unique<PositionStack>();
+        resetGameState(*stack_, moves_);
+        index_ = 0;
+        history_.clear();
+        clocks_.resetClocks();
+        refresh();
+    }
+    Reply play(const std::vector<std::string>& args);
+    Reply genmove(const std::vector<std::string>& args);
+    Reply undo();
+    std::string showboard();
+    std::string finalScore();
+
+    int level_, minutes_;
+    std::filesystem::path bookPath_;
+    std::unique_ptr<PositionStack> stack_;
+    MoveList moves_{};
+    int index_ = 0;
+    std::vector<Square> history_;  // the moves played, passes left out
+    SteadyTicks ticks_;
+    GameClocks clocks_{ClockDevices{&ticks_, nullptr, nullptr, nullptr, nullptr, nullptr}};
+};
+
+Reply GtpSession::play(const std::vector<std::string>& args) {
+    if (args.size() != 2) return error("syntax error");
+    const int colour = parseColour(args[0]);
+    if (colour == 0) return error("syntax error");
+    std::string m = args[1];
+    for (char& ch : m) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    if (m == "pass") {
+        Position& p = current();
+        if (mobilityOf(p, colour) != 0) return error("illegal move");
+        // A pass of the side to move hands the turn over; anything else changes nothing.
+        if (p.sideToMove == colour && !gameOver()) {
+            p.sideToMove = uint8_t(opponent(colour));
+            refresh();
+        }
+        return success();
+    }
+    const Square s = parseSquare(m);
+    if (s < 0) return error("syntax error");
+    if (!bringToMove(colour) || !playMove(s)) return error("illegal move");
+    return success();
+}
+
+Reply GtpSession::genmove(const std::vector<std::string>& args) {
+    if (args.size() != 1) return error("syntax error");
+    const int colour = parseColour(args[0]);
+    if (colour == 0) return error("syntax error");
+    if (gameOver()) return success("pass");
+    if (mobilityOf(current(), colour) == 0) {
+        // The colour asked for has no move: it passes, and the turn goes to the other side.
+        if (current().sideToMove == colour) {
+            current().sideToMove = uint8_t(opponent(colour));
+            refresh();
+        }
+        return success("pass");
+    }
+    if (!bringToMove(colour)) return error("it is not " + args[0] + "'s turn");
+
+    ProgramMoveRequest request;
+    request.stack = stack_.get();
+    request.moveList = &moves_;
+    request.currentIndex = index_;
+    request.playingLevel = level_;
+    request.clocks = &clocks_;
+    request.bookPath = bookPath_;
+    request.ticks = [this] { return ticks_.now(); };
+    // Only the program's own thinking is charged: the time since the last command goes to
+    // nobody, then the mover's clock runs while it searches (with a clock at all).
+    clocks_.clockTick();
+    if (minutes_ > 0) clocks_.setRunningClock(colour);
+    // A search stopped before it chose leaves a1; the board screen searches again on its next
+    // pass, and so does this loop.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const ProgramMove choice = chooseProgramMove(request);
+        if (choice.kind == ProgramMoveKind::OutOfTime) break;
+        if (choice.kind == ProgramMoveKind::Pass) {
+            clocks_.setRunningClock(0);
+            return success("pass");
+        }
+        if (playMove(choice.square)) {
+            clocks_.clockTick();
+            clocks_.setRunningClock(0);
+            return success(squareName(choice.square));
+        }
+    }
+    clocks_.setRunningClock(0);
+    // Out of time the program stops playing; over GTP that is giving the game up.
+    return success("resign");
+}
+
+Reply GtpSession::undo() {
+    if (history_.empty()) return error("cannot undo");
+    std::vector<Square> keep(history_.begin(), history_.end() - 1);
+    const int32_t clocks[2] = {clocks_.clockRemaining(BLACK), clocks_.clockRemaining(WHITE)};
+    clearBoard();
+    clocks_.setClockRemaining(BLACK, clocks[0]);
+    clocks_.setClockRemaining(WHITE, clocks[1]);
+    for (Square s : keep) {
+        const Position& p = current();
+        if (mobilityOf(p, p.sideToMove) == 0) bringToMove(opponent(p.sideToMove));
+        playMove(s);
+    }
+    return success();
+}
+
+std::string GtpSession::showboard() {
+    const Position& p = current();
+    std::string out = "\n  a b c d e f g h\n";
+    for (int r = 0; r < 8; ++r) {
+        out += char('1' + r);
+        for (int c = 0; c < 8; ++c) {
+            static const char marks[] = ".XO?";
+            out += ' ';
+            out += marks[squareContent(p, 8 * r + c) & 3];
+        }
+        out += ' ';
+        out += char('1' + r);
+        out += '\n';
+    }
+    out += "  a b c d e f g h\n";
+    char line[80];
+    std::snprintf(line, sizeof line, "black %d white %d, %s", discsOf(p, BLACK), discsOf(p, WHITE),
+                  gameOver()              ? "game over"
+                  : p.sideToMove == BLACK ? "black to move"
+                                          : "white to move");
+    return out + line;
+}
+
+// The margin of the discs on the board, as the program reports a finished game: empty squares
+// count for nobody.
+std::string GtpSession::finalScore() {
+    const int d = finalMargin(current(), BLACK);
+    if (d == 0) return "0";
+    return (d > 0 ? "B+" : "W+") + std::to_string(d > 0 ? d : -d);
+}
+
+Reply GtpSession::handle(const std::vector<std::string>& words, bool& quit) {
+    const std::string& cmd = words[0];
+    const std::vector<std::string> args(words.begin() + 1, words.end());
+    if (cmd == "protocol_version") return success("2");
+    if (cmd == "name") return success("KELPO");
+    if (cmd == "version") return success("5.3");
+    if (cmd == "known_command") {
+        if (args.size() != 1) return error("syntax error");
+        for (const char* c : COMMANDS)
+            if (args[0] == c) return success("true");
+        return success("false");
+    }
+    if (cmd == "list_commands") {
+        std::string out;
+        for (const char* c : COMMANDS) out += std::string(out.empty() ? "" : "\n") + c;
+        return success(out);
+    }
+    if (cmd == "quit") {
+        quit = true;
+        return success();
+    }
+    if (cmd == "boardsize") {
+        if (args.size() != 1 || !parseNumber(args[0])) return error("syntax error");
+        return args[0] == "8" ? success() : error("unacceptable size");
+    }
+    if (cmd == "clear_board") {
+        clearBoard();
+        return success();
+    }
+    if (cmd == "komi") {
+        if (args.size() != 1 || !parseNumber(args[0])) return error("syntax error");
+        return success();
+    }
+    if (cmd == "play") return play(args);
+    if (cmd == "genmove") return genmove(args);
+    if (cmd == "undo") return undo();
+    if (cmd == "showboard") return success(showboard());
+    if (cmd == "final_score") return success(finalScore());
+    return error("unknown command");
+}
+
+// Control characters other than tabs and line ends are dropped, tabs become blanks and
+// everything after '#' is a comment.
+std::vector<std::string> splitLine(const std::string& raw) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char ch : raw) {
+        const unsigned char u = static_cast<unsigned char>(ch);
+        if (ch == '#') break;
+        if (ch == '\t' || ch == ' ' || ch == '\r' || ch == '\n') {
+            if (!word.empty()) words.push_back(std::move(word));
+            word.clear();
+        } else if (u >= 32 && u != 127) {
+            word += ch;
+        }
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    return words;
+}
+
+bool parseLevelArgs(const std::vector<std::string>& args, int& level, int& minutes,
+                    std::string& why) {
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+        if (i + 1 >= args.size()) {
+            why = args[i] + " needs a value";
+            return false;
+        }
+        int v = 0;
+        try {
+            std::size_t used = 0;
+            v = std::stoi(args[i + 1], &used);
+            if (used != args[i + 1].size()) throw 0;
+        } catch (...) {
+            why = "bad value '" + args[i + 1] + "'";
+            return false;
+        }
+        if (args[i] == "--level") {
+            if (v != 0 && (v < 6 || v > 15)) {
+                why = "level must be 0 or 6..15";
+                return false;
+            }
+            level = v;
+        } else if (args[i] == "--minutes") {
+            if (v < 1 || v > 99) {
+                why = "minutes must be 1..99";
+                return false;
+            }
+            minutes = v;
+        } else {
+            why = "unknown option '" + args[i] + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+int gtpCommand(const Context& ctx, const std::vector<std::string>& args) {
+    int level = -1, minutes = 0;
+    std::string why;
+    if (!parseLevelArgs(args, level, minutes, why)) return fail(why);
+    // As the program starts without a configuration file: by the clock, five minutes a side.
+    if (level < 0) level = 0;
+    if (level == 0 && minutes == 0) minutes = DEFAULT_CLOCK / TICKS_PER_MINUTE;
+    if (!loadTables(ctx)) return fail("out of memory");
+
+    GtpSession session(level, minutes, ctx.dir / "K5Albero.Dat");
+    std::string line;
+    bool quit = false;
+    while (!quit && std::getline(std::cin, line)) {
+        std::vector<std::string> words = splitLine(line);
+        if (words.empty()) continue;
+        std::string id;
+        if (std::isdigit(static_cast<unsigned char>(words[0][0]))) {
+            bool digits = words[0].size() <= 9;
+            for (char ch : words[0])
+                digits = digits && std::isdigit(static_cast<unsigned char>(ch));
+            if (digits) {
+                id = words[0];
+                words.erase(words.begin());
+            }
+        }
+        Reply r = words.empty() ? error("syntax error") : session.handle(words, quit);
+        std::string out = (r.ok ? "=" : "?") + id;
+        if (!r.text.empty()) out += (r.text[0] == '\n' ? "" : " ") + r.text;
+        std::fputs(out.c_str(), stdout);
+        std::fputs("\n\n", stdout);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+const CliCommand gtpCmd("gtp",
+                        "gtp [--level L] [--minutes M]   play over the Go Text Protocol on stdin",
+                        gtpCommand);
+
+}  // namespace
+}  // namespace kelpo::cli
