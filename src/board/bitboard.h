@@ -5,6 +5,10 @@
 #include <bit>
 #include <cstdint>
 
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
+
 #include "board/position.h"
 
 namespace kelpo {
@@ -83,7 +87,7 @@ inline Bits movesRight(Bits own, Bits mask) {
 }  // namespace detail
 
 // All squares where `own` captures at least one disc of `opp`.
-inline Bits legalMoves(Bits own, Bits opp) {
+inline Bits legalMovesPlain(Bits own, Bits opp) {
     const Bits inner = opp & 0x7E7E7E7E7E7E7E7Eull;  // runs along rows and diagonals never wrap
     const Bits moves = detail::movesLeft<1>(own, inner) | detail::movesRight<1>(own, inner) |
                        detail::movesLeft<8>(own, opp) | detail::movesRight<8>(own, opp) |
@@ -91,6 +95,36 @@ inline Bits legalMoves(Bits own, Bits opp) {
                        detail::movesLeft<7>(own, inner) | detail::movesRight<7>(own, inner);
     return moves & ~(own | opp);
 }
+
+#if defined(__AVX2__)
+// The same, the four line directions side by side in one vector.
+inline Bits legalMoves(Bits own, Bits opp) {
+    const __m256i shift = _mm256_set_epi64x(7, 9, 8, 1);
+    const __m256i shift2 = _mm256_add_epi64(shift, shift);
+    const __m256i mask =
+        _mm256_set_epi64x(0x7E7E7E7E7E7E7E7Ell, 0x7E7E7E7E7E7E7E7Ell, -1, 0x7E7E7E7E7E7E7E7Ell);
+    const __m256i p = _mm256_set1_epi64x(int64_t(own));
+    const __m256i o = _mm256_and_si256(_mm256_set1_epi64x(int64_t(opp)), mask);
+    __m256i fl = _mm256_and_si256(o, _mm256_sllv_epi64(p, shift));
+    __m256i fr = _mm256_and_si256(o, _mm256_srlv_epi64(p, shift));
+    fl = _mm256_or_si256(fl, _mm256_and_si256(o, _mm256_sllv_epi64(fl, shift)));
+    fr = _mm256_or_si256(fr, _mm256_and_si256(o, _mm256_srlv_epi64(fr, shift)));
+    const __m256i preL = _mm256_and_si256(o, _mm256_sllv_epi64(o, shift));
+    const __m256i preR = _mm256_srlv_epi64(preL, shift);
+    fl = _mm256_or_si256(fl, _mm256_and_si256(preL, _mm256_sllv_epi64(fl, shift2)));
+    fr = _mm256_or_si256(fr, _mm256_and_si256(preR, _mm256_srlv_epi64(fr, shift2)));
+    fl = _mm256_or_si256(fl, _mm256_and_si256(preL, _mm256_sllv_epi64(fl, shift2)));
+    fr = _mm256_or_si256(fr, _mm256_and_si256(preR, _mm256_srlv_epi64(fr, shift2)));
+    const __m256i m = _mm256_or_si256(_mm256_sllv_epi64(fl, shift), _mm256_srlv_epi64(fr, shift));
+    const __m128i h = _mm_or_si128(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1));
+    const Bits moves = Bits(_mm_cvtsi128_si64(_mm_or_si128(h, _mm_unpackhi_epi64(h, h))));
+    return moves & ~(own | opp);
+}
+#else
+inline Bits legalMoves(Bits own, Bits opp) {
+    return legalMovesPlain(own, opp);
+}
+#endif
 
 // Masks of the rays from each square in the eight directions, built at compile time.
 struct RayTables {

@@ -280,7 +280,7 @@ int negamaxMargin(const Position& p) {
     int best = -999;
     for (int i = 0; i < q.emptyCount; ++i) {
         if (!(q.empties[i] & LEGAL_FLAG)) continue;
-        Position c;
+        Position c{};
         makeMove(q, c, i);
         best = std::max(best, -negamaxMargin(c));
     }
