@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "board/bitboard.h"
 #include "board/legality.h"
 #include "board/move.h"
 #include "board/position_helpers.h"
@@ -117,6 +118,24 @@ TEST(BoardDifferential, FrontierWrapsAtEightBits) {
         ++checked;
     }
     EXPECT_GT(checked, 0);
+}
+
+}  // namespace
+}  // namespace kelpo
+
+namespace kelpo {
+namespace {
+
+// The vector form of the legal-move generator (where the build has one) against the scalar form.
+TEST(BoardDifferential, LegalMoveFormsAgree) {
+    std::mt19937_64 rng(99);
+    for (int i = 0; i < 200000; ++i) {
+        const Bits a = rng(), b = rng();
+        const Bits occupied = i % 3 == 0 ? a & b : i % 3 == 1 ? a : a | b;  // sparse to dense
+        const Bits own = occupied & rng();
+        const Bits opp = occupied & ~own;
+        ASSERT_EQ(legalMoves(own, opp), legalMovesPlain(own, opp));
+    }
 }
 
 }  // namespace
