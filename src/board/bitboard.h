@@ -58,10 +58,6 @@ inline void storeRows(uint8_t* rows, Bits black, Bits white) {
     store64(rows + 8,
             spreadBytes(uint32_t(black >> 32)) | (spreadBytes(uint32_t(white >> 32)) << 8));
 }
-// The eight bytes of one colour in row order, as countFlips reads them.
-inline Bits bitsFromColourBytes(const uint8_t* bytes8) {
-    return load64(bytes8);
-}
 
 namespace detail {
 // Squares one step beyond runs of `mask` discs that start next to `own`, in direction +d (Left)
