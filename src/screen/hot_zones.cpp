@@ -57,7 +57,7 @@ void drawButton(Screen& s, int16_t state, int16_t x1, int16_t y1, int16_t x2, in
     showMouse(s);
 }
 
-int16_t pollInput(Screen& s, HotZone* table, int16_t modeMask, int16_t page, int16_t serialPort,
+int16_t pollInput(Screen& s, HotZone* table, ScreenMode mode, int16_t page, int16_t serialPort,
                   int16_t& eventSource) {
     eventSource = 0;
     int16_t result = 0, help = 0;
@@ -77,7 +77,7 @@ int16_t pollInput(Screen& s, HotZone* table, int16_t modeMask, int16_t page, int
     }
 
     for (HotZone* z = table; z->x1 != ZONE_END; ++z) {
-        if (!(z->modes & modeMask)) continue;
+        if (!liveIn(z->modes, mode)) continue;
         if (z->page != 0 && z->page != page) continue;
         int16_t look = z->style;
         // Without a mouse the position is (-1, -1), which must not reach the key-only rows.
