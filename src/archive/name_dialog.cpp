@@ -167,8 +167,8 @@ void NameDialog::drawRows() {
     for (int k = 0; k < LIST_ROWS; ++k) {
         const int i = top_ + k;
         row.assign(i < list_.count() ? list_.entry(i) : std::string_view());
-        drawText(s_, row.c_str(), int16_t(x1_ + 10), int16_t(43 + 11 * k), 0,
-                 k == row_ ? 15 : 0, field);
+        drawText(s_, row.c_str(), int16_t(x1_ + 10), int16_t(43 + 11 * k), 0, k == row_ ? 15 : 0,
+                 field);
     }
 }
 
@@ -365,8 +365,7 @@ bool NameDialog::accept(bool listed) {
             // A file the list did not show (its pattern missed it, or it is hidden) is asked
             // about all the same: nothing is written over without the question.
             if (listed || fileExists(text_)) {
-                if (!setup_.askYesNo || setup_.askYesNo(s_, OVERWRITE_QUESTION) == 0)
-                    return false;
+                if (!setup_.askYesNo || setup_.askYesNo(s_, OVERWRITE_QUESTION) == 0) return false;
             }
             return canReplaceFile(text_);
         default:

@@ -122,8 +122,7 @@ bool NameList::add(std::string_view text) {
 
 std::string_view NameList::entry(int i) const {
     if (i < 0 || i >= count_) return {};
-    return {block_.data() + std::size_t(i) * std::size_t(entrySize_),
-            std::size_t(entrySize_ - 1)};
+    return {block_.data() + std::size_t(i) * std::size_t(entrySize_), std::size_t(entrySize_ - 1)};
 }
 
 std::string_view NameList::trimmed(int i) const {
@@ -138,9 +137,8 @@ void NameList::sort() {
     for (int i = 0; i < count_; ++i) entries.emplace_back(entry(i));
     // Bytes compared unsigned, as the entries' order is that of their codes.
     std::sort(entries.begin(), entries.end(), [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(
-            a.begin(), a.end(), b.begin(), b.end(),
-            [](char x, char y) { return uint8_t(x) < uint8_t(y); });
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](char x, char y) { return uint8_t(x) < uint8_t(y); });
     });
     for (int i = 0; i < count_; ++i)
         std::memcpy(block_.data() + std::size_t(i) * std::size_t(entrySize_), entries[i].data(),
@@ -174,6 +172,18 @@ std::string searchPattern(std::string_view text, bool picturesOnly) {
     return pattern;
 }
 
+bool offerDirectoryEntry(NameList& list, std::string_view filePattern, std::string_view name,
+                         bool directory) {
+    if (name.empty() || name[0] == '.') return false;
+    if (name.find('\0') != std::string_view::npos) return false;
+    if (!matchDosPattern(filePattern, name)) return false;
+    // A name the entry would cut could never be picked back whole.
+    if (name.size() + (directory ? 1 : 0) > std::size_t(list.entrySize() - 1)) return false;
+    std::string text(name);
+    if (directory) text += PATH_SEPARATOR;
+    return list.add(text);
+}
+
 void listDirectory(NameList& list, std::string_view pattern) {
     namespace fs = std::filesystem;
     const std::string_view dir = directoryPart(pattern);
@@ -181,26 +191,15 @@ void listDirectory(NameList& list, std::string_view pattern) {
     const fs::path where = dir.empty() ? fs::path(".") : fs::path(std::string(dir));
     std::error_code ec;
     fs::directory_iterator it(where, fs::directory_options::skip_permission_denied, ec);
-    const std::size_t room = std::size_t(list.entrySize() - 1);
     for (; !ec && it != fs::directory_iterator() && !list.full(); it.increment(ec)) {
-        std::string name;
-        try {
-            name = it->path().filename().string();
-        } catch (...) {
-            continue;
-        }
-        if (name.empty() || name[0] == '.') continue;
-        if (!matchDosPattern(filePattern, name)) continue;
+        const std::string name = it->path().filename().native();
+        if (name.empty() || name[0] == '.' || !matchDosPattern(filePattern, name)) continue;
         std::error_code sec;
         const fs::file_status st = fs::status(it->path(), sec);
         if (sec) continue;
-        if (fs::is_directory(st))
-            name += PATH_SEPARATOR;
-        else if (!fs::is_regular_file(st))
-            continue;
-        // A name the entry would cut could never be picked back whole.
-        if (name.size() > room) continue;
-        list.add(name);
+        const bool directory = fs::is_directory(st);
+        if (directory || fs::is_regular_file(st))
+            offerDirectoryEntry(list, filePattern, name, directory);
     }
 }
 

@@ -84,6 +84,9 @@ std::string searchPattern(std::string_view text, bool picturesOnly);
 // hidden ones (starting with '.') and anything but files and directories left out, as are
 // names longer than an entry holds. Entries are taken in the order the system lists them.
 void listDirectory(NameList& list, std::string_view pattern);
+// One name the directory gave: added when it matches and fits; false when it was not added.
+bool offerDirectoryEntry(NameList& list, std::string_view filePattern, std::string_view name,
+                         bool directory);
 
 // Whether the entry begins with the prefix, compared without regard to case.
 bool startsWithNoCase(std::string_view entry, std::string_view prefix);
