@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,9 @@ namespace {
 using namespace kelpo;
 
 // Made once: 3000 files and some folders whose names are long, accented or odd.
+// Kept past the exit handlers, which remove the folder.
+char folderPath[32];
+
 const std::string& oddFolder() {
     static const std::string path = [] {
         char t[] = "/tmp/k5fuzzXXXXXX";
@@ -35,9 +39,10 @@ const std::string& oddFolder() {
             std::ofstream(p + name) << "x";
         }
         for (int i = 0; i < 20; ++i) std::filesystem::create_directory(p + "d" + std::to_string(i));
+        std::snprintf(folderPath, sizeof folderPath, "%s", p.c_str());
         std::atexit([] {
             std::error_code ec;
-            std::filesystem::remove_all(oddFolder(), ec);
+            std::filesystem::remove_all(folderPath, ec);
         });
         return p;
     }();
