@@ -11,6 +11,7 @@
 #include "screen/font.h"
 #include "screen/hot_zones.h"
 #include "screen/input_devices.h"
+#include "screen/screen_mode.h"
 #include "screen/windows.h"
 #include "screen/zone_tables.h"
 
@@ -222,7 +223,7 @@ int16_t NameDialog::waitForEvent(int16_t& key) {
     int32_t last = s_.ticks ? s_.ticks->now() : 0;
     for (;;) {
         int16_t source = 0;
-        const int16_t command = pollInput(s_, zones_.data(), 1, 0, 0, source);
+        const int16_t command = pollInput(s_, zones_.data(), ScreenMode::Board, 0, 0, source);
         if (command != 0) {
             key = 0;
             return command;
