@@ -1,0 +1,28 @@
+#include "screen/yes_no_dialog.h"
+
+#include "screen/font.h"
+#include "screen/hot_zones.h"
+#include "screen/windows.h"
+#include "screen/zone_tables.h"
+
+namespace kelpo {
+
+namespace {
+constexpr int16_t YES = 7031, NO = 7032;
+}
+
+int askYesNo(Screen& s, const char* question) {
+    std::array<HotZone, yesNoZones.size()> zones = yesNoZones;
+    setYesNoKeys(zones.data(), zones[0].text, zones[2].text);
+    WindowGuard window(s, openWindow(s, 105, 273, 435, 300, 15, 7, 7, 5));
+    if (!window) return 0;
+    drawText(s, question, 120, 290, 0, 0, -1);
+    int16_t code = 0, source = 0;
+    while (code != YES && code != NO) {
+        if (quitting(s)) return 0;
+        code = pollInput(s, zones.data(), 1, 0, 0, source);
+    }
+    return YES == code ? 1 : 0;
+}
+
+}  // namespace kelpo
