@@ -35,7 +35,9 @@ void editTimeLimit(Screen& s, GameClocks& clocks, int side) {
         if (code == LOWER && minutes > 1) --minutes;
     }
     window.close();
-    if (code == CONFIRM) clocks.setClockLimit(side, minutes * TICKS_PER_MINUTE);
+    // A limit under a minute shows as 0, which the dialog cannot choose: confirming it unchanged
+    // keeps the limit rather than leaving the colour no time at all.
+    if (code == CONFIRM && minutes > 0) clocks.setClockLimit(side, minutes * TICKS_PER_MINUTE);
 }
 
 }  // namespace kelpo
