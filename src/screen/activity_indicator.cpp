@@ -36,7 +36,7 @@ void activityIndicator(Screen& s, ActivityIndicator& a, ActivityOp op, int16_t v
     a.lastTick = tick;
     if (++a.stepCount <= 1) return;
     a.stepCount = 0;
-    hideMouse(s);
+    PointerHidden hidden(s);
     drawBall(s, a.glyphA, a.xA, a.eraseColour);
     drawBall(s, a.glyphB, a.xB, a.eraseColour);
     a.glyphA = uint8_t(0xDC + ((a.glyphA - 0xDC + a.direction) & 3));
@@ -51,7 +51,6 @@ void activityIndicator(Screen& s, ActivityIndicator& a, ActivityOp op, int16_t v
         drawBall(s, a.glyphB, a.xB, a.colourB);
         drawBall(s, a.glyphA, a.xA, a.colourA);
     }
-    showMouse(s);
 }
 
 }  // namespace kelpo

@@ -3,6 +3,7 @@
 #include "screen/font.h"
 #include "screen/input_devices.h"
 #include "screen/key_cap.h"
+#include "screen/text_pool.h"
 
 namespace kelpo {
 
@@ -11,8 +12,8 @@ void AnalysisScreenView::openAnalysisWindow() {
     closeAnalysisWindow();
     window_ = openWindow(s_, L::X1, L::Y1, L::X2, L::Y2, L::FRAME, L::FILL, L::BORDER, L::SHADOW);
     if (!window_) return;  // the key still stops the search; there is just nothing to show
-    drawKeyCap(s_, L::KEY_X1, L::KEY_BASE_Y, L::KEY_X2, L::KEY_COLOURS, L::KEY_LABEL, 1);
-    drawText(s_, L::TEXT, L::TEXT_X, L::TEXT_Y, 0, 0, -1);
+    drawKeyCap(s_, L::KEY_X1, L::KEY_BASE_Y, L::KEY_X2, L::KEY_COLOURS, poolText(Text::EscKey), 1);
+    drawText(s_, poolText(Text::StopAnalysis), L::TEXT_X, L::TEXT_Y, 0, 0, -1);
 }
 
 void AnalysisScreenView::closeAnalysisWindow() {

@@ -5,6 +5,7 @@
 #include "screen/font.h"
 #include "screen/input_devices.h"
 #include "screen/panels.h"
+#include "screen/text_pool.h"
 
 namespace kelpo {
 
@@ -94,7 +95,7 @@ void setDisplayCells(PlayDisplays& displays, int8_t v) {
 
 void setMainOrientation(Screen& s, PlayDisplays& displays, BoardCursor& cursor, int orientation) {
     if (orientation < 1 || orientation > 4) return;
-    hideMouse(s);
+    PointerHidden hidden(s);
     const Square target = cursorSquare(displays, cursor.row, cursor.column);
     paintCursor(s, displays, cursorSquare(displays, cursor.previousRow, cursor.previousColumn),
                 false);
@@ -111,7 +112,6 @@ void setMainOrientation(Screen& s, PlayDisplays& displays, BoardCursor& cursor, 
     const int v = viewCell(displays[0], target);
     cursor.row = cursor.previousRow = int16_t(v / 8);
     cursor.column = cursor.previousColumn = int16_t(v % 8);
-    showMouse(s);
 }
 
 void layoutStripDisplays(StripDisplays& displays, int orientation) {
@@ -130,7 +130,7 @@ void drawBoardGrid(Screen& s, BoardDisplay& d) {
     const int cell = d.cellSize, half = cell / 2;
     const int left = d.originX - half, top = d.originY - half;
     const int right = left + 8 * cell, bottom = top + 8 * cell;
-    hideMouse(s);
+    PointerHidden hidden(s);
     fillRect(s, int16_t(left + 1), int16_t(top + 1), int16_t(right - 1), int16_t(bottom - 1),
              d.colours[0]);
     for (int k = 0; k <= 8; ++k) {
@@ -140,12 +140,11 @@ void drawBoardGrid(Screen& s, BoardDisplay& d) {
                  0);
     }
     d.cells.fill(0);
-    showMouse(s);
 }
 
 int drawDiscs(Screen& s, const Position& p, BoardDisplay& d) {
     int painted = 0;
-    hideMouse(s);
+    PointerHidden hidden(s);
     for (Square sq = 0; sq < 64; ++sq) {
         const int v = viewCell(d, sq);
         const int c = squareContent(p, sq);
@@ -166,7 +165,6 @@ int drawDiscs(Screen& s, const Position& p, BoardDisplay& d) {
             fillDisc(s, cx, cy, d.discRadius, d.colours[size_t(c)]);
         }
     }
-    showMouse(s);
     return painted;
 }
 
@@ -178,7 +176,7 @@ int refreshPlayDisplays(Screen& s, const Position& p, PlayDisplays& displays, in
 }
 
 void moveCursor(Screen& s, PlayDisplays& displays, BoardCursor& cursor) {
-    hideMouse(s);
+    PointerHidden hidden(s);
     paintCursor(s, displays, cursorSquare(displays, cursor.previousRow, cursor.previousColumn),
                 false);
     cursor.row &= 7;
@@ -199,12 +197,11 @@ void moveCursor(Screen& s, PlayDisplays& displays, BoardCursor& cursor) {
         drawText(s, label, int16_t(main.originX + k * main.cellSize), COLUMN_LABEL_Y, 1,
                  colourColumn, -1);
     }
-    showMouse(s);
 }
 
 void drawLegalCrosses(Screen& s, const Position& p, const BoardDisplay& d, LegalMarks& marks,
                       bool show) {
-    hideMouse(s);
+    PointerHidden hidden(s);
     for (int i = 0; i < 64; ++i) {
         if (marks[size_t(i)] && d.cells[size_t(i)] == 0)
             drawCross(s, cellCentreX(d, i), cellCentreY(d, i), 2, d.colours[0]);
@@ -218,21 +215,20 @@ void drawLegalCrosses(Screen& s, const Position& p, const BoardDisplay& d, Legal
         for (int i = 0; i < 64; ++i)
             if (marks[size_t(i)])
                 drawCross(s, cellCentreX(d, i), cellCentreY(d, i), 2, d.colours[size_t(side)]);
-    showMouse(s);
 }
 
 void annotateSquare(Screen& s, const char* mark, const char* value, int row, int column, int colour,
                     int reply, bool showReplies) {
     const int x = 44 * (column & 7), y = 44 * (row & 7);
     const int16_t c = int16_t(colour & 15);
-    hideMouse(s);
+    PointerHidden hidden(s);
     if (showReplies) {
         char text[8];
         const char* shownReply = text;
         if (reply == -1) {
-            shownReply = "pass";
+            shownReply = poolText(Text::Pass);
         } else if (reply < 0 || reply > 63) {
-            shownReply = " ";
+            shownReply = poolText(Text::Blank);
         } else {
             const char tail[] = {char(0xDF),
                                  char(THIN_SPACE),
@@ -248,18 +244,16 @@ void annotateSquare(Screen& s, const char* mark, const char* value, int row, int
     }
     drawText(s, mark, int16_t(102 + x), int16_t(54 + y), 0, c, 15 * 16 + 2);
     drawText(s, value, int16_t(136 + x), int16_t(62 + y), 2, c, 36 * 16 + 2);
-    showMouse(s);
 }
 
 void drawSquareNumbers(Screen& s, std::span<const uint8_t, 64> numbers, const BoardDisplay& d) {
-    hideMouse(s);
+    PointerHidden hidden(s);
     for (int i = 0; i < 64; ++i) {
         if (d.cells[size_t(i)] != 0) continue;
         const int n = numbers[size_t(viewCell(d, i))];
         drawTwoDigitNumber(s, int16_t(n == 0 ? -1 : n), int16_t(cellCentreX(d, i) - 9),
                            int16_t(cellCentreY(d, i) - 3), 0, 2);
     }
-    showMouse(s);
 }
 
 }  // namespace kelpo

@@ -14,7 +14,7 @@ void line(Screen& s, int x1, int y1, int x2, int y2, int16_t colour) {
 void drawKeyCap(Screen& s, int16_t x1, int16_t baseY, int16_t x2, int16_t colours,
                 const char* label, int16_t align) {
     const int16_t side = int16_t(colours & 0xFF), top = int16_t((colours >> 8) & 0xFF);
-    hideMouse(s);
+    PointerHidden hidden(s);
     line(s, x1, baseY, x2, baseY, 0);
     line(s, x1, baseY - 13, x1, baseY, 0);
     line(s, x2, baseY - 13, x2, baseY, 0);
@@ -36,7 +36,6 @@ void drawKeyCap(Screen& s, int16_t x1, int16_t baseY, int16_t x2, int16_t colour
         drawText(s, label, int16_t((x1 + x2) / 2), labelY, 1, 0, -1);
     else
         drawText(s, label, int16_t(x2 - 12), labelY, 2, 0, -1);
-    showMouse(s);
 }
 
 }  // namespace kelpo

@@ -4,6 +4,7 @@
 
 #include "screen/font.h"
 #include "screen/input_devices.h"
+#include "screen/text_pool.h"
 
 namespace kelpo {
 
@@ -57,10 +58,9 @@ void drawTwoDigitNumber(Screen& s, int16_t value, int16_t x, int16_t y, int16_t 
         tens = value / 10 == 0 ? BLANK_DIGIT : value / 10;
         units = value % 10;
     }
-    hideMouse(s);
+    PointerHidden hidden(s);
     drawSmallDigit(s, tens, x, y, on, off);
     drawSmallDigit(s, units, x + 12, y, on, off);
-    showMouse(s);
 }
 
 void drawDiscCounts(Screen& s, const Position& p) {
@@ -76,11 +76,10 @@ void drawMobilities(Screen& s, const Position& p) {
 void drawEmptiesCount(Screen& s, int empties) {
     char number[8];
     std::snprintf(number, sizeof number, "%d", empties);
-    hideMouse(s);
+    PointerHidden hidden(s);
     fillRect(s, 482, 290, 634, 298, 8);
-    drawText(s, "Caselle Vuote", 487, 298, 0, 11, -1);
+    drawText(s, poolText(Text::EmptySquaresCaption), 487, 298, 0, 11, -1);
     drawText(s, number, 629, 298, 2, 11, -1);
-    showMouse(s);
 }
 
 void drawDiscBar(Screen& s, int black, int empties, int white) {
@@ -92,7 +91,7 @@ void drawDiscBar(Screen& s, int black, int empties, int white) {
     const Part parts[3] = {{black, 9, 0, false}, {empties, 10, 2, false}, {white, 15, 7, true}};
     int kinds = 0;
     for (const Part& part : parts) kinds += part.count > 0;
-    hideMouse(s);
+    PointerHidden hidden(s);
     fillRect(s, left, 304, right, 308, 8);
     // Where each part present ends; the last one runs to the right end.
     int ends[3] = {right, right, right};
@@ -110,44 +109,40 @@ void drawDiscBar(Screen& s, int black, int empties, int white) {
         if (x <= end) barPart(s, x, end, parts[i].edge, parts[i].face, parts[i].stipple);
         x = end + 2;  // one pixel between parts
     }
-    showMouse(s);
 }
 
 void drawStatusBox(Screen& s, const char* text, int16_t textColour, int16_t a, int16_t b) {
-    hideMouse(s);
+    PointerHidden hidden(s);
     fillRect(s, 482, 258, 634, 281, a);
     if (b != a) ditherRect(s, 482, 258, 634, 270, b);
     drawText(s, text, 558, 268, 1, textColour, -1);
-    showMouse(s);
 }
 
 void showAnalysisRange(Screen& s, int count, int mode, int length) {
-    hideMouse(s);
+    PointerHidden hidden(s);
     fillRect(s, 482, 340, 634, 348, 8);
     if (count != 0) {
-        drawText(s, mode == 3 ? "Analisi  W/L/D da" : "Analisi Finale da", 487, 348, 0, 11, -1);
+        drawText(s, poolText(mode == 3 ? Text::RangeWinLossDraw : Text::RangeEndgame), 487, 348, 0,
+                 11, -1);
         char number[16];
         std::snprintf(number, sizeof number, "%3d", length - count - 60);
         drawText(s, number, 629, 348, 2, 11, -1);
     }
-    showMouse(s);
 }
 
 void drawMobilityBars(Screen& s, std::span<const Position> stack, int last, int16_t x, int16_t y) {
-    hideMouse(s);
+    PointerHidden hidden(s);
     bars(s, stack, last, x, y, false);
-    showMouse(s);
 }
 
 void drawDiscCountBars(Screen& s, std::span<const Position> stack, int last, int16_t x, int16_t y) {
-    hideMouse(s);
+    PointerHidden hidden(s);
     bars(s, stack, last, x, y, true);
-    showMouse(s);
 }
 
 void drawSlotThumbnail(Screen& s, bool inUse, std::span<const uint8_t, 16> rows, int k) {
     if (k < 0 || k > 5) return;
-    hideMouse(s);
+    PointerHidden hidden(s);
     for (int j = 0; j < 64; ++j) {
         const int row = j / 8, bit = 1 << (j % 8);
         int16_t colour = 7;
@@ -161,7 +156,6 @@ void drawSlotThumbnail(Screen& s, bool inUse, std::span<const uint8_t, 16> rows,
         }
         putPixel(s, int16_t(484 + 22 * k + 2 * (j % 8)), int16_t(316 + 2 * (j / 8)), colour);
     }
-    showMouse(s);
 }
 
 }  // namespace kelpo

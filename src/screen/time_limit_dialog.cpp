@@ -4,13 +4,15 @@
 
 #include "screen/font.h"
 #include "screen/hot_zones.h"
+#include "screen/text_pool.h"
 #include "screen/windows.h"
 #include "screen/zone_tables.h"
 
 namespace kelpo {
 
 namespace {
-constexpr int16_t RAISE = 7041, LOWER = 7042, CONFIRM = 7043;
+constexpr int16_t RAISE = int16_t(Command::TimeUp), LOWER = int16_t(Command::TimeDown),
+                  CONFIRM = int16_t(Command::TimeConfirm);
 }
 
 void editTimeLimit(Screen& s, GameClocks& clocks, int side) {
@@ -20,8 +22,7 @@ void editTimeLimit(Screen& s, GameClocks& clocks, int side) {
     WindowGuard window(s, openWindow(s, 105, 273, 430, 300, 13, 5, black ? 7 : 9, 5));
     if (!window) return;
     int minutes = clocks.clockLimit(side) / TICKS_PER_MINUTE;
-    const char* format =
-        black ? "Massimo tempo NERO : %2d minuti" : "Massimo tempo BIANCO : %2d minuti";
+    const char* format = poolText(black ? Text::TimeLimitBlack : Text::TimeLimitWhite);
     int16_t code = 0, source = 0;
     while (code < CONFIRM) {
         char text[64];
@@ -29,7 +30,7 @@ void editTimeLimit(Screen& s, GameClocks& clocks, int side) {
         drawText(s, text, 120, 290, 0, black ? 0 : 15, black ? 220 * 16 + 7 : 220 * 16 + 9);
         do {
             if (quitting(s)) return;
-            code = pollInput(s, zones.data(), 1, 0, 0, source);
+            code = pollInput(s, zones.data(), ScreenMode::Board, 0, 0, source);
         } while (code == 0);
         if (code == RAISE && minutes < 99) ++minutes;
         if (code == LOWER && minutes > 1) --minutes;

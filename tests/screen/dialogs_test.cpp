@@ -5,6 +5,7 @@
 #include "fakes.h"
 #include "screen/font.h"
 #include "screen/input_devices.h"
+#include "screen/text_pool.h"
 #include "screen/time_limit_dialog.h"
 #include "screen/yes_no_dialog.h"
 
@@ -36,6 +37,25 @@ TEST_F(Dialog, YesNoAnswersByKeyAndRestoresTheScreen) {
         EXPECT_EQ(m.snapshot(), before);
     }
     EXPECT_EQ(m.screen.pointerHidden, 0);
+}
+
+TEST_F(Dialog, YesNoKeysFollowTranslatedLabels) {
+    const std::string yes(poolText(Text::Yes)), no(poolText(Text::No));
+    auto write = [](Text id, const std::string& text) {
+        std::copy(text.begin(), text.end(), textPoolBytes().begin() + long(poolOffset(id)));
+        textPoolBytes()[poolOffset(id) + text.size()] = 0;
+    };
+    write(Text::Yes, "Yes");
+    write(Text::No, "No");
+    keys({'s', 'y'});
+    EXPECT_EQ(askYesNo(m.screen, "Quit ?"), 1);
+    EXPECT_TRUE(m.keyboard.keys.empty());
+    write(Text::No, "Ko");
+    keys({'n', 'K'});
+    EXPECT_EQ(askYesNo(m.screen, "Quit ?"), 0);
+    EXPECT_TRUE(m.keyboard.keys.empty());
+    write(Text::Yes, yes);
+    write(Text::No, no);
 }
 
 TEST_F(Dialog, YesNoByClickOnTheButton) {
