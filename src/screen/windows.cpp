@@ -80,6 +80,16 @@ BlockHandle saveBlock(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2)
     return block;
 }
 
+BlockHandle reserveBlockMemory(int32_t paragraphs) {
+    if (memoryLimit >= 0 && memoryInUse + paragraphs > memoryLimit) return nullptr;
+    BlockHandle block(new (std::nothrow) SavedBlock);
+    if (!block) return nullptr;
+    block->paragraphs = paragraphs;
+    block->bottom = -1;  // no rows: restoring it writes nothing
+    memoryInUse += paragraphs;
+    return block;
+}
+
 void restoreBlock(Screen& s, BlockHandle handle) {
     if (!handle || !s.video) return;
     const SavedBlock& b = *handle;
