@@ -57,11 +57,12 @@ TEST(DocsPictures, Displays) {
     const int16_t showReplies = 1;
     ActivityIndicator indicator;
     AnalysisScreenView view(m.screen, displays, cursor, indicator, showReplies, true);
-    view.annotateSquare("\xB8", "+6", 4, 1, 15, 40);
-    view.annotateSquare("9\xF8", "-4", 4, 0, 15, -1);
-    view.annotateSquare(" ", "vince\x89", 2, 6, 15, -2);
+    using Kind = SquareNote::Kind;
+    view.annotateSquare({Kind::Exact, 0, 6, 40}, 4, 1, 15);
+    view.annotateSquare({Kind::Depth, 9, -4, -1}, 4, 0, 15);
+    view.annotateSquare({Kind::Win, 0, 0, -2}, 2, 6, 15);
     BookScreenView book(m.screen, displays[0]);
-    book.drawBookScore(53, WHITE, bookScoreText(12));
+    book.drawBookScore(53, WHITE, 12);
 
     drawDiscCounts(m.screen, p);
     drawMobilities(m.screen, p);
