@@ -2,6 +2,7 @@
 
 #include "board/position_helpers.h"
 #include "board/symmetry.h"
+#include "screen/annotation_texts.h"
 #include "screen/font.h"
 #include "screen/input_devices.h"
 #include "screen/panels.h"
@@ -201,24 +202,9 @@ void annotateSquare(Screen& s, const char* mark, const char* value, int row, int
     const int16_t c = int16_t(colour & 15);
     PointerHidden hidden(s);
     if (showReplies) {
-        char text[8];
-        const char* shownReply = text;
-        if (reply == -1) {
-            shownReply = poolText(Text::Pass);
-        } else if (reply < 0 || reply > 63) {
-            shownReply = poolText(Text::Blank);
-        } else {
-            const char tail[] = {char(0xDF),
-                                 char(THIN_SPACE),
-                                 char(THIN_SPACE),
-                                 char('a' + reply % 8),
-                                 char('1' + reply / 8),
-                                 char(THIN_SPACE),
-                                 char(THIN_SPACE),
-                                 0};
-            for (size_t i = 0; i < sizeof tail; ++i) text[i] = tail[i];
-        }
-        drawText(s, shownReply, int16_t(136 + x), int16_t(35 + y), 2, int16_t(15 - c), 37 * 16 + 2);
+        const std::string shownReply = boardReplyText(reply);
+        drawText(s, shownReply.c_str(), int16_t(136 + x), int16_t(35 + y), 2, int16_t(15 - c),
+                 37 * 16 + 2);
     }
     drawText(s, mark, int16_t(102 + x), int16_t(54 + y), 0, c, 15 * 16 + 2);
     drawText(s, value, int16_t(136 + x), int16_t(62 + y), 2, c, 36 * 16 + 2);

@@ -58,11 +58,12 @@ TEST(DocsPictures, Displays) {
     const int16_t showReplies = 1;
     ActivityIndicator indicator;
     AnalysisScreenView view(m.screen, displays, cursor, indicator, showReplies, true);
-    view.annotateSquare("\xB8", "+6", 4, 1, 0, 40);
-    view.annotateSquare("9\xF8", "-4", 4, 0, 0, -1);
-    view.annotateSquare(" ", "vince\x89", 2, 6, 0, -2);
+    using Kind = SquareNote::Kind;
+    view.annotateSquare({Kind::Exact, 0, 6, 40}, 4, 1, 0);
+    view.annotateSquare({Kind::Depth, 9, -4, -1}, 4, 0, 0);
+    view.annotateSquare({Kind::Win, 0, 0, -2}, 2, 6, 0);
     BookScreenView book(m.screen, displays[0]);
-    book.drawBookScore(53, BLACK, bookScoreText(12));
+    book.drawBookScore(53, BLACK, 12);
 
     drawDiscCounts(m.screen, p);
     drawMobilities(m.screen, p);
