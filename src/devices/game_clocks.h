@@ -34,7 +34,7 @@ struct ClockDevices {
     Mouse* mouse = nullptr;              // none, or absent: no buttons at (-1, -1)
     Speaker* speaker = nullptr;          // none: silent
     ClockView* view = nullptr;           // none: nothing is drawn
-    const bool* soundEnabled = nullptr;  // gates the run-out beep; none: sound on
+    const int16_t* soundEnabled = nullptr;  // gates the run-out beep (0 off); none: sound on
 };
 
 class GameClocks {

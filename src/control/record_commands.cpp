@@ -1,0 +1,62 @@
+// The record sheet, loading a game file and the parking slots.
+#include "board/position_helpers.h"
+#include "board/symmetry.h"
+#include "board/tables.h"
+#include "control/command_table.h"
+#include "control/main_loop.h"
+#include "control/parking_slot.h"
+#include "control/position_file.h"
+#include "control/record_sheet.h"
+#include "control/session.h"
+
+namespace kelpo::commands {
+
+void enterRecord(Session& s, int16_t) {
+    GameControl& c = s.control;
+    c.screenMode = RecordScreen;
+    redrawMenu(s);
+    setBoardCells(s.boards, -1);
+    fillRecordSheet(c.recordNumbers, *s.game);
+}
+
+void runRecord(Session& s, int16_t) {
+    s.control.screenMode = BoardScreen;
+    redrawMenu(s);
+    setBoardCells(s.boards, -1);
+    const int last = runRecordSheet(s.control.recordNumbers, *s.game);
+    if (last >= 0) s.cursorToSquare(last);
+}
+
+void clearRecordNumber(Session& s, int16_t) {
+    kelpo::clearRecordNumber(s.control.recordNumbers, s.game->stack[0], s.cursorSquare());
+}
+
+void typeRecordDigit(Session& s, int16_t code) {
+    GameControl& c = s.control;
+    const Position& start = s.game->stack[0];
+    if (!kelpo::typeRecordDigit(c.recordNumbers, start, s.cursorSquare(), code - 4148)) return;
+    const int cell =
+        nextRecordCell(start, s.orientation(), c.cursor.row * 8 + c.cursor.column);
+    c.cursor.row = int16_t(cell / 8);
+    c.cursor.column = int16_t(cell % 8);
+}
+
+void loadFile(Session&, int16_t) {
+    // The file dialog needs the room of the evaluation row table; the pass rebuilds it.
+    releaseNeighbourCounts();
+    // The file and name dialog plugs in here: chooseName with LoadFile, then loadPositionFile.
+}
+
+void parking(Session& s, int16_t code) {
+    ClockTimes times = clockTimesOf(s.clocks);
+    const int k = parkingCommand(code, *s.game, s.control, times);
+    if (k < 0) return;
+    // The in-use flag flips: a slot free now was just retrieved.
+    if (!s.game->parking[size_t(k)].inUse) {
+        setClockTimes(s.clocks, times);
+        setBoardCells(s.boards, -1);
+    }
+    showParkingSlot(s, k);
+}
+
+}  // namespace kelpo::commands
