@@ -16,11 +16,12 @@ void refreshResultsPanel(Session& s) {
 
 namespace commands {
 
-void analyse(Session& s, int16_t code) {
+void analyse(Session& s, Command code) {
     GameState& g = *s.game;
     Position& p = g.stack[g.currentIndex];
     const bool allowed =
-        mobilityOf(p, s.side) > 0 && (code == 2141 || code == 2142 || p.emptyCount <= 34);
+        mobilityOf(p, s.side) > 0 &&
+        (code == Command::BestValue || code == Command::AllValues || p.emptyCount <= 34);
     if (!allowed) {
         s.tune(6);
         return;
@@ -32,13 +33,13 @@ void analyse(Session& s, int16_t code) {
     SearchContext ctx(clock, *s.analysisView());
     int16_t best = 0, value = ANALYSIS_START_VALUE, reply = -2;
     const int depth = s.control.playingLevel == 0 ? 16 : s.control.playingLevel;
-    analysePosition(ctx, &p, AnalysisMode(code - 2140), depth, best, value, reply);
+    analysePosition(ctx, &p, AnalysisMode(code - Command::Analyse), depth, best, value, reply);
     clocks.setSearchTiming(false);
     s.control.keepAnalysis = 1;
     s.cursorToSquare(best);
 }
 
-void gameAnalysis(Session&, int16_t) {
+void gameAnalysis(Session&, Command) {
     // The game-analysis screen (2430) and its commands (2051..2054, 2060..2079, 2153, 2155,
     // 2446) plug in here.
 }

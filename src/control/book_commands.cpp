@@ -24,14 +24,14 @@ void showBookMoves(Session& s) {
 
 namespace commands {
 
-void cutValue(Session& s, int16_t) {
+void cutValue(Session& s, Command) {
     ScreenValueDialog dialog(s, CUT_VALUE_BUTTONS);
     s.control.bookCutValue =
         int16_t(editBookValue(dialog, CUT_VALUE_PROMPT, s.control.bookCutValue, CUT_VALUE_LOWER,
                               CUT_VALUE_UPPER, CUT_VALUE_BUTTONS));
 }
 
-void addToBook(Session& s, int16_t) {
+void addToBook(Session& s, Command) {
     GameState& g = *s.game;
     const Position& p = g.stack[g.currentIndex];
     const Square q = s.cursorSquare();
@@ -39,14 +39,14 @@ void addToBook(Session& s, int16_t) {
         if ((p.empties[k] & SQUARE_MASK) != q) continue;
         if (p.empties[k] & LEGAL_FLAG) {
             ScreenValueDialog dialog(s, SCORE_BUTTONS);
-            addBookMove(std::filesystem::path(BOOK_FILE_NAME),
-                        std::span<const int16_t>(g.moveList), g.currentIndex, q, dialog);
+            addBookMove(std::filesystem::path(BOOK_FILE_NAME), std::span<const int16_t>(g.moveList),
+                        g.currentIndex, q, dialog);
         }
         return;
     }
 }
 
-void deleteBranch(Session& s, int16_t) {
+void deleteBranch(Session& s, Command) {
     if (!askYesNo(s, "Eliminare il RAMO ?")) return;
     GameState& g = *s.game;
     if (deleteBookBranch(std::filesystem::path(BOOK_FILE_NAME),
@@ -55,7 +55,7 @@ void deleteBranch(Session& s, int16_t) {
         s.tune(6);
 }
 
-void compactBook(Session& s, int16_t) {
+void compactBook(Session& s, Command) {
     GameClocks& clocks = s.clocks;
     clocks.setSearchBudget(70000);
     clocks.setSearchTiming(true);

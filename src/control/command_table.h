@@ -6,70 +6,73 @@
 #include <cstdint>
 #include <span>
 
+#include "base/command_codes.h"
+
 namespace kelpo {
 
 struct Session;
 
-using CommandHandler = void (*)(Session& s, int16_t code);
+using CommandHandler = void (*)(Session& s, Command code);
 
 struct CommandRow {
-    int16_t first, last;  // the codes first..last share the handler
+    Command first;
+    int count;  // the codes first .. first + count - 1 share the handler
     CommandHandler handler;
 };
 
 std::span<const CommandRow> commandTable();
 
 // Runs the handler of the code; 0 when the table has no row for it (and nothing ran).
-int dispatchCommand(Session& s, int16_t code);
+int dispatchCommand(Session& s, Command code);
 
 // The handlers, one file per menu they serve.
 namespace commands {
 // game_commands
-void exitProgram(Session& s, int16_t code);
-void stepGame(Session& s, int16_t code);  // 2011..2014
-void newGame(Session& s, int16_t code);
-void setGameMode(Session& s, int16_t code);
-void nextLevel(Session& s, int16_t code);
-void setLevel(Session& s, int16_t code);  // 2600, 2606..2615
-void forcedPass(Session& s, int16_t code);
-void playAtCursor(Session& s, int16_t code);  // 4101
-void nothing(Session& s, int16_t code);       // 4102: Enter on the record sheet
-void orientation(Session& s, int16_t code);   // 2440..2444
+void exitProgram(Session& s, Command code);
+void stepGame(Session& s, Command code);  // 2011..2014
+void newGame(Session& s, Command code);
+void setGameMode(Session& s, Command code);
+void nextLevel(Session& s, Command code);
+void setLevel(Session& s, Command code);  // 2600, 2606..2615
+void forcedPass(Session& s, Command code);
+void playAtCursor(Session& s, Command code);  // 4101
+void nothing(Session& s, Command code);       // 4102: Enter on the record sheet
+void orientation(Session& s, Command code);   // 2440..2444
 // analysis_commands
-void analyse(Session& s, int16_t code);  // 2141..2146
-void gameAnalysis(Session& s, int16_t code);  // 2153, 2155, 2430, 2051..2054, 2060..2079, 2446
+void analyse(Session& s, Command code);       // 2141..2146
+void gameAnalysis(Session& s, Command code);  // 2153, 2155, 2430, 2051..2054, 2060..2079, 2446
 // book_commands
-void cutValue(Session& s, int16_t code);
-void addToBook(Session& s, int16_t code);
-void deleteBranch(Session& s, int16_t code);
-void compactBook(Session& s, int16_t code);
+void cutValue(Session& s, Command code);
+void addToBook(Session& s, Command code);
+void deleteBranch(Session& s, Command code);
+void compactBook(Session& s, Command code);
 // record_commands
-void enterRecord(Session& s, int16_t code);
-void runRecord(Session& s, int16_t code);
-void clearRecordNumber(Session& s, int16_t code);
-void typeRecordDigit(Session& s, int16_t code);
-void loadFile(Session& s, int16_t code);
-void parking(Session& s, int16_t code);
+void enterRecord(Session& s, Command code);
+void runRecord(Session& s, Command code);
+void clearRecordNumber(Session& s, Command code);
+void typeRecordDigit(Session& s, Command code);
+void loadFile(Session& s, Command code);
+void parking(Session& s, Command code);
 // setup_commands
-void enterSetUp(Session& s, int16_t code);
-void leaveSetUp(Session& s, int16_t code);
-void cycleSquare(Session& s, int16_t code);
-void setSquare(Session& s, int16_t code);
+void enterSetUp(Session& s, Command code);
+void leaveSetUp(Session& s, Command code);
+void cycleSquare(Session& s, Command code);
+void setSquare(Session& s, Command code);
 // database_commands
-void database(Session& s, int16_t code);  // 3001..3069
-void backToBoard(Session& s, int16_t code);
-void rotateStrip(Session& s, int16_t code);  // 2445
+void database(Session& s, Command code);  // 3001..3069
+void backToBoard(Session& s, Command code);
+void rotateStrip(Session& s, Command code);  // 2445
 // settings_commands
-void help(Session& s, int16_t code);
-void toggle(Session& s, int16_t code);  // 2120, 2130, 2160, 2450, 2480
-void timeLimit(Session& s, int16_t code);
-void clockSwitch(Session& s, int16_t code);
-void sound(Session& s, int16_t code);
-void language(Session& s, int16_t code);
+void help(Session& s, Command code);
+void toggle(Session& s, Command code);  // 2120, 2130, 2160, 2450, 2480
+void timeLimit(Session& s, Command code);
+void clockSwitch(Session& s, Command code);
+void sound(Session& s, Command code);
+void language(Session& s, Command code);
 // output_commands
-void output(Session& s, int16_t code);  // 2340, 2350, 2360, 2381..2384
+void output(Session& s, Command code);  // 2340, 2350, 2360, 2381..2384
 // link_commands
-void link(Session& s, int16_t code);  // 2231, 2233
+void link(Session& s, Command code);  // 2231, 2233
 }  // namespace commands
 
 }  // namespace kelpo

@@ -31,27 +31,28 @@ int browse(Session& s, int request) {
     target.whiteName = std::span<char>(c.whiteName);
     target.notes = std::span<char>(c.notesText);
     BookOpeningFilter opening;
-    return s.database.browse(request, filtersOf(c), target, s.databaseView(), &opening);
+    return s.database.browse(BrowseCommand(request), filtersOf(c), target, s.databaseView(),
+                             &opening);
 }
 
 // Within the game shown, as the analysis strip moves, with a window of ten positions.
-void moveInGame(Session& s, int16_t code) {
+void moveInGame(Session& s, Command code) {
     GameControl& c = s.control;
     int16_t& index = s.game->currentIndex;
     int16_t& first = c.gameWindowFirst;
     int16_t& last = c.gameWindowLast;
-    if (code == 3052) {
+    if (code == Command::DatabaseBack) {
         if (index == 0) return;
         --index;
         if (index < first) first = index;
         last = int16_t(std::min(first + WINDOW, int(c.gameLength)));
-    } else if (code == 3053) {
+    } else if (code == Command::DatabaseForward) {
         if (index >= c.gameLength) return;
         ++index;
         if (last < index) last = index;
         first = int16_t(std::max(last - WINDOW, 0));
     } else {
-        const int q = first + (code - 3060);
+        const int q = first + (code - Command::DatabaseBoard);
         if (q == index || q > last) return;
         index = int16_t(q);
     }
@@ -60,11 +61,11 @@ void moveInGame(Session& s, int16_t code) {
 
 void openDatabase(Session& s) {
     s.database.open(DATABASE_FILE);
-    browse(s, OpenDatabase);
+    browse(s, int(BrowseCommand::OpenDatabase));
 }
 
 void closeDatabase(Session& s) {
-    browse(s, CloseDatabase);
+    browse(s, int(BrowseCommand::CloseDatabase));
 }
 
 void refreshStripScreen(Session&) {
@@ -98,36 +99,36 @@ void databaseStep(Session& s) {
 
 namespace commands {
 
-void database(Session& s, int16_t code) {
+void database(Session& s, Command code) {
     GameControl& c = s.control;
-    if (code == 3001) {
+    if (code == Command::DatabaseScreen) {
         s.showPicture("K5Mask08", 0, 0);
-        c.screenMode = DatabaseScreen;
+        c.screenMode = ScreenMode::Database;
         redrawMenu(s);
         c.dbRequest = 1;
-    } else if (code == 3003) {
+    } else if (code == Command::DatabasePageUp) {
         s.tune(6);
-    } else if (code >= 3010 && code <= 3012) {
-        int16_t& flag = c.dbFilters[size_t(code - 3010)];
+    } else if (inRun(code, Command::OpeningFilter, 3)) {
+        int16_t& flag = c.dbFilters[size_t(code - Command::OpeningFilter)];
         flag = int16_t(!flag);
         c.dbRequest = 1;
-    } else if (code == 3052 || code == 3053 || (code >= 3060 && code <= 3069)) {
+    } else if (inRun(code, Command::DatabaseBack, 2) || inRun(code, Command::DatabaseBoard, 10)) {
         moveInGame(s, code);
         c.dbRequest = c.dbFilters[0];
     } else {
-        c.dbRequest = int16_t(code - 3000);
+        c.dbRequest = int16_t(code - Command::DatabaseRequest);
     }
 }
 
-void backToBoard(Session& s, int16_t) {
+void backToBoard(Session& s, Command) {
     s.showPicture("K5Mask01", 0, 0);
-    s.control.screenMode = BoardScreen;
+    s.control.screenMode = ScreenMode::Board;
     setBoardCells(s.boards, 0);
     highlightOrientationBoard(s.screen, s.boards, s.orientation(), true, s.current());
     redrawMenu(s);
 }
 
-void rotateStrip(Session&, int16_t) {
+void rotateStrip(Session&, Command) {
     // The database screen's strip turns with the game-analysis screen's rules; they plug in here.
 }
 

@@ -17,7 +17,7 @@ int16_t pollDialog(Session& s, HotZone* table) {
         // A run that ends inside a dialog leaves it as with Esc.
         if (s.platform.quitting() || quitSignalled()) return 0;
         s.clocks.clockTick();
-        const int16_t code = pollInput(s.screen, table, 1, 0, 0, source);
+        const int16_t code = pollInput(s.screen, table, ScreenMode::Board, 0, 0, source);
         if (code != 0) return code;
     }
 }
@@ -41,10 +41,9 @@ void editTimeLimit(Session& s, int side) {
     int16_t code = 0;
     do {
         char text[48];
-        std::snprintf(text, sizeof text,
-                      side == 1 ? "Massimo tempo NERO : %2d minuti"
-                                : "Massimo tempo BIANCO : %2d minuti",
-                      m);
+        std::snprintf(
+            text, sizeof text,
+            side == 1 ? "Massimo tempo NERO : %2d minuti" : "Massimo tempo BIANCO : %2d minuti", m);
         drawText(s.screen, text, 120, 290, 0, int16_t(side == 1 ? 0 : 15),
                  int16_t(220 * 16 + face));
         code = pollDialog(s, zones.data());

@@ -10,29 +10,29 @@
 
 namespace kelpo::commands {
 
-void exitProgram(Session& s, int16_t) {
+void exitProgram(Session& s, Command) {
     Screen& sc = s.screen;
     const bool saved = saveToSwapFile(sc, 0, 0, 639, 479);
     for (int y = 0; y < 480; ++y) darkenRow(sc, int16_t(y), uint8_t(y % 2 == 0 ? 0xAA : 0x55));
     if (askYesNo(s, "Chiudo il programma ?")) {
-        s.control.screenMode = 0;
+        s.control.screenMode = ScreenMode::None;
         return;
     }
     if (saved) loadFromSwapFile(sc, 0, 0);
 }
 
-void stepGame(Session& s, int16_t code) {
+void stepGame(Session& s, Command code) {
     GameState& g = *s.game;
     GameControl& c = s.control;
     const int side = s.side;
     switch (code) {
-        case 2011:
+        case Command::ToStart:
             g.currentIndex = 0;
             c.cursor.row = 2;
             c.cursor.column = 3;
             c.holdProgram = 1;
             break;
-        case 2012:
+        case Command::TakeBack:
             if (g.currentIndex > 0) {
                 Position& p = g.stack[g.currentIndex];
                 if (g.stack[g.currentIndex - 1].sideToMove == side)
@@ -42,7 +42,7 @@ void stepGame(Session& s, int16_t code) {
             }
             c.holdProgram = 1;
             break;
-        case 2013: {
+        case Command::Forward: {
             Position& p = g.stack[g.currentIndex];
             if (mobilityOf(p, side) > 0) {
                 const int q = g.moveList[g.currentIndex];
@@ -60,7 +60,7 @@ void stepGame(Session& s, int16_t code) {
             }
             break;
         }
-        case 2014: {
+        case Command::ToEnd: {
             int last = -1;
             g.currentIndex = int16_t(replayMoves(g.stack, g.moveList, g.currentIndex, last));
             if (last >= 0) s.cursorToSquare(last);
@@ -71,7 +71,7 @@ void stepGame(Session& s, int16_t code) {
     }
 }
 
-void newGame(Session& s, int16_t) {
+void newGame(Session& s, Command) {
     if (!askYesNo(s, "Iniziamo una Nuova Partita ?")) return;
     startNewGame(s);
     s.clocks.resetClocks();
@@ -82,43 +82,43 @@ void newGame(Session& s, int16_t) {
     c.openingName.fill(0);
 }
 
-void setGameMode(Session& s, int16_t code) {
+void setGameMode(Session& s, Command code) {
     GameControl& c = s.control;
-    c.gameMode = int16_t(code - 2200);
+    c.gameMode = int16_t(code - Command::GameMode);
     showGameModeButtons(s);
     s.clocks.resetClocks();
     c.clockRunning = int16_t(c.playingLevel == 0 ? 1 : 0);
     showClockButton(s);
 }
 
-void nextLevel(Session& s, int16_t) {
+void nextLevel(Session& s, Command) {
     int16_t& level = s.control.playingLevel;
     level = int16_t(level == 0 ? 6 : level >= 15 ? 0 : level + 1);
     showLevelButtons(s);
 }
 
-void setLevel(Session& s, int16_t code) {
-    s.control.playingLevel = int16_t(code - 2600);
+void setLevel(Session& s, Command code) {
+    s.control.playingLevel = int16_t(code - Command::Level);
     showLevelButtons(s);
 }
 
-void forcedPass(Session& s, int16_t) {
+void forcedPass(Session& s, Command) {
     if (!askYesNo(s, "Confermi il PASSO illegale ?")) return;
     Position& p = s.current();
     p.sideToMove = uint8_t(opponent(p.sideToMove));
 }
 
-void playAtCursor(Session& s, int16_t) {
+void playAtCursor(Session& s, Command) {
     playMoveAtCursor(s);
 }
 
-void nothing(Session&, int16_t) {}
+void nothing(Session&, Command) {}
 
-void orientation(Session& s, int16_t code) {
+void orientation(Session& s, Command code) {
     const Square q = s.cursorSquare();
     const int old = s.orientation();
     highlightOrientationBoard(s.screen, s.boards, old, false, s.current());
-    const int next = code == 2440 ? (old & 3) + 1 : code - 2440;
+    const int next = code == Command::NextOrientation ? (old & 3) + 1 : code - Command::Orientation;
     s.boards.boards[0].orientation = int16_t(next);
     s.boards.boards[0].cells.fill(-1);
     highlightOrientationBoard(s.screen, s.boards, next, true, s.current());

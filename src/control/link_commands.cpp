@@ -37,7 +37,7 @@ void sendLinkFarewell(Session& s) {
 
 namespace commands {
 
-void link(Session&, int16_t) {}
+void link(Session&, Command) {}
 
 }  // namespace commands
 

@@ -30,7 +30,7 @@ constexpr const char* TITLE = " K  E  L  P  O    5 ";
 void drawTexts(Session& s) {
     GameControl& c = s.control;
     Screen& sc = s.screen;
-    const bool board = c.screenMode == BoardScreen;
+    const bool board = c.screenMode == ScreenMode::Board;
     hideMouse(sc);
     drawText(sc, c.openingName.data(), 35, 405, 0, 11, int16_t(300 * 16 + 8));
     drawText(sc, c.notesText.data(), 35, 421, 0, 14, int16_t(300 * 16 + 8));
@@ -45,15 +45,15 @@ void refreshDisplays(Session& s, const Position& p) {
     GameControl& c = s.control;
     GameState& g = *s.game;
     switch (c.screenMode) {
-        case BoardScreen:
-        case SetUpScreen:
+        case ScreenMode::Board:
+        case ScreenMode::SetUp:
             for (int k = c.keepAnalysis ? 1 : 0; k <= 4; ++k)
                 drawBoardDiscs(s.screen, s.boards.boards[size_t(k)], p);
             redrawCursor(s);
             s.boards.legalMarks[64] = c.showLegalMoves;
             if (c.showLegalMoves) drawLegalCrosses(s.screen, s.boards, p);
             break;
-        case RecordScreen:
+        case ScreenMode::Record:
             for (int k = 4; k >= 1; --k) drawBoardDiscs(s.screen, s.boards.boards[size_t(k)], p);
             drawBoardDiscs(s.screen, s.boards.boards[0], g.stack[0]);
             redrawCursor(s);
@@ -66,7 +66,7 @@ void refreshDisplays(Session& s, const Position& p) {
 }
 
 // Steps 13.1-13.4 around the user's keys and clicks: codes below 2000 stay in here.
-bool handleInLoop(Session& s, int16_t code) {
+bool handleInLoop(Session& s, Command code) {
     GameControl& c = s.control;
     auto setPage = [&](int page) {
         if (c.menuPage != page) {
@@ -74,42 +74,42 @@ bool handleInLoop(Session& s, int16_t code) {
             redrawMenu(s);
         }
     };
-    if (code == 0) {
+    if (code == Command::None) {
         if (c.menuHeld && c.menuPage != 1) setPage(1);
         return true;
     }
-    if (code >= 1002 && code <= 1004) {
+    if (inRun(code, Command::ShiftHeld, 3)) {
         c.menuHeld = 1;
-        setPage(code - 1000);
+        setPage(code - Command::ShiftHeld + 2);
         return true;
     }
-    if (code >= 1011 && code <= 1014) {
+    if (inRun(code, Command::PagePlain, 4)) {
         c.menuHeld = 0;
-        setPage(code - 1010);
+        setPage(code - Command::PagePlain + 1);
         return true;
     }
     BoardCursor& k = c.cursor;
     switch (code) {
-        case 1021:
+        case Command::CursorUp:
             k.row = int16_t((k.row + 7) & 7);
             redrawCursor(s);
             return true;
-        case 1022:
+        case Command::CursorLeft:
             k.column = int16_t((k.column + 7) & 7);
             redrawCursor(s);
             return true;
-        case 1023:
+        case Command::CursorDown:
             k.row = int16_t((k.row + 9) & 7);
             redrawCursor(s);
             return true;
-        case 1024:
+        case Command::CursorRight:
             k.column = int16_t((k.column + 9) & 7);
             redrawCursor(s);
             return true;
         default:
             break;
     }
-    return code < 2000;
+    return kelpo::code(code) < kelpo::code(Command::Exit);
 }
 
 }  // namespace
@@ -143,13 +143,13 @@ int16_t waitForCommand(Session& s) {
         // A script that ended, a signal, or the window asked to close: only here, where the
         // program waits for its user, so that a game the program plays itself goes on.
         if (s.platform.quitting() || quitSignalled()) {
-            c.screenMode = 0;
+            c.screenMode = ScreenMode::None;
             return 0;
         }
         if (s.platform.takeCloseRequest()) return 2001;
         s.clocks.clockTick();
-        int16_t code = pollInput(s.screen, s.zones, c.screenMode, c.menuPage, c.linkPort,
-                                 c.eventSource);
+        int16_t code =
+            pollInput(s.screen, s.zones, c.screenMode, c.menuPage, c.linkPort, c.eventSource);
         if (c.firstRun) {
             code = 2100;
             c.firstRun = 0;
@@ -168,7 +168,7 @@ int16_t waitForCommand(Session& s) {
             c.pendingCoordinate = 2;
             continue;
         }
-        if (handleInLoop(s, code)) continue;
+        if (handleInLoop(s, Command(code))) continue;
         return code;
     }
 }
@@ -213,8 +213,7 @@ void playMoveAtCursor(Session& s) {
     if (mobilityOf(p, side) > 0) {
         const Square q = s.cursorSquare();
         // The game lives in stack entries 0..60.
-        if (g.currentIndex < MOVE_LIST_SIZE - 1 &&
-            playSquare(p, g.stack[g.currentIndex + 1], q)) {
+        if (g.currentIndex < MOVE_LIST_SIZE - 1 && playSquare(p, g.stack[g.currentIndex + 1], q)) {
             g.moveList[g.currentIndex] = int16_t(q);
             ++g.currentIndex;
             if (s.control.eventSource != -2) sendLinkMove(s, q);
@@ -256,11 +255,11 @@ void mainLoopPass(Session& s) {
     refreshResultsPanel(s);
 
     // 9-11: the book's moves, the opening name, the texts.
-    if (c.screenMode == BoardScreen && c.showBookMoves && g.stack[0].emptyCount == 60)
+    if (c.screenMode == ScreenMode::Board && c.showBookMoves && g.stack[0].emptyCount == 60)
         showBookMoves(s);
     c.openingName.fill(0);
-    if ((c.screenMode == BoardScreen || c.screenMode == DatabaseScreen ||
-         c.screenMode == AnalysisScreen) &&
+    if ((c.screenMode == ScreenMode::Board || c.screenMode == ScreenMode::Database ||
+         c.screenMode == ScreenMode::Analysis) &&
         g.currentIndex >= 2) {
         std::string name;
         recogniseOpening(std::filesystem::path(OPENING_NAMES_FILE),
@@ -275,30 +274,29 @@ void mainLoopPass(Session& s) {
 
     // 13-16: the program's move or the user's command.
     int16_t code;
-    if (c.screenMode == BoardScreen && s.programPlays(side) && !c.holdProgram)
+    if (c.screenMode == ScreenMode::Board && s.programPlays(side) && !c.holdProgram)
         code = programMove(s);
     else
         code = waitForCommand(s);
     c.keepAnalysis = 0;
     c.pendingCoordinate = 0;
     c.holdProgram = 0;
-    if (c.screenMode == 0) return;
+    if (c.screenMode == ScreenMode::None) return;
     if (code >= 4000 && code <= 4063) {
         c.cursor.row = int16_t((code - 4000) / 8);
         c.cursor.column = int16_t((code - 4000) % 8);
-        code = int16_t(4100 + c.screenMode);
+        code = int16_t(4100 + modeBit(c.screenMode));
     }
-    if (code != 0) dispatchCommand(s, code);
+    if (code != 0) dispatchCommand(s, Command(code));
 
     // 17-19: tables a dialog released, the database, auto-save.
     refreshTables();
-    if (c.screenMode == DatabaseScreen && c.dbRequest > 0) databaseStep(s);
-    if (c.autoSave)
-        writeConfiguration(CONFIG_FILE_NAME, c, g, clockTimesOf(s.clocks));
+    if (c.screenMode == ScreenMode::Database && c.dbRequest > 0) databaseStep(s);
+    if (c.autoSave) writeConfiguration(CONFIG_FILE_NAME, c, g, clockTimesOf(s.clocks));
 }
 
 void runMainLoop(Session& s) {
-    while (s.control.screenMode != 0) mainLoopPass(s);
+    while (s.control.screenMode != ScreenMode::None) mainLoopPass(s);
 }
 
 }  // namespace kelpo

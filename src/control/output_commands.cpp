@@ -7,9 +7,10 @@
 
 namespace kelpo::commands {
 
-void output(Session&, int16_t code) {
+void output(Session&, Command code) {
     // The file and name dialogs need the room of the large tables; the pass rebuilds them.
-    if (code == 2350 || code == 2360 || (code >= 2381 && code <= 2384)) {
+    if (code == Command::SavePicture || code == Command::SaveListing ||
+        inRun(code, Command::OpeningByName, 4)) {
         releaseEdgeValues();
         releaseRowMoves();
         releaseNeighbourCounts();

@@ -16,7 +16,7 @@ std::string moveLine(int number, const char* side) {
 }
 }  // namespace
 
-StatusLine statusLineFor(int screenMode, const Position& p) {
+StatusLine statusLineFor(ScreenMode screen, const Position& p) {
     StatusLine l;
     auto set = [&](std::string text, int16_t tc, int16_t sc, int16_t a, int16_t b) {
         l.text = std::move(text);
@@ -25,17 +25,17 @@ StatusLine statusLineFor(int screenMode, const Position& p) {
         l.fill = a;
         l.stipple = b;
     };
-    switch (screenMode) {
-        case RecordScreen:
+    switch (screen) {
+        case ScreenMode::Record:
             set("Inserisci Referto", 0, 15, 3, 11);
             return l;
-        case SetUpScreen:
+        case ScreenMode::SetUp:
             set("Inserisci le Pedine", 0, 15, 2, 10);
             return l;
-        case DatabaseScreen:
+        case ScreenMode::Database:
             set("Data Base K5THOR.DBA", 0, 15, 5, 13);
             return l;
-        case AnalysisScreen:
+        case ScreenMode::Analysis:
             set("Analisi globale", 0, 15, 3, 11);
             return l;
         default:

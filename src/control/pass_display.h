@@ -7,6 +7,7 @@
 
 #include "board/position.h"
 #include "screen/screen.h"
+#include "screen/screen_mode.h"
 
 namespace kelpo {
 
@@ -20,7 +21,7 @@ struct StatusLine {
 };
 
 // The status line of a screen for the position (its mobilities up to date).
-StatusLine statusLineFor(int screenMode, const Position& p);
+StatusLine statusLineFor(ScreenMode screen, const Position& p);
 
 void drawStatusLine(Screen& s, const StatusLine& line);
 // The disc bar from x 482 to 633: black, empty and white parts in proportion.

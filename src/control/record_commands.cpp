@@ -11,43 +11,44 @@
 
 namespace kelpo::commands {
 
-void enterRecord(Session& s, int16_t) {
+void enterRecord(Session& s, Command) {
     GameControl& c = s.control;
-    c.screenMode = RecordScreen;
+    c.screenMode = ScreenMode::Record;
     redrawMenu(s);
     setBoardCells(s.boards, -1);
     fillRecordSheet(c.recordNumbers, *s.game);
 }
 
-void runRecord(Session& s, int16_t) {
-    s.control.screenMode = BoardScreen;
+void runRecord(Session& s, Command) {
+    s.control.screenMode = ScreenMode::Board;
     redrawMenu(s);
     setBoardCells(s.boards, -1);
     const int last = runRecordSheet(s.control.recordNumbers, *s.game);
     if (last >= 0) s.cursorToSquare(last);
 }
 
-void clearRecordNumber(Session& s, int16_t) {
+void clearRecordNumber(Session& s, Command) {
     kelpo::clearRecordNumber(s.control.recordNumbers, s.game->stack[0], s.cursorSquare());
 }
 
-void typeRecordDigit(Session& s, int16_t code) {
+void typeRecordDigit(Session& s, Command code) {
     GameControl& c = s.control;
     const Position& start = s.game->stack[0];
-    if (!kelpo::typeRecordDigit(c.recordNumbers, start, s.cursorSquare(), code - 4148)) return;
-    const int cell =
-        nextRecordCell(start, s.orientation(), c.cursor.row * 8 + c.cursor.column);
+    if (!kelpo::typeRecordDigit(c.recordNumbers, start, s.cursorSquare(),
+                                code - Command::RecordDigit))
+        return;
+    const int cell = nextRecordCell(start, s.orientation(), c.cursor.row * 8 + c.cursor.column);
     c.cursor.row = int16_t(cell / 8);
     c.cursor.column = int16_t(cell % 8);
 }
 
-void loadFile(Session&, int16_t) {
+void loadFile(Session&, Command) {
     // The file dialog needs the room of the evaluation row table; the pass rebuilds it.
     releaseNeighbourCounts();
     // The file and name dialog plugs in here: chooseName with LoadFile, then loadPositionFile.
 }
 
-void parking(Session& s, int16_t code) {
+void parking(Session& s, Command code) {
     ClockTimes times = clockTimesOf(s.clocks);
     const int k = parkingCommand(code, *s.game, s.control, times);
     if (k < 0) return;

@@ -9,7 +9,6 @@
 #include "screen/font.h"
 #include "screen/input_devices.h"
 #include "screen/pcx.h"
-#include "screen/screen_pointer.h"
 #include "screen/zone_tables.h"
 
 namespace kelpo {
@@ -115,15 +114,17 @@ void MainBoardAnalysisView::annotateSquare(const char* mark, const char* value, 
         if (reply == -1) {
             std::snprintf(text, sizeof text, "pass");
         } else if (reply >= 0 && reply < 64) {
-            const char r[8] = {char(0xDF), char(0x89),           char(0x89), char('a' + reply % 8),
-                               char('1' + reply / 8), char(0x89), char(0x89), 0};
+            const char r[8] = {
+                char(0xDF), char(0x89), char(0x89), char('a' + reply % 8), char('1' + reply / 8),
+                char(0x89), char(0x89), 0};
             std::memcpy(text, r, sizeof r);
         }
         drawText(sc, text, int16_t(136 + x), int16_t(35 + y), 2, int16_t(15 - colour),
                  int16_t(37 * 16 + 2));
     }
     drawText(sc, mark, int16_t(102 + x), int16_t(54 + y), 0, int16_t(colour), int16_t(15 * 16 + 2));
-    drawText(sc, value, int16_t(136 + x), int16_t(62 + y), 2, int16_t(colour), int16_t(36 * 16 + 2));
+    drawText(sc, value, int16_t(136 + x), int16_t(62 + y), 2, int16_t(colour),
+             int16_t(36 * 16 + 2));
     showMouse(sc);
 }
 
@@ -144,8 +145,7 @@ void Session::setActivityColours(int, int, int) {}
 void Session::activityStep() {}
 
 void Session::showPicture(const char* name, int x, int y, bool setPalette) {
-    ScreenPointer pointer(screen);
-    kelpo::showPicture(*screen.video, name, x, y, setPalette, &pointer);
+    kelpo::showPicture(screen, name, x, y, setPalette);
 }
 
 void startNewGame(Session& s) {

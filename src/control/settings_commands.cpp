@@ -6,21 +6,20 @@
 #include "control/main_loop.h"
 #include "control/session.h"
 #include "screen/pcx.h"
-#include "screen/screen_pointer.h"
 
 namespace kelpo::commands {
 
-void help(Session& s, int16_t) {
+void help(Session& s, Command) {
     s.tune(2);
     // The help pages are drawn by the help module, which plugs in here.
     s.tune(3);
 }
 
-void toggle(Session& s, int16_t code) {
+void toggle(Session& s, Command code) {
     GameControl& c = s.control;
     int16_t value = 0;
     switch (code) {
-        case 2120:
+        case Command::LegalMoves:
             c.showLegalMoves = uint8_t(!c.showLegalMoves);
             value = c.showLegalMoves;
             if (!c.showLegalMoves) {
@@ -29,42 +28,42 @@ void toggle(Session& s, int16_t code) {
                 drawLegalCrosses(s.screen, s.boards, s.current());
             }
             break;
-        case 2130:
+        case Command::BookMoves:
             value = c.showBookMoves = int16_t(!c.showBookMoves);
             // the book's marks go when every square is drawn again
             if (!c.showBookMoves) s.boards.boards[0].cells.fill(-1);
             break;
-        case 2160:
+        case Command::ShowReplies:
             value = c.showReplies = int16_t(!c.showReplies);
             break;
-        case 2450:
+        case Command::RandomPlay:
             value = c.randomPlay = int16_t(!c.randomPlay);
             break;
-        case 2480:
+        case Command::AutoSave:
             value = c.autoSave = int16_t(!c.autoSave);
             break;
         default:
             return;
     }
-    setZoneLatched(s.zones, code, value);
+    setZoneLatched(s.zones, kelpo::code(code), value);
 }
 
-void timeLimit(Session& s, int16_t code) {
-    editTimeLimit(s, code - 2240);
+void timeLimit(Session& s, Command code) {
+    editTimeLimit(s, code - Command::BlackTimeLimit + 1);
 }
 
-void clockSwitch(Session& s, int16_t) {
+void clockSwitch(Session& s, Command) {
     s.control.clockRunning = int16_t(s.control.clockRunning == 0 ? 1 : 0);
     showClockButton(s);
 }
 
-void sound(Session& s, int16_t) {
+void sound(Session& s, Command) {
     GameControl& c = s.control;
     c.soundEnabled = int16_t(1 - c.soundEnabled);
     showSoundPicture(s);
 }
 
-void language(Session&, int16_t) {
+void language(Session&, Command) {
     // The phrase module translates the interface; it plugs in here.
 }
 

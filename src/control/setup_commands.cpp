@@ -20,23 +20,23 @@ void setContent(Session& s, Square q, int content) {
 }
 }  // namespace
 
-void enterSetUp(Session& s, int16_t) {
-    s.control.screenMode = SetUpScreen;
+void enterSetUp(Session& s, Command) {
+    s.control.screenMode = ScreenMode::SetUp;
     redrawMenu(s);
 }
 
-void leaveSetUp(Session& s, int16_t) {
-    s.control.screenMode = BoardScreen;
+void leaveSetUp(Session& s, Command) {
+    s.control.screenMode = ScreenMode::Board;
     redrawMenu(s);
 }
 
-void cycleSquare(Session& s, int16_t) {
+void cycleSquare(Session& s, Command) {
     const Square q = s.cursorSquare();
     setContent(s, q, (squareContent(s.current(), q) + 1) % 3);
 }
 
-void setSquare(Session& s, int16_t code) {
-    setContent(s, s.cursorSquare(), code - 4110);
+void setSquare(Session& s, Command code) {
+    setContent(s, s.cursorSquare(), code - Command::SetEmpty);
     BoardCursor& k = s.control.cursor;
     const int cell = (k.row * 8 + k.column + 1) % 64;
     k.row = int16_t(cell / 8);

@@ -62,13 +62,13 @@ int startUp(Session& s) {
     }
 
     // 5: the pictures of the play screen; without the archive the standard colours serve.
-    if (kelpo::showPicture(*sc.video, "K5Mask01", 0, 0, true) != PcxStatus::Drawn)
+    if (kelpo::showPicture(sc, "K5Mask01", 0, 0, true) != PcxStatus::Drawn)
         loadPalette(sc, standardPalette);
     s.showPicture("K5Mask02", 472, 186);
     s.showPicture("K5Mask03", 0, 392);
     s.showPicture("K5Mask06", 488, 424);
     c.menuPage = 1;
-    c.screenMode = BoardScreen;
+    c.screenMode = ScreenMode::Board;
     c.menuHeld = 0;
 
     // 6-8: the defaults and a new game.

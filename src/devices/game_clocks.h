@@ -29,11 +29,11 @@ class ClockView {
 };
 
 struct ClockDevices {
-    Ticks* ticks = nullptr;              // required
-    Keyboard* keyboard = nullptr;        // none: no key is ever waiting
-    Mouse* mouse = nullptr;              // none, or absent: no buttons at (-1, -1)
-    Speaker* speaker = nullptr;          // none: silent
-    ClockView* view = nullptr;           // none: nothing is drawn
+    Ticks* ticks = nullptr;                 // required
+    Keyboard* keyboard = nullptr;           // none: no key is ever waiting
+    Mouse* mouse = nullptr;                 // none, or absent: no buttons at (-1, -1)
+    Speaker* speaker = nullptr;             // none: silent
+    ClockView* view = nullptr;              // none: nothing is drawn
     const int16_t* soundEnabled = nullptr;  // gates the run-out beep (0 off); none: sound on
 };
 

@@ -141,10 +141,10 @@ int listCommand(const Context& ctx, const std::vector<std::string>& args) {
         return fail("--from must be a game number below " + std::to_string(db.image().gameCount()));
     BrowseTarget target{&(*stack)[0], moves, played, blackName, whiteName, notes};
     PrintingView view;
-    int command = FromFirst;
+    BrowseCommand command = BrowseCommand::FromFirst;
     if (from >= 0) {
         db.setCurrentGame(from);
-        command = FromCurrent;
+        command = BrowseCommand::FromCurrent;
     }
     BookOpeningFilter bookFilter;
     db.browse(command, filters, target, view, &bookFilter);
