@@ -23,6 +23,10 @@
 
 namespace kelpo {
 
+// The program's headless runs read their virtual clock this many times per tick, so that a
+// timed search, which reads the clock as it goes, sees its budget run out (VirtualTicks).
+constexpr int HEADLESS_READS_PER_TICK = 64;
+
 class HeadlessVideo final : public Video {
   public:
     HeadlessVideo();

@@ -26,10 +26,6 @@ constexpr const char* USAGE =
     "  --dir DIR      the working directory: data files are read and user files written there\n"
     "  --com1 DEVICE  the serial device behind COM1 (and --com2 behind COM2)\n";
 
-// Headless runs move their virtual clock one tick every this many readings of it, so that a
-// timed search ends as its budget runs out; see README.
-constexpr int HEADLESS_READS_PER_TICK = 64;
-
 struct Options {
     bool headless = false;
     std::string script, dir, com1, com2;
