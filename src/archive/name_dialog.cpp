@@ -11,6 +11,7 @@
 #include "screen/font.h"
 #include "screen/hot_zones.h"
 #include "screen/input_devices.h"
+#include "screen/screen_mode.h"
 #include "screen/windows.h"
 #include "screen/zone_tables.h"
 
