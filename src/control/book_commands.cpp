@@ -11,7 +11,9 @@
 #include "control/dialogs.h"
 #include "control/session.h"
 #include "screen/font.h"
+#include "screen/text_pool.h"
 #include "screen/windows.h"
+#include "screen/yes_no_dialog.h"
 
 namespace kelpo {
 
@@ -47,7 +49,7 @@ void addToBook(Session& s, Command) {
 }
 
 void deleteBranch(Session& s, Command) {
-    if (!askYesNo(s, "Eliminare il RAMO ?")) return;
+    if (!askYesNo(s.screen, poolText(Text::AskDeleteBranch))) return;
     GameState& g = *s.game;
     if (deleteBookBranch(std::filesystem::path(BOOK_FILE_NAME),
                          std::span<const int16_t>(g.moveList), g.currentIndex,
@@ -61,7 +63,7 @@ void compactBook(Session& s, Command) {
     clocks.setSearchTiming(true);
     {
         WindowGuard window(s.screen, openWindow(s.screen, 150, 200, 450, 234, 12, 4, 7, 5));
-        if (window) drawText(s.screen, "Attendere qualche minuto ...", 210, 221, 0, 0, -1);
+        if (window) drawText(s.screen, poolText(Text::PleaseWait), 210, 221, 0, 0, -1);
         kelpo::compactBook(std::filesystem::path(BOOK_FILE_NAME), [&] {
             clocks.clockTick();
             s.activityStep();

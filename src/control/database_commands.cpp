@@ -123,8 +123,8 @@ void database(Session& s, Command code) {
 void backToBoard(Session& s, Command) {
     s.showPicture("K5Mask01", 0, 0);
     s.control.screenMode = ScreenMode::Board;
-    setBoardCells(s.boards, 0);
-    highlightOrientationBoard(s.screen, s.boards, s.orientation(), true, s.current());
+    setDisplayCells(s.displays, 0);
+    drawBoardGrid(s.screen, s.displays[size_t(s.orientation())]);
     redrawMenu(s);
 }
 

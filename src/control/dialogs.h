@@ -1,4 +1,4 @@
-// The small dialogs the commands ask through: the yes/no question and the time limit.
+// The book's value dialog on the screen, and the poll every dialog of the program waits in.
 #pragma once
 
 #include <array>
@@ -8,10 +8,6 @@
 
 namespace kelpo {
 
-// 1 yes, 0 no (Esc, or a window that cannot be opened: nothing is asked then).
-int askYesNo(Session& s, const char* question);
-// The time limit of a colour in whole minutes, 1..99; Enter stores it, Esc nothing.
-void editTimeLimit(Session& s, int side);
 // Polls a dialog's table until it gives a command; 0 when the run is ending meanwhile.
 int16_t pollDialog(Session& s, HotZone* table);
 

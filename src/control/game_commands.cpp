@@ -6,7 +6,9 @@
 #include "control/dialogs.h"
 #include "control/main_loop.h"
 #include "control/session.h"
+#include "screen/text_pool.h"
 #include "screen/windows.h"
+#include "screen/yes_no_dialog.h"
 
 namespace kelpo::commands {
 
@@ -14,7 +16,7 @@ void exitProgram(Session& s, Command) {
     Screen& sc = s.screen;
     const bool saved = saveToSwapFile(sc, 0, 0, 639, 479);
     for (int y = 0; y < 480; ++y) darkenRow(sc, int16_t(y), uint8_t(y % 2 == 0 ? 0xAA : 0x55));
-    if (askYesNo(s, "Chiudo il programma ?")) {
+    if (askYesNo(s.screen, poolText(Text::AskExit))) {
         s.control.screenMode = ScreenMode::None;
         return;
     }
@@ -72,7 +74,7 @@ void stepGame(Session& s, Command code) {
 }
 
 void newGame(Session& s, Command) {
-    if (!askYesNo(s, "Iniziamo una Nuova Partita ?")) return;
+    if (!askYesNo(s.screen, poolText(Text::AskNewGame))) return;
     startNewGame(s);
     s.clocks.resetClocks();
     GameControl& c = s.control;
@@ -103,7 +105,7 @@ void setLevel(Session& s, Command code) {
 }
 
 void forcedPass(Session& s, Command) {
-    if (!askYesNo(s, "Confermi il PASSO illegale ?")) return;
+    if (!askYesNo(s.screen, poolText(Text::AskForcedPass))) return;
     Position& p = s.current();
     p.sideToMove = uint8_t(opponent(p.sideToMove));
 }
@@ -115,14 +117,9 @@ void playAtCursor(Session& s, Command) {
 void nothing(Session&, Command) {}
 
 void orientation(Session& s, Command code) {
-    const Square q = s.cursorSquare();
     const int old = s.orientation();
-    highlightOrientationBoard(s.screen, s.boards, old, false, s.current());
     const int next = code == Command::NextOrientation ? (old & 3) + 1 : code - Command::Orientation;
-    s.boards.boards[0].orientation = int16_t(next);
-    s.boards.boards[0].cells.fill(-1);
-    highlightOrientationBoard(s.screen, s.boards, next, true, s.current());
-    s.cursorToSquare(q);
+    setMainOrientation(s.screen, s.displays, s.control.cursor, next);
 }
 
 }  // namespace kelpo::commands

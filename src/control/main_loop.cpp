@@ -19,13 +19,14 @@
 #include "platform/quit_signal.h"
 #include "screen/font.h"
 #include "screen/input_devices.h"
+#include "screen/panels.h"
+#include "screen/text_pool.h"
 
 namespace kelpo {
 
 namespace {
 
 constexpr const char* OPENING_NAMES_FILE = "K5APRE.Dat";
-constexpr const char* TITLE = " K  E  L  P  O    5 ";
 
 void drawTexts(Session& s) {
     GameControl& c = s.control;
@@ -34,9 +35,10 @@ void drawTexts(Session& s) {
     hideMouse(sc);
     drawText(sc, c.openingName.data(), 35, 405, 0, 11, int16_t(300 * 16 + 8));
     drawText(sc, c.notesText.data(), 35, 421, 0, 14, int16_t(300 * 16 + 8));
-    drawText(sc, board && s.programPlays(BLACK) ? TITLE : c.blackName.data(), 35, 437, 0, 0,
+    const char* title = poolText(Text::ProgramTitle);
+    drawText(sc, board && s.programPlays(BLACK) ? title : c.blackName.data(), 35, 437, 0, 0,
              int16_t(150 * 16 + 8));
-    drawText(sc, board && s.programPlays(WHITE) ? TITLE : c.whiteName.data(), 371, 437, 0, 15,
+    drawText(sc, board && s.programPlays(WHITE) ? title : c.whiteName.data(), 371, 437, 0, 15,
              int16_t(100 * 16 + 8));
     showMouse(sc);
 }
@@ -47,17 +49,15 @@ void refreshDisplays(Session& s, const Position& p) {
     switch (c.screenMode) {
         case ScreenMode::Board:
         case ScreenMode::SetUp:
-            for (int k = c.keepAnalysis ? 1 : 0; k <= 4; ++k)
-                drawBoardDiscs(s.screen, s.boards.boards[size_t(k)], p);
+            refreshPlayDisplays(s.screen, p, s.displays, c.keepAnalysis ? 1 : 0);
             redrawCursor(s);
-            s.boards.legalMarks[64] = c.showLegalMoves;
-            if (c.showLegalMoves) drawLegalCrosses(s.screen, s.boards, p);
+            if (c.showLegalMoves) drawLegalCrosses(s.screen, p, s.displays[0], s.legalMarks, true);
             break;
         case ScreenMode::Record:
-            for (int k = 4; k >= 1; --k) drawBoardDiscs(s.screen, s.boards.boards[size_t(k)], p);
-            drawBoardDiscs(s.screen, s.boards.boards[0], g.stack[0]);
+            for (int k = 4; k >= 1; --k) drawDiscs(s.screen, p, s.displays[size_t(k)]);
+            drawDiscs(s.screen, g.stack[0], s.displays[0]);
             redrawCursor(s);
-            drawRecordNumbers(s.screen, s.boards.boards[0], c.recordNumbers);
+            drawSquareNumbers(s.screen, c.recordNumbers, s.displays[0]);
             break;
         default:
             refreshStripScreen(s);
@@ -115,7 +115,7 @@ bool handleInLoop(Session& s, Command code) {
 }  // namespace
 
 void redrawCursor(Session& s) {
-    drawBoardCursor(s.screen, s.boards, s.control.cursor.row, s.control.cursor.column);
+    s.redrawCursor();
 }
 
 void redrawMenu(Session& s) {
@@ -148,6 +148,7 @@ int16_t waitForCommand(Session& s) {
         }
         if (s.platform.takeCloseRequest()) return 2001;
         s.clocks.clockTick();
+        s.activityStep();
         int16_t code =
             pollInput(s.screen, s.zones, c.screenMode, c.menuPage, c.linkPort, c.eventSource);
         if (c.firstRun) {
@@ -234,7 +235,8 @@ void mainLoopPass(Session& s) {
     const int side = p.sideToMove;
     s.side = int16_t(side);
     recountPosition(p);
-    drawCounts(sc, p);
+    drawEmptiesCount(sc, p.emptyCount);
+    drawDiscCounts(sc, p);
     drawDiscBar(sc, discsOf(p, BLACK), p.emptyCount, discsOf(p, WHITE));
     markLegalMoves(p, opponent(side));
     markLegalMoves(p, side);

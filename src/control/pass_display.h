@@ -1,5 +1,4 @@
-// What each pass of the main loop shows around the board: the counts, the disc bar, the status
-// line and the text lines under the board.
+// The status line of a pass: which text, in which colours, for the screen and the position.
 #pragma once
 
 #include <cstdint>
@@ -20,16 +19,9 @@ struct StatusLine {
     bool gameOver = false;
 };
 
-// The status line of a screen for the position (its mobilities up to date).
+// The status line of a screen for the position (its mobilities up to date). A finished game
+// counts only the discs on the board: empty squares go to nobody.
 StatusLine statusLineFor(ScreenMode screen, const Position& p);
-
 void drawStatusLine(Screen& s, const StatusLine& line);
-// The disc bar from x 482 to 633: black, empty and white parts in proportion.
-void drawDiscBar(Screen& s, int black, int empty, int white);
-// The empty squares with their caption and the disc counts in large digits.
-void drawCounts(Screen& s, const Position& p);
-void drawMobilities(Screen& s, const Position& p);
-// Two seven-segment digits, -1 .. 99; a leading 0 is blank and -1 blanks both.
-void drawTwoDigitNumber(Screen& s, int value, int x, int y, int on, int off);
 
 }  // namespace kelpo

@@ -15,14 +15,14 @@ void enterRecord(Session& s, Command) {
     GameControl& c = s.control;
     c.screenMode = ScreenMode::Record;
     redrawMenu(s);
-    setBoardCells(s.boards, -1);
+    setDisplayCells(s.displays, STALE_CELL);
     fillRecordSheet(c.recordNumbers, *s.game);
 }
 
 void runRecord(Session& s, Command) {
     s.control.screenMode = ScreenMode::Board;
     redrawMenu(s);
-    setBoardCells(s.boards, -1);
+    setDisplayCells(s.displays, STALE_CELL);
     const int last = runRecordSheet(s.control.recordNumbers, *s.game);
     if (last >= 0) s.cursorToSquare(last);
 }
@@ -55,7 +55,7 @@ void parking(Session& s, Command code) {
     // The in-use flag flips: a slot free now was just retrieved.
     if (!s.game->parking[size_t(k)].inUse) {
         setClockTimes(s.clocks, times);
-        setBoardCells(s.boards, -1);
+        setDisplayCells(s.displays, STALE_CELL);
     }
     showParkingSlot(s, k);
 }

@@ -8,20 +8,11 @@
 #include "devices/speaker_sounds.h"
 #include "screen/font.h"
 #include "screen/input_devices.h"
+#include "screen/panels.h"
 #include "screen/pcx.h"
 #include "screen/zone_tables.h"
 
 namespace kelpo {
-
-void ScreenClockView::fillRect(int x1, int y1, int x2, int y2, int colour) {
-    kelpo::fillRect(s_, int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2), int16_t(colour));
-}
-void ScreenClockView::hidePointer() {
-    hideMouse(s_);
-}
-void ScreenClockView::showPointer() {
-    showMouse(s_);
-}
 
 Session::Session(const Platform& machine)
     : platform(machine),
@@ -65,84 +56,11 @@ void setClockTimes(GameClocks& clocks, const ClockTimes& times) {
 
 namespace kelpo {
 
-void MainBoardAnalysisView::openAnalysisWindow() {
-    using L = AnalysisWindowLayout;
-    Screen& sc = s_.screen;
-    window_ = openWindow(sc, L::X1, L::Y1, L::X2, L::Y2, L::FRAME, L::BORDER, L::FILL, L::SHADOW);
-    if (!window_) return;
-    hideMouse(sc);
-    fillRect(sc, L::KEY_X1, L::KEY_BASE_Y - 18, L::KEY_X2, L::KEY_BASE_Y, 0);
-    fillRect(sc, L::KEY_X1 + 1, L::KEY_BASE_Y - 17, L::KEY_X2 - 1, L::KEY_BASE_Y - 1,
-             int16_t(L::KEY_COLOURS & 0xFF));
-    fillRect(sc, L::KEY_X1 + 6, L::KEY_BASE_Y - 16, L::KEY_X2 - 6, L::KEY_BASE_Y - 6,
-             int16_t(L::KEY_COLOURS >> 8));
-    drawText(sc, L::KEY_LABEL, int16_t((L::KEY_X1 + L::KEY_X2) / 2), L::KEY_BASE_Y - 8, 1, 0, -1);
-    drawText(sc, L::TEXT, L::TEXT_X, L::TEXT_Y, 0, 0, -1);
-    showMouse(sc);
+void Session::setActivityColours(int a, int b, int erase) {
+    activityIndicator(screen, indicator, ActivityOp::ColourA, int16_t(a));
+    activityIndicator(screen, indicator, ActivityOp::ColourB, int16_t(b));
+    activityIndicator(screen, indicator, ActivityOp::EraseColour, int16_t(erase));
 }
-
-void MainBoardAnalysisView::closeAnalysisWindow() {
-    closeWindow(s_.screen, std::move(window_));
-}
-
-void MainBoardAnalysisView::activityStep() {
-    s_.activityStep();
-}
-
-int MainBoardAnalysisView::orientation() const {
-    return s_.orientation();
-}
-
-void MainBoardAnalysisView::setDisplayCell(int viewCell, uint8_t content) {
-    if (viewCell >= 0 && viewCell < 64)
-        s_.boards.boards[0].cells[size_t(viewCell)] = int8_t(content);
-}
-
-void MainBoardAnalysisView::moveCursor(int viewRow, int viewColumn) {
-    s_.control.cursor.row = int16_t(viewRow & 7);
-    s_.control.cursor.column = int16_t(viewColumn & 7);
-    drawBoardCursor(s_.screen, s_.boards, viewRow & 7, viewColumn & 7);
-}
-
-void MainBoardAnalysisView::annotateSquare(const char* mark, const char* value, int viewRow,
-                                           int viewColumn, int colour, int reply) {
-    Screen& sc = s_.screen;
-    const int x = 44 * viewColumn, y = 44 * viewRow;
-    hideMouse(sc);
-    if (s_.control.showReplies) {
-        char text[8] = " ";
-        if (reply == -1) {
-            std::snprintf(text, sizeof text, "pass");
-        } else if (reply >= 0 && reply < 64) {
-            const char r[8] = {
-                char(0xDF), char(0x89), char(0x89), char('a' + reply % 8), char('1' + reply / 8),
-                char(0x89), char(0x89), 0};
-            std::memcpy(text, r, sizeof r);
-        }
-        drawText(sc, text, int16_t(136 + x), int16_t(35 + y), 2, int16_t(15 - colour),
-                 int16_t(37 * 16 + 2));
-    }
-    drawText(sc, mark, int16_t(102 + x), int16_t(54 + y), 0, int16_t(colour), int16_t(15 * 16 + 2));
-    drawText(sc, value, int16_t(136 + x), int16_t(62 + y), 2, int16_t(colour),
-             int16_t(36 * 16 + 2));
-    showMouse(sc);
-}
-
-void MainBoardBookView::drawBookScore(Square square, int side, std::string_view text) {
-    const int v = applySymmetry(s_.orientation(), square);
-    const std::string t(text);
-    drawText(s_.screen, t.c_str(), int16_t(44 * (v % 8) + 136), int16_t(44 * (v / 8) + 35), 2,
-             int16_t(side == BLACK ? 0 : 15), int16_t(36 * 16 + 2));
-}
-
-void MainBoardBookView::setCell(Square square, uint8_t content) {
-    const int v = applySymmetry(s_.orientation(), square);
-    s_.boards.boards[0].cells[size_t(v)] = int8_t(content);
-}
-
-void Session::setActivityColours(int, int, int) {}
-
-void Session::activityStep() {}
 
 void Session::showPicture(const char* name, int x, int y, bool setPalette) {
     kelpo::showPicture(screen, name, x, y, setPalette);
@@ -150,11 +68,9 @@ void Session::showPicture(const char* name, int x, int y, bool setPalette) {
 
 void startNewGame(Session& s) {
     newGame(*s.game);
-    resetPlayBoards(s.boards);
-    s.boards.legalMarks[64] = s.control.showLegalMoves;
-    s.control.cursor = BoardCursor{};
-    for (int k = 4; k >= 1; --k)
-        highlightOrientationBoard(s.screen, s.boards, k, k == s.orientation(), s.current());
+    resetPlayDisplays(s.displays, s.control.cursor, s.legalMarks);
+    activityIndicator(s.screen, s.indicator, ActivityOp::Reset);
+    for (int k = 4; k >= 1; --k) drawBoardGrid(s.screen, s.displays[size_t(k)]);
 }
 
 void showSoundPicture(Session& s) {
@@ -167,21 +83,8 @@ void showSoundPicture(Session& s) {
 void showParkingSlot(Session& s, int k) {
     if (k < 0 || k >= PARKING_SLOTS) return;
     const ParkingSlot& slot = s.game->parking[size_t(k)];
-    Screen& sc = s.screen;
-    hideMouse(sc);
-    for (int j = 0; j < 64; ++j) {
-        int colour = 7;
-        if (slot.inUse) {
-            const int r = j / 8, c = j % 8;
-            const bool black = (slot.currentRows[size_t(2 * r)] >> c) & 1;
-            const bool white = (slot.currentRows[size_t(2 * r + 1)] >> c) & 1;
-            colour = black ? 0 : white ? 15 : 10;
-        }
-        putPixel(sc, int16_t(484 + 22 * k + 2 * (j % 8)), int16_t(316 + 2 * (j / 8)),
-                 int16_t(colour));
-    }
-    showMouse(sc);
-    setZoneLatched(s.zones, int16_t(2373 + k), slot.inUse);
+    drawSlotThumbnail(s.screen, slot.inUse != 0, slot.currentRows, k);
+    setZoneLatched(s.zones, int16_t(code(Command::ParkingSlot) + k), slot.inUse);
 }
 
 }  // namespace kelpo

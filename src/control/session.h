@@ -8,60 +8,20 @@
 #include "archive/game_database.h"
 #include "book/book_lookup.h"
 #include "book/opening_names.h"
-#include "control/board_view.h"
 #include "control/game_control.h"
 #include "devices/game_clocks.h"
 #include "platform/platform.h"
+#include "screen/activity_indicator.h"
+#include "screen/analysis_screen_view.h"
+#include "screen/board_display.h"
+#include "screen/book_screen_view.h"
+#include "screen/clock_screen_view.h"
 #include "screen/hot_zones.h"
 #include "screen/screen.h"
 #include "screen/windows.h"
 #include "search/analysis_view.h"
 
 namespace kelpo {
-
-// The clocks paint their digits with the screen's rectangle fill.
-class ScreenClockView final : public ClockView {
-  public:
-    explicit ScreenClockView(Screen& s) : s_(s) {}
-    void fillRect(int x1, int y1, int x2, int y2, int colour) override;
-    void hidePointer() override;
-    void showPointer() override;
-
-  private:
-    Screen& s_;
-};
-
-struct Session;
-
-// The analysis as the main board shows it: its window, the values on the squares, the cursor.
-class MainBoardAnalysisView final : public AnalysisView {
-  public:
-    explicit MainBoardAnalysisView(Session& s) : s_(s) {}
-    void openAnalysisWindow() override;
-    void closeAnalysisWindow() override;
-    void activityStep() override;
-    bool hasDisplay() const override { return true; }
-    int orientation() const override;
-    void setDisplayCell(int viewCell, uint8_t content) override;
-    void moveCursor(int viewRow, int viewColumn) override;
-    void annotateSquare(const char* mark, const char* value, int viewRow, int viewColumn,
-                        int colour, int reply) override;
-
-  private:
-    Session& s_;
-    BlockHandle window_;
-};
-
-// The book's scores on the main board (F4).
-class MainBoardBookView final : public BookView {
-  public:
-    explicit MainBoardBookView(Session& s) : s_(s) {}
-    void drawBookScore(Square square, int side, std::string_view text) override;
-    void setCell(Square square, uint8_t content) override;
-
-  private:
-    Session& s_;
-};
 
 struct Session {
     explicit Session(const Platform& machine);
@@ -72,19 +32,23 @@ struct Session {
     Screen screen;
     GameControl control;
     std::unique_ptr<GameState> game;  // allocated at start-up; the program cannot run without it
-    ScreenClockView clockView;
+    ClockScreenView clockView;
     GameClocks clocks;
     GameDatabase database;
     HotZone* zones;  // the main table of every screen
 
     // The side to move as read at the start of the pass; the commands of the pass use it.
     int16_t side = BLACK;
-    PlayBoards boards;
+    PlayDisplays displays{};
+    StripDisplays strip{};  // the database's and the game analysis's small boards
+    LegalMarks legalMarks{};
+    ActivityIndicator indicator;
     // The main board's orientation (1 Sud, 2 Est, 3 Nord, 4 Ovest).
-    int orientation() const { return boards.boards[0].orientation; }
+    int orientation() const { return displays[0].orientation; }
 
-    MainBoardAnalysisView mainAnalysis{*this};
-    MainBoardBookView mainBook{*this};
+    AnalysisScreenView mainAnalysis{
+        screen, displays, control.cursor, indicator, control.showReplies, true};
+    BookScreenView mainBook{screen, displays[0]};
     DatabaseView noDatabaseView;
     OpeningTree openingTree{};  // the opening-name check's memory
 
@@ -94,7 +58,7 @@ struct Session {
     DatabaseView& databaseView() { return noDatabaseView; }
     // The activity indicator: its colours from the status line, and one step.
     void setActivityColours(int a, int b, int erase);
-    void activityStep();
+    void activityStep() { activityIndicator(screen, indicator, ActivityOp::Step); }
     // A picture of the archive; a missing one leaves the screen as it was.
     void showPicture(const char* name, int x, int y, bool setPalette = false);
     // Plays tune n when the sound is on.
@@ -105,6 +69,8 @@ struct Session {
     Square cursorSquare() const;
     // Puts the cursor (its target) on the view cell of a board square.
     void cursorToSquare(Square s);
+    // Draws the cursor where its target is.
+    void redrawCursor() { moveCursor(screen, displays, control.cursor); }
 };
 
 // The new game: the standard start, the boards, the cursor, the legal marks and the move list;

@@ -2,10 +2,10 @@
 #include <cstdio>
 
 #include "control/command_table.h"
-#include "control/dialogs.h"
 #include "control/main_loop.h"
 #include "control/session.h"
 #include "screen/pcx.h"
+#include "screen/time_limit_dialog.h"
 
 namespace kelpo::commands {
 
@@ -22,16 +22,13 @@ void toggle(Session& s, Command code) {
         case Command::LegalMoves:
             c.showLegalMoves = uint8_t(!c.showLegalMoves);
             value = c.showLegalMoves;
-            if (!c.showLegalMoves) {
-                // the crosses go with the next refresh of the legal moves
-                s.boards.legalMarks[64] = 0;
-                drawLegalCrosses(s.screen, s.boards, s.current());
-            }
+            if (!c.showLegalMoves)
+                drawLegalCrosses(s.screen, s.current(), s.displays[0], s.legalMarks, false);
             break;
         case Command::BookMoves:
             value = c.showBookMoves = int16_t(!c.showBookMoves);
             // the book's marks go when every square is drawn again
-            if (!c.showBookMoves) s.boards.boards[0].cells.fill(-1);
+            if (!c.showBookMoves) s.displays[0].cells.fill(STALE_CELL);
             break;
         case Command::ShowReplies:
             value = c.showReplies = int16_t(!c.showReplies);
@@ -49,7 +46,7 @@ void toggle(Session& s, Command code) {
 }
 
 void timeLimit(Session& s, Command code) {
-    editTimeLimit(s, code - Command::BlackTimeLimit + 1);
+    editTimeLimit(s.screen, s.clocks, code - Command::BlackTimeLimit + 1);
 }
 
 void clockSwitch(Session& s, Command) {
