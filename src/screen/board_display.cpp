@@ -24,16 +24,6 @@ int shown(const BoardDisplay& d, int cell) {
     return c >= 0 && c <= 2 ? c : 0;
 }
 
-void setSmallBoard(BoardDisplay& d, int16_t x, int16_t y, int orientation) {
-    d.originX = x;
-    d.originY = y;
-    d.cellSize = 6;
-    d.discRadius = 2;
-    d.colours = {BOARD_GREEN, 0, 15};
-    d.orientation = int16_t(orientation);
-    d.cells.fill(STALE_CELL);
-}
-
 // The plus of the cursor at board square q on every play display: in the colour of what the cell
 // shows (painting the mark over), or in the mark's colour.
 void paintCursor(Screen& s, const PlayDisplays& displays, Square q, bool mark) {
@@ -113,18 +103,6 @@ void setMainOrientation(Screen& s, PlayDisplays& displays, BoardCursor& cursor, 
     const int v = viewCell(displays[0], target);
     cursor.row = cursor.previousRow = int16_t(v / 8);
     cursor.column = cursor.previousColumn = int16_t(v % 8);
-}
-
-void layoutStripDisplays(StripDisplays& displays, int orientation) {
-    for (int i = 0; i < STRIP_DISPLAYS; ++i)
-        setSmallBoard(displays[size_t(i)], int16_t(178 + 59 * (i % 5)), int16_t(58 + 62 * (i / 5)),
-                      orientation);
-}
-
-void layoutDatabaseDisplays(StripDisplays& displays, int orientation) {
-    for (int i = 0; i < DATABASE_DISPLAYS; ++i)
-        setSmallBoard(displays[size_t(i)], int16_t(178 + 55 * (i % 5)), int16_t(262 + 63 * (i / 5)),
-                      orientation);
 }
 
 void drawBoardGrid(Screen& s, BoardDisplay& d) {
