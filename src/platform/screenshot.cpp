@@ -17,7 +17,7 @@ RgbImage screenImage(Video& video) {
     const auto& pal = video.palette();
     const uint8_t* px = video.pixels();
     for (size_t i = 0; i < size_t(SCREEN_WIDTH) * SCREEN_HEIGHT; ++i) {
-        const PaletteEntry& e = pal[px[i] & 15];
+        const Rgb& e = pal[px[i] & 15];
         image.rgb[3 * i] = dacTo8(e.r);
         image.rgb[3 * i + 1] = dacTo8(e.g);
         image.rgb[3 * i + 2] = dacTo8(e.b);

@@ -4,7 +4,6 @@
 
 #include "screen/font.h"
 #include "screen/pcx.h"
-#include "screen/screen_pointer.h"
 
 namespace kelpo::pictures {
 

@@ -123,28 +123,31 @@ int listCommand(const Context& ctx, const std::vector<std::string>& args) {
     }
     GameDatabase db;
     if (!openDatabase(ctx, file, db)) return fail("cannot open the database");
-    auto stack = std::make_unique<PositionStack>();
-    MoveList moves;
-    moves.fill(-1);
-    int played = 0;
+    ParsedPosition openingGame;
+    openingGame.moves.fill(-1);
     DatabaseFilters filters{!opening.empty(), !black.empty(), !white.empty()};
     if (!opening.empty()) {
         std::string error;
-        if (!loadTables(ctx)) return fail("out of memory");
-        if (!parsePosition(opening, *stack, played, moves, error)) return fail(error);
-        if ((*stack)[0].emptyCount != 60) return fail("the opening must be a move transcript");
+        if (!readPosition(ctx, opening, openingGame, error)) return fail(error);
+        if ((*openingGame.stack)[0].emptyCount != 60)
+            return fail("the opening must be a move transcript");
     }
     char blackName[20] = {}, whiteName[20] = {}, notes[32] = {};
     std::snprintf(blackName, sizeof blackName, "%s", black.c_str());
     std::snprintf(whiteName, sizeof whiteName, "%s", white.c_str());
     if (from >= db.image().gameCount() || (from < 0 && from != -1))
         return fail("--from must be a game number below " + std::to_string(db.image().gameCount()));
-    BrowseTarget target{&(*stack)[0], moves, played, blackName, whiteName, notes};
+    BrowseTarget target{&(*openingGame.stack)[0],
+                        openingGame.moves,
+                        openingGame.index,
+                        blackName,
+                        whiteName,
+                        notes};
     PrintingView view;
-    int command = FromFirst;
+    BrowseCommand command = BrowseCommand::FromFirst;
     if (from >= 0) {
         db.setCurrentGame(from);
-        command = FromCurrent;
+        command = BrowseCommand::FromCurrent;
     }
     BookOpeningFilter bookFilter;
     db.browse(command, filters, target, view, &bookFilter);

@@ -163,17 +163,14 @@ bool hasLegalMove(const Position& p) {
 
 int runAnalyse(const Context& ctx, const Options& o) {
     if (o.rest.size() != 1) return fail("usage: analyse --mode M [--depth D] [--value V] POS");
-    if (!loadTables(ctx)) return fail("out of memory");
-    auto stack = std::make_unique<PositionStack>();
-    int index;
-    MoveList moves;
+    ParsedPosition pos;
     std::string error;
-    if (!parsePosition(o.rest[0], *stack, index, moves, error)) return fail(error);
-    if (!hasLegalMove((*stack)[index])) return fail("the side to move has no legal move");
+    if (!readPosition(ctx, o.rest[0], pos, error)) return fail(error);
+    if (!hasLegalMove(pos.position())) return fail("the side to move has no legal move");
     TextView text;
     NullAnalysisView silent;
     AnalysisView& view = o.show ? static_cast<AnalysisView&>(text) : silent;
-    const Outcome r = analyse(&(*stack)[index], o, view);
+    const Outcome r = analyse(&pos.position(), o, view);
     std::printf("best %s value %d reply %s nodes %llu\n", squareName(r.best).c_str(), r.value,
                 replyText(r.reply).c_str(), static_cast<unsigned long long>(r.nodes));
     std::printf("time %.3f nps %.0f\n", r.seconds, nps(r.nodes, r.seconds));
@@ -249,7 +246,7 @@ int suiteCommand(const Context& ctx, const std::vector<std::string>& args) {
     std::ifstream in(o.rest[0]);
     if (!in) return fail("cannot read '" + o.rest[0] + "'");
     if (!loadTables(ctx)) return fail("out of memory");
-    auto stack = std::make_unique<PositionStack>();
+    ParsedPosition pos;
     std::string line;
     int number = 0, passed = 0, failed = 0;
     uint64_t nodes = 0;
@@ -262,14 +259,11 @@ int suiteCommand(const Context& ctx, const std::vector<std::string>& args) {
         ++number;
         SuiteLine s;
         std::string error;
-        int index;
-        MoveList moves;
-        if (!parseSuiteLine(line, s, error) ||
-            !parsePosition(s.position, *stack, index, moves, error))
+        if (!parseSuiteLine(line, s, error) || !parsePosition(s.position, pos, error))
             return fail("line " + std::to_string(number) + ": " + error);
-        if (!hasLegalMove((*stack)[index]))
+        if (!hasLegalMove(pos.position()))
             return fail("line " + std::to_string(number) + ": the side to move has no legal move");
-        const Outcome r = analyse(&(*stack)[index], o, view);
+        const Outcome r = analyse(&pos.position(), o, view);
         nodes += r.nodes;
         seconds += r.seconds;
         std::printf("%d best %s value %d reply %s nodes %llu time %.3f nps %.0f", number,
@@ -311,19 +305,17 @@ int benchCommand(const Context& ctx, const std::vector<std::string>& args) {
     if (!args.empty()) return fail("usage: bench");
     if (!loadTables(ctx)) return fail("out of memory");
     loadBenchEdgeValues();
-    auto stack = std::make_unique<PositionStack>();
+    ParsedPosition pos;
     uint64_t nodes = 0;
     double seconds = 0;
     for (const BenchCase& c : benchCases()) {
-        int index;
-        MoveList moves;
         std::string error;
-        if (!parsePosition(c.board, *stack, index, moves, error)) return fail(error);
+        if (!parsePosition(c.board, pos, error)) return fail(error);
         Options o;
         o.mode = int(c.mode);
         o.depth = c.depth;
         NullAnalysisView view;
-        const Outcome r = analyse(&(*stack)[index], o, view);
+        const Outcome r = analyse(&pos.position(), o, view);
         nodes += r.nodes;
         seconds += r.seconds;
     }
