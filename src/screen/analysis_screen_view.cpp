@@ -1,5 +1,6 @@
 #include "screen/analysis_screen_view.h"
 
+#include "screen/annotation_texts.h"
 #include "screen/font.h"
 #include "screen/input_devices.h"
 #include "screen/key_cap.h"
@@ -36,10 +37,12 @@ void AnalysisScreenView::moveCursor(int viewRow, int viewColumn) {
     kelpo::moveCursor(s_, displays_, cursor_);
 }
 
-void AnalysisScreenView::annotateSquare(const char* mark, const char* value, int viewRow,
-                                        int viewColumn, int colour, int reply) {
+void AnalysisScreenView::annotateSquare(const SquareNote& note, int viewRow, int viewColumn,
+                                        int colour) {
     if (!onBoard_) return;
-    kelpo::annotateSquare(s_, mark, value, viewRow, viewColumn, colour, reply, showReplies_ != 0);
+    const NoteTexts t = noteTexts(note);
+    kelpo::annotateSquare(s_, t.mark.c_str(), t.value.c_str(), viewRow, viewColumn, colour,
+                          note.reply, showReplies_ != 0);
 }
 
 }  // namespace kelpo

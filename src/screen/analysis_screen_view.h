@@ -34,8 +34,7 @@ class AnalysisScreenView final : public AnalysisView {
     int orientation() const override { return displays_[0].orientation; }
     void setDisplayCell(int viewCell, uint8_t content) override;
     void moveCursor(int viewRow, int viewColumn) override;
-    void annotateSquare(const char* mark, const char* value, int viewRow, int viewColumn,
-                        int colour, int reply) override;
+    void annotateSquare(const SquareNote& note, int viewRow, int viewColumn, int colour) override;
 
   private:
     Screen& s_;

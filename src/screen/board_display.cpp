@@ -2,6 +2,7 @@
 
 #include "board/position_helpers.h"
 #include "board/symmetry.h"
+#include "screen/annotation_texts.h"
 #include "screen/font.h"
 #include "screen/input_devices.h"
 #include "screen/panels.h"
@@ -21,16 +22,6 @@ constexpr int16_t ROW_LABEL_X = 87, COLUMN_LABEL_Y = 385;
 int shown(const BoardDisplay& d, int cell) {
     const int c = d.cells[size_t(cell)];
     return c >= 0 && c <= 2 ? c : 0;
-}
-
-void setSmallBoard(BoardDisplay& d, int16_t x, int16_t y, int orientation) {
-    d.originX = x;
-    d.originY = y;
-    d.cellSize = 6;
-    d.discRadius = 2;
-    d.colours = {BOARD_GREEN, 0, 15};
-    d.orientation = int16_t(orientation);
-    d.cells.fill(STALE_CELL);
 }
 
 // The plus of the cursor at board square q on every play display: in the colour of what the cell
@@ -112,18 +103,6 @@ void setMainOrientation(Screen& s, PlayDisplays& displays, BoardCursor& cursor, 
     const int v = viewCell(displays[0], target);
     cursor.row = cursor.previousRow = int16_t(v / 8);
     cursor.column = cursor.previousColumn = int16_t(v % 8);
-}
-
-void layoutStripDisplays(StripDisplays& displays, int orientation) {
-    for (int i = 0; i < STRIP_DISPLAYS; ++i)
-        setSmallBoard(displays[size_t(i)], int16_t(178 + 59 * (i % 5)), int16_t(58 + 62 * (i / 5)),
-                      orientation);
-}
-
-void layoutDatabaseDisplays(StripDisplays& displays, int orientation) {
-    for (int i = 0; i < DATABASE_DISPLAYS; ++i)
-        setSmallBoard(displays[size_t(i)], int16_t(178 + 55 * (i % 5)), int16_t(262 + 63 * (i / 5)),
-                      orientation);
 }
 
 void drawBoardGrid(Screen& s, BoardDisplay& d) {
@@ -223,24 +202,9 @@ void annotateSquare(Screen& s, const char* mark, const char* value, int row, int
     const int16_t c = int16_t(colour & 15);
     PointerHidden hidden(s);
     if (showReplies) {
-        char text[8];
-        const char* shownReply = text;
-        if (reply == -1) {
-            shownReply = poolText(Text::Pass);
-        } else if (reply < 0 || reply > 63) {
-            shownReply = poolText(Text::Blank);
-        } else {
-            const char tail[] = {char(0xDF),
-                                 char(THIN_SPACE),
-                                 char(THIN_SPACE),
-                                 char('a' + reply % 8),
-                                 char('1' + reply / 8),
-                                 char(THIN_SPACE),
-                                 char(THIN_SPACE),
-                                 0};
-            for (size_t i = 0; i < sizeof tail; ++i) text[i] = tail[i];
-        }
-        drawText(s, shownReply, int16_t(136 + x), int16_t(35 + y), 2, int16_t(15 - c), 37 * 16 + 2);
+        const std::string shownReply = boardReplyText(reply);
+        drawText(s, shownReply.c_str(), int16_t(136 + x), int16_t(35 + y), 2, int16_t(15 - c),
+                 37 * 16 + 2);
     }
     drawText(s, mark, int16_t(102 + x), int16_t(54 + y), 0, c, 15 * 16 + 2);
     drawText(s, value, int16_t(136 + x), int16_t(62 + y), 2, c, 36 * 16 + 2);

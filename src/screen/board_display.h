@@ -56,12 +56,6 @@ void setDisplayCells(PlayDisplays& displays, int8_t v);
 // their discs), and the cursor stays on the same board square.
 void setMainOrientation(Screen& s, PlayDisplays& displays, BoardCursor& cursor, int orientation);
 
-// Geometry of the strip of the game analysis screen (20 boards) and of the database screen
-// (the first 10), every board in `orientation` and every cell stale; written each time the
-// screen is entered.
-void layoutStripDisplays(StripDisplays& displays, int orientation);
-void layoutDatabaseDisplays(StripDisplays& displays, int orientation);
-
 // An empty board: the squares in the board colour, the grid lines black; every cell 0. (The main
 // board's grid comes with the play screen's picture.)
 void drawBoardGrid(Screen& s, BoardDisplay& d);

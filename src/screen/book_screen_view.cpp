@@ -1,18 +1,16 @@
 #include "screen/book_screen_view.h"
 
+#include "screen/annotation_texts.h"
 #include "screen/font.h"
 
 namespace kelpo {
 
-void BookScreenView::drawBookScore(Square square, int side, std::string_view text) {
+void BookScreenView::drawBookScore(Square square, int side, int score) {
     if (square < 0 || square > 63) return;
-    char shown[16];
-    const size_t n = text.size() < sizeof shown - 1 ? text.size() : sizeof shown - 1;
-    text.copy(shown, n);
-    shown[n] = 0;
+    const std::string shown = bookScoreText(score);
     const int v = viewCell(main_, square);
     const int16_t colour = main_.colours[size_t(side == WHITE ? WHITE : BLACK)];
-    drawText(s_, shown, int16_t(44 * (v % 8) + 136), int16_t(44 * (v / 8) + 35), 2, colour,
+    drawText(s_, shown.c_str(), int16_t(44 * (v % 8) + 136), int16_t(44 * (v / 8) + 35), 2, colour,
              36 * 16 + 2);
 }
 

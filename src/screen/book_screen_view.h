@@ -9,7 +9,7 @@ namespace kelpo {
 class BookScreenView final : public BookView {
   public:
     BookScreenView(Screen& s, BoardDisplay& main) : s_(s), main_(main) {}
-    void drawBookScore(Square square, int side, std::string_view text) override;
+    void drawBookScore(Square square, int side, int score) override;
     void setCell(Square square, uint8_t content) override;
 
   private:

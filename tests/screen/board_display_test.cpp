@@ -264,21 +264,6 @@ TEST(BoardDisplays, SquareNumbersGoOnEmptyCellsOnly) {
     EXPECT_EQ(digitArea(27, 2), 0);  // the white disc is untouched
 }
 
-TEST(BoardDisplays, StripLayouts) {
-    StripDisplays strip{};
-    layoutStripDisplays(strip, 3);
-    EXPECT_EQ(strip[7].originX, 178 + 59 * 2);
-    EXPECT_EQ(strip[7].originY, 58 + 62);
-    EXPECT_EQ(strip[19].originY, 58 + 62 * 3);
-    EXPECT_EQ(strip[7].cellSize, 6);
-    EXPECT_EQ(strip[7].orientation, 3);
-    EXPECT_EQ(strip[7].cells[5], STALE_CELL);
-    layoutDatabaseDisplays(strip, 2);
-    EXPECT_EQ(strip[9].originX, 178 + 55 * 4);
-    EXPECT_EQ(strip[9].originY, 262 + 63);
-    EXPECT_EQ(strip[9].orientation, 2);
-}
-
 TEST(BoardDisplays, EveryRoutineGivesThePointerBack) {
     FakeMachine m;
     mouseReset(m.screen);

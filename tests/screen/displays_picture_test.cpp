@@ -19,6 +19,7 @@
 #include "screen/book_screen_view.h"
 #include "screen/font.h"
 #include "screen/panels.h"
+#include "screen/strip_display.h"
 
 namespace kelpo {
 namespace {
@@ -57,18 +58,16 @@ TEST(DocsPictures, Displays) {
     const int16_t showReplies = 1;
     ActivityIndicator indicator;
     AnalysisScreenView view(m.screen, displays, cursor, indicator, showReplies, true);
-    view.annotateSquare("\xB8", "+6", 4, 1, 15, 40);
-    view.annotateSquare("9\xF8", "-4", 4, 0, 15, -1);
-    view.annotateSquare(" ", "vince\x89", 2, 6, 15, -2);
+    using Kind = SquareNote::Kind;
+    view.annotateSquare({Kind::Exact, 0, 6, 40}, 4, 1, 0);
+    view.annotateSquare({Kind::Depth, 9, -4, -1}, 4, 0, 0);
+    view.annotateSquare({Kind::Win, 0, 0, -2}, 2, 6, 0);
     BookScreenView book(m.screen, displays[0]);
-    book.drawBookScore(53, WHITE, bookScoreText(12));
+    book.drawBookScore(53, BLACK, 12);
 
     drawDiscCounts(m.screen, p);
     drawMobilities(m.screen, p);
-    drawStatusBox(m.screen, "Mossa n\xF8 19 al BIANCO", 15, 9, 9);
-    activityIndicator(m.screen, indicator, ActivityOp::ColourA, 15);
-    activityIndicator(m.screen, indicator, ActivityOp::ColourB, 15);
-    activityIndicator(m.screen, indicator, ActivityOp::EraseColour, 9);
+    showStatusLine(m.screen, ScreenMode::Board, p, indicator);
     for (int t = 0; t < 9; ++t) {
         m.ticks.advance(1);
         activityIndicator(m.screen, indicator, ActivityOp::Step);
@@ -88,14 +87,9 @@ TEST(DocsPictures, Displays) {
     strip.clear(3);
     StripDisplays small{};
     layoutStripDisplays(small, 1);
-    for (int k = 0; k < 20 && k <= index; ++k) {
-        small[size_t(k)].colours[0] = k == index ? 10 : 2;
-        drawBoardGrid(strip.screen, small[size_t(k)]);
-        drawDiscs(strip.screen, (*stack)[size_t(k)], small[size_t(k)]);
-    }
-    for (int k = 0; k <= index; ++k) {
-        rebuildPosition((*stack)[size_t(k)]);
-    }
+    for (int k = 0; k < 20; ++k) drawBoardGrid(strip.screen, small[size_t(k)]);
+    highlightStripBoard(strip.screen, small, 20, index);
+    refreshStrip(strip.screen, *stack, moves, 0, index, small, StripScreen::Analysis);
     fillRect(strip.screen, 8, 40, 140, 110, 8);
     drawDiscCountBars(strip.screen, *stack, index, 12, 40);
     drawMobilityBars(strip.screen, *stack, index, 12, 80);

@@ -53,7 +53,7 @@ TEST_F(Views, AnalysisDrawsOnTheBoardOnlyWithADisplay) {
     const auto before = m.snapshot();
     silent.setDisplayCell(5, 0xFF);
     silent.moveCursor(3, 4);
-    silent.annotateSquare("\xB8", "+2", 3, 4, 0, 12);
+    silent.annotateSquare({SquareNote::Kind::Exact, 0, 2, 12}, 3, 4, 0);
     EXPECT_EQ(m.snapshot(), before);
     EXPECT_EQ(displays[0].cells[5], STALE_CELL);
     EXPECT_EQ(cursor.row, 0);
@@ -68,10 +68,10 @@ TEST_F(Views, AnalysisDrawsOnTheBoardOnlyWithADisplay) {
     EXPECT_EQ(m.at(118 + 4 * 44 + 6, 44 + 3 * 44), 15);
     // The reply follows the switch as it is at the time of drawing.
     showReplies = 0;
-    view.annotateSquare("\xB8", "+2", 3, 4, 0, 12);
+    view.annotateSquare({SquareNote::Kind::Exact, 0, 2, 12}, 3, 4, 0);
     EXPECT_EQ(m.count(100 + 176, 28 + 132, 136 + 176, 35 + 132, 2), 0);
     showReplies = 1;
-    view.annotateSquare("\xB8", "+2", 3, 4, 0, 12);
+    view.annotateSquare({SquareNote::Kind::Exact, 0, 2, 12}, 3, 4, 0);
     EXPECT_GT(m.count(100 + 176, 28 + 132, 136 + 176, 35 + 132, 2), 100);
     EXPECT_EQ(view.orientation(), 1);
 }
@@ -86,7 +86,7 @@ TEST_F(Views, BookScoresStandOnTheViewCellAndRepaintNextTime) {
     refreshPlayDisplays(m.screen, p, displays);
     BookScreenView book(m.screen, displays[0]);
     const Square c4 = 26;  // in the half turn: view cell 37 (row 4, column 5)
-    book.drawBookScore(c4, WHITE, bookScoreText(-7));
+    book.drawBookScore(c4, WHITE, -7);
     book.setCell(c4, REPAINT_CELL);
     const int x = 44 * 5 + 136, y = 44 * 4 + 35;
     EXPECT_EQ(m.count(x - 35, y - 7, x, y, 6), 0);

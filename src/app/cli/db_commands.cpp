@@ -8,6 +8,7 @@
 #include "archive/code_page.h"
 #include "archive/game_database.h"
 #include "archive/wthor_import.h"
+#include "base/safe_file.h"
 #include "board/notation.h"
 #include "board/position_helpers.h"
 #include "control/opening_filter.h"
@@ -58,15 +59,8 @@ int importCommand(const std::vector<std::string>& args) {
     const ImportResult r = importWthor(jou, trn, files, out);
     for (const std::string& note : r.notes) std::fprintf(stderr, "note: %s\n", note.c_str());
     if (!r.ok) return fail(r.error + "; nothing written");
-    const std::string temporary = output + ".tmp";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) return fail("cannot write " + output);
-    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), output.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return fail("cannot write " + output);
-    }
+    if (const WriteResult written = replaceFile(output, out); !written)
+        return fail("cannot write " + output + ": " + written.message());
     std::printf("games %d players %d tournaments %d bytes %zu\n", r.games, r.players, r.tournaments,
                 out.size());
     return 0;

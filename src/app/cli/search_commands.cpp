@@ -13,6 +13,8 @@
 #include "board/position_helpers.h"
 #include "devices/game_clocks.h"
 #include "platform/ticks.h"
+#include "screen/annotation_texts.h"
+#include "screen/font.h"
 #include "search/analysis.h"
 #include "search/bench_set.h"
 
@@ -21,13 +23,12 @@ namespace {
 
 constexpr int32_t COMMAND_BUDGET = 20000000;  // only the user stops the analysis commands
 
-// Keeps the last texts each square was given, for --show.
+// Keeps what each square was last given to show, for --show.
 class TextView final : public AnalysisView {
   public:
-    struct Texts {
+    struct Shown {
         bool used = false;
-        std::string mark, value;
-        int reply = -2;
+        SquareNote note;
     };
     void openAnalysisWindow() override {}
     void closeAnalysisWindow() override {}
@@ -36,46 +37,28 @@ class TextView final : public AnalysisView {
     int orientation() const override { return 1; }
     void setDisplayCell(int, uint8_t) override {}
     void moveCursor(int, int) override {}
-    void annotateSquare(const char* mark, const char* value, int row, int column, int,
-                        int reply) override {
-        Texts& t = squares[row * 8 + column];
-        t.used = true;
-        t.mark = mark;
-        t.value = value;
-        t.reply = reply;
+    void annotateSquare(const SquareNote& note, int row, int column, int) override {
+        squares[row * 8 + column] = {true, note};
     }
-    Texts squares[64];
+    Shown squares[64];
 };
 
-std::string depthText(int depth) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "d%d", depth);
-    return buf;
-}
-
+// The board's text without its blanks, "-" when nothing is left.
 std::string readable(const std::string& text) {
     std::string out;
-    for (unsigned char c : text) {
-        if (c == 0x89 || c == ' ') continue;  // thin and plain blanks
-        if (c == EXACT_MARK)
-            out += "exact";
-        else if (c == DEGREE_MARK)
-            continue;
-        else if (c >= 0xD0)
-            out += depthText(c - 198);
-        else
-            out += char(c);
-    }
+    for (unsigned char c : text)
+        if (c != THIN_SPACE && c != ' ') out += char(c);
     return out.empty() ? "-" : out;
 }
 
-std::string markText(const std::string& mark) {
-    if (!mark.empty() && (unsigned char)mark[0] != EXACT_MARK && mark.size() == 2 &&
-        (unsigned char)mark[1] == DEGREE_MARK) {
-        const int c = (unsigned char)mark[0];
-        return depthText(c >= 0xD0 ? c - 198 : c - '0');
+std::string markText(const SquareNote& note) {
+    if (note.kind == SquareNote::Kind::Exact) return "exact";
+    if (note.kind == SquareNote::Kind::Depth) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "d%d", note.depth);
+        return buf;
     }
-    return readable(mark);
+    return "-";
 }
 
 std::string replyText(int reply) {
@@ -178,9 +161,9 @@ int runAnalyse(const Context& ctx, const Options& o) {
         for (int s = 0; s < 64; ++s) {
             const auto& t = text.squares[s];
             if (!t.used) continue;
-            std::printf("%s %s %s %s\n", squareName(s).c_str(), markText(t.mark).c_str(),
-                        readable(t.value).c_str(),
-                        t.reply == -2 ? "-" : replyText(t.reply).c_str());
+            std::printf("%s %s %s %s\n", squareName(s).c_str(), markText(t.note).c_str(),
+                        readable(noteTexts(t.note).value).c_str(),
+                        t.note.reply == -2 ? "-" : replyText(t.note.reply).c_str());
         }
     return 0;
 }
