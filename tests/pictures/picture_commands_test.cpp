@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/safe_file.h"
 #include "platform/file_io.h"
 #include "platform/screenshot.h"
 #include "screen/pcx.h"
@@ -77,7 +78,7 @@ TEST(PictureCommands, PngArchiveWritesPlainNamesOnlyInsideItsFolder) {
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(buildPictureArchive(pictures, bytes));
     const fs::path archivePath = dir / "test.dat";
-    ASSERT_TRUE(writeFileReplacing(archivePath.string(), bytes));
+    ASSERT_TRUE(replaceFile(archivePath, std::span<const uint8_t>(bytes)).ok());
     const fs::path out = dir / "out";
     fs::create_directories(out);
     std::string listed;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/safe_file.h"
 #include "board/notation.h"
 #include "board/position_helpers.h"
 #include "board/symmetry.h"
@@ -374,7 +375,7 @@ bool writeScreenPng(HeadlessVideo& video, const std::string& path, int x1, int y
                     full.rgb[(size_t(y1 + y / scale) * SCREEN_WIDTH + size_t(x1 + x / scale)) * 3 +
                              size_t(k)];
     std::vector<uint8_t> png;
-    return encodePng(out, png) && writeFileReplacing(path, png);
+    return encodePng(out, png) && replaceFile(path, std::span<const uint8_t>(png)).ok();
 }
 
 }  // namespace kelpo::test

@@ -1,9 +1,10 @@
 // kelpo-pictures OUT  draws every picture of the program and writes the archive "K5PCX.Dat" to OUT
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "base/safe_file.h"
 #include "pictures/pictures.h"
-#include "platform/file_io.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kelpo-pictures: %s\n", why.c_str());
         return 2;
     }
-    if (!kelpo::writeFileReplacing(argv[1], bytes)) {
+    if (!kelpo::replaceFile(argv[1], std::span<const uint8_t>(bytes))) {
         std::fprintf(stderr, "kelpo-pictures: cannot write %s\n", argv[1]);
         return 2;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/cli/cli.h"
+#include "base/safe_file.h"
 #include "platform/file_io.h"
 #include "platform/headless_platform.h"
 #include "platform/screenshot.h"
@@ -51,7 +52,7 @@ bool writePicturePng(const std::vector<uint8_t>& archive, int64_t offset, int sc
     RgbImage image;
     std::vector<uint8_t> png;
     return pictureImage(archive, offset, scale, image) && encodePng(image, png) &&
-           writeFileReplacing(path, png);
+           replaceFile(path, std::span<const uint8_t>(png)).ok();
 }
 
 // Takes "--scale N" (1..8) out of the arguments.
