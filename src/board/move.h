@@ -76,11 +76,12 @@ inline int rebuildList(const Position& parent, Position& child, int index, int n
 }
 #endif
 
-// Steps 1, 2, 4 and 5 shared by both routines; returns the side to move's legal squares.
+// What both routines do: turn the discs, recount, and list and flag the replies; returns the
+// side to move's legal squares.
 inline Bits makeChild(const Position& parent, Position& child, int index, Bits& black,
                       Bits& white) {
     const int s = parent.empties[index] & SQUARE_MASK;
-    const int mover = parent.sideToMove, opp = mover ^ 3;
+    const int mover = parent.sideToMove, opp = opponent(mover);
     black = colourBits(parent.rows, BLACK);
     white = colourBits(parent.rows, WHITE);
     Bits& own = mover == BLACK ? black : white;
@@ -109,7 +110,7 @@ inline Bits makeChild(const Position& parent, Position& child, int index, Bits& 
 inline void makeMoveEvaluated(const Position& parent, Position& child, int index) {
     Bits black, white;
     const Bits moves = detail::makeChild(parent, child, index, black, white);
-    const int mover = parent.sideToMove, tomove = mover ^ 3;
+    const int mover = parent.sideToMove, tomove = opponent(mover);
     const Bits moverBits = mover == BLACK ? black : white;
     const Bits tomoveBits = mover == BLACK ? white : black;
     const EdgeWords e = edgeWordsFor(moverBits, tomoveBits, moves);

@@ -40,7 +40,7 @@ inline int childValue(Bits mover, Bits tomove, int moverColour, int n, int mp) {
     const EdgeWords e = edgeWordsFor(mover, tomove, moves);
     const Bits black = moverColour == BLACK ? mover : tomove;
     const Bits white = moverColour == BLACK ? tomove : mover;
-    return evaluatePosition(n, moverColour ^ 3, black, white, std::popcount(moves), mp, e,
+    return evaluatePosition(n, opponent(moverColour), black, white, std::popcount(moves), mp, e,
                             std::popcount(black), std::popcount(white));
 }
 
