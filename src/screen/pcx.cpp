@@ -190,6 +190,22 @@ int64_t findPicture(std::span<const uint8_t> archive, std::string_view name) {
     return -1;
 }
 
+std::vector<PictureEntry> pictureDirectory(std::span<const uint8_t> archive) {
+    std::vector<PictureEntry> entries;
+    for (int e = 0; e < PICTURE_DIRECTORY_ENTRIES; ++e) {
+        const size_t at = size_t(e) * PICTURE_ENTRY_SIZE;
+        if (at + PICTURE_ENTRY_SIZE > archive.size()) break;
+        size_t len = 0;
+        while (len < PICTURE_NAME_SIZE && archive[at + len] != 0) ++len;
+        if (len == 0) break;
+        const int32_t offset =
+            int32_t(uint32_t(archive[at + 10]) | uint32_t(archive[at + 11]) << 8 |
+                    uint32_t(archive[at + 12]) << 16 | uint32_t(archive[at + 13]) << 24);
+        entries.push_back({std::string(reinterpret_cast<const char*>(&archive[at]), len), offset});
+    }
+    return entries;
+}
+
 PcxPalette standardPcxPalette() {
     PcxPalette p{};
     for (size_t k = 0; k < 16; ++k) {
