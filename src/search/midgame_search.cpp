@@ -86,10 +86,12 @@ int16_t searchMidgame(SearchContext& ctx, Position& position, Position* scratch,
     }
     if (depth <= 2) return int16_t(twoPlies(ctx, position, alpha, beta));
 
-    const int m = detail::makeChildren(ctx, position, scratch, false);
+    detail::PendingLists pending;
+    const int m = detail::makeChildren(ctx, position, scratch, pending);
     Position* next = scratch + m;
     for (int done = 0; done < m; ++done) {
         const int k = detail::smallestChild(scratch, m);
+        detail::completeChild(position, scratch, pending, k);
         const int v = -searchMidgame(ctx, scratch[k], next, -beta, -alpha, depth - 1);
         alpha = std::max(alpha, v);
         scratch[k].value = PLUS_INFINITY;
@@ -117,7 +119,7 @@ int16_t searchMidgameRoot(SearchContext& ctx, Position& position, Position* scra
         return int16_t(best);
     }
 
-    const int m = detail::makeChildren(ctx, position, scratch, true);
+    const int m = detail::makeRootChildren(ctx, position, scratch);
     Position* next = scratch + m;
     for (int done = 0; done < m; ++done) {
         // A hint from an earlier search of this position names a child; one out of range
