@@ -110,7 +110,7 @@ void SymmetryOpeningFilter::prepare(std::span<const int16_t> boardMoves) {
 
 bool SymmetryOpeningFilter::matches(std::span<const uint8_t> gameMoves) {
     if (gameMoves.size() < length_) return false;
-    for (int sym = Identity; sym <= AntiTranspose; ++sym) {
+    for (int sym = int(Symmetry::Identity); sym <= int(Symmetry::AntiTranspose); ++sym) {
         std::size_t k = 0;
         while (k < length_ && target_[k] >= 0 && target_[k] < 64 &&
                databaseSquare(gameMoves[k]) == applySymmetry(sym, target_[k]))
@@ -186,52 +186,54 @@ bool GameDatabase::passes(const DatabaseGame& game, bool useOpening, int blackVa
     return opening.matches(std::span<const uint8_t>(bytes.data(), std::size_t(compared)));
 }
 
-int GameDatabase::browse(int command, const DatabaseFilters& filters, BrowseTarget& target,
-                         DatabaseView& view, OpeningFilter* opening) {
-    if (command == CloseDatabase) {
+int GameDatabase::browse(BrowseCommand command, const DatabaseFilters& filters,
+                         BrowseTarget& target, DatabaseView& view, OpeningFilter* opening) {
+    if (command == BrowseCommand::CloseDatabase) {
         close();
         return 0;
     }
     if (!open_) return 0;
-    if (command == OpenDatabase) {
+    if (command == BrowseCommand::OpenDatabase) {
         view.showGameTotal(image_.gameCount());
         return 0;
     }
     const int n = image_.gameCount();
     int start = 0, step = 1, carryFrom = -1;
     switch (command) {
-        case FromCurrent:
+        case BrowseCommand::FromCurrent:
             start = current_;
             break;
-        case FromFirst:
+        case BrowseCommand::FromFirst:
             start = 0;
             break;
-        case Previous:
+        case BrowseCommand::Previous:
             start = current_ == 0 ? n - 1 : current_ - 1;
             step = -1;
             break;
-        case Next:
+        case BrowseCommand::Next:
             if (shownCount_ < 2) return 0;
             start = shown_[1];
             carryFrom = 1;
             break;
-        case NextPage:
+        case BrowseCommand::NextPage:
             if (shownCount_ < DB_MAX_SHOWN) return 0;
             start = shown_[DB_MAX_SHOWN - 1];
             break;
-        case Last:
+        case BrowseCommand::Last:
             start = n - 1;
             step = -1;
             break;
-        default:
-            if (command <= PickListed || command > PickListed + DB_MAX_SHOWN - 1) return 0;
-            if (command - PickListed >= shownCount_) return 0;
-            start = shown_[command - PickListed];
-            carryFrom = command - PickListed;
+        default: {
+            const int line = int(command) - int(BrowseCommand::PickListed);
+            if (line <= 0 || line > DB_MAX_SHOWN - 1 || line >= shownCount_) return 0;
+            start = shown_[line];
+            carryFrom = line;
             break;
+        }
     }
     if (n <= 0 || start < 0 || start >= n) return 0;
-    const bool counting = command == FromCurrent || command == FromFirst;
+    const bool counting =
+        command == BrowseCommand::FromCurrent || command == BrowseCommand::FromFirst;
     view.clearList();
 
     OpeningFilter& openingFilter = opening ? *opening : standIn_;

@@ -5,30 +5,16 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "screen/board_cursor.h"
+#include "screen/screen_mode.h"
 
 namespace kelpo {
-
-enum ScreenMode : int16_t {
-    BoardScreen = 1,
-    RecordScreen = 2,
-    SetUpScreen = 4,
-    DatabaseScreen = 8,
-    AnalysisScreen = 32,
-};
 
 constexpr int32_t DEFAULT_TIME_LIMIT = 5460;  // five minutes of clock ticks
 constexpr int PARKING_SLOTS = 6;
 
-// The board cursor in view coordinates 0..7.
-struct BoardCursor {
-    int16_t previousRow = 0;
-    int16_t previousColumn = 0;
-    int16_t row = 0;
-    int16_t column = 0;
-};
-
 struct GameControl {
-    int16_t screenMode = BoardScreen;
+    ScreenMode screenMode = ScreenMode::Board;
     int16_t gameMode = 3;  // the program plays colour c when gameMode & (4 * c)
     int16_t playingLevel = 0;
     int16_t randomPlay = 0;

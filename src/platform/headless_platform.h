@@ -26,7 +26,7 @@ class HeadlessVideo final : public Video {
   public:
     HeadlessVideo();
     uint8_t* pixels() override { return pixels_.data(); }
-    std::array<PaletteEntry, 16>& palette() override { return palette_; }
+    std::array<Rgb, 16>& palette() override { return palette_; }
     void markDirty() override { ++dirtyCount_; }
     void setMode(bool graphics) override;
 
@@ -36,7 +36,7 @@ class HeadlessVideo final : public Video {
 
   private:
     std::vector<uint8_t> pixels_;
-    std::array<PaletteEntry, 16> palette_{};
+    std::array<Rgb, 16> palette_{};
     bool graphics_ = false;
     int dirtyCount_ = 0;
 };

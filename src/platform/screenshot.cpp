@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/file_io.h"
+#include "base/safe_file.h"
 
 namespace kelpo {
 
@@ -17,7 +17,7 @@ RgbImage screenImage(Video& video) {
     const auto& pal = video.palette();
     const uint8_t* px = video.pixels();
     for (size_t i = 0; i < size_t(SCREEN_WIDTH) * SCREEN_HEIGHT; ++i) {
-        const PaletteEntry& e = pal[px[i] & 15];
+        const Rgb& e = pal[px[i] & 15];
         image.rgb[3 * i] = dacTo8(e.r);
         image.rgb[3 * i + 1] = dacTo8(e.g);
         image.rgb[3 * i + 2] = dacTo8(e.b);
@@ -134,7 +134,7 @@ bool writeScreenshot(Video& video, const std::string& path) {
     } else {
         return false;
     }
-    return writeFileReplacing(path, bytes);
+    return replaceFile(path, bytes).ok();
 }
 
 }  // namespace kelpo

@@ -18,7 +18,7 @@ class SdlVideo final : public Video {
   public:
     SdlVideo();
     uint8_t* pixels() override { return pixels_.data(); }
-    std::array<PaletteEntry, 16>& palette() override { return palette_; }
+    std::array<Rgb, 16>& palette() override { return palette_; }
     void markDirty() override { dirty_ = true; }
     void setMode(bool graphics) override;
 
@@ -26,7 +26,7 @@ class SdlVideo final : public Video {
 
   private:
     std::vector<uint8_t> pixels_;
-    std::array<PaletteEntry, 16> palette_;
+    std::array<Rgb, 16> palette_;
 };
 
 class SdlSpeaker final : public Speaker {
