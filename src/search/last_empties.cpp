@@ -11,7 +11,11 @@ namespace kelpo {
 namespace {
 
 using detail::lastCount;
-using detail::solverFlips;
+// Squares without a neighbouring opponent disc are passed over before the flips are worked out.
+inline Bits solverFlips(int s, Bits own, Bits opp) {
+    if (!(detail::NEIGHBOURS[s] & opp)) return 0;
+    return detail::solverFlips(s, own, opp);
+}
 
 struct Solver {
     uint64_t nodes = 0;
