@@ -21,6 +21,7 @@
 #include "screen/panels.h"
 #include "screen/pcx.h"
 #include "screen/strip_display.h"
+#include "screen/zone_tables.h"
 
 namespace kelpo {
 namespace {
@@ -48,13 +49,19 @@ TEST(DocsPictures, Displays) {
     if (showPicture(m.screen, "K5Mask01", 0, 0, false, archive) == PcxStatus::Drawn) {
         showPicture(m.screen, "K5Mask02", 472, 186, false, archive);
         showPicture(m.screen, "K5Mask03", 0, 392, false, archive);
-        drawBoardGrid(m.screen, displays[1]);  // the highlighted orientation board
+        // As at start-up: the four orientation boards drawn on their wells.
+        for (int k = 1; k < PLAY_DISPLAYS; ++k) drawBoardGrid(m.screen, displays[size_t(k)]);
     } else {
         m.clear(6);
         drawBoardGrid(m.screen, displays[0]);
         for (int k = 1; k < PLAY_DISPLAYS; ++k) drawBoardGrid(m.screen, displays[size_t(k)]);
     }
     setDisplayCells(displays, 0);
+    // The menu and the buttons, as one pass of the input loop draws them.
+    int16_t source = 0;
+    invalidateZones(mainZones.data());
+    pollInput(m.screen, mainZones.data(), ScreenMode::Board, 1, 0, source);
+    invalidateZones(mainZones.data());
     refreshPlayDisplays(m.screen, p, displays);
     cursor.row = 2;
     cursor.column = 3;
