@@ -17,8 +17,6 @@ struct NameDialogSetup {
     std::function<int(Screen&, const char*)> askYesNo;
 };
 
-inline constexpr const char* OVERWRITE_QUESTION = "Il file gi\x85 esiste ! Riscrivo ?";
-
 // `text` holds the initial text (cut to the kind's longest) and receives the chosen one
 // without trailing blanks. 1 when a name was confirmed and, for the file kinds, the file passed
 // its test; 0 when the user cancelled (the text is then empty) or the list memory could not

@@ -16,6 +16,7 @@
 #include "archive/name_dialog.h"
 #include "platform/headless_platform.h"
 #include "screen/input_devices.h"
+#include "screen/text_pool.h"
 #include "screen/windows.h"
 
 namespace kelpo {
@@ -236,7 +237,8 @@ TEST(NameDialog, WritingOverAFileAsksFirstAndLeavesItAsItWas) {
         run.answer = c.answer;
         std::string text;
         EXPECT_EQ(run.choose(c.kind, d.path, text), c.result) << c.script;
-        EXPECT_EQ(run.questions, std::vector<std::string>{OVERWRITE_QUESTION}) << c.script;
+        EXPECT_EQ(run.questions, std::vector<std::string>{poolText(Text::AskOverwrite)})
+            << c.script;
         EXPECT_EQ(d.read("game.txt"), old);
         EXPECT_EQ(d.read("old.PCX"), old);
     }
