@@ -13,6 +13,8 @@
 namespace kelpo {
 namespace {
 
+// A file entry holds any name the edit line can take, so that no listed name is ever cut; the
+// block then holds 1137 of them.
 constexpr NameKindInfo KINDS[] = {
     {NameKind::LoadFile, NameSource::Directory, 36, 35, 3000, 280},
     {NameKind::SaveFile, NameSource::Directory, 36, 35, 3000, 290},
