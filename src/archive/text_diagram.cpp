@@ -4,6 +4,7 @@
 
 #include "board/position_helpers.h"
 #include "board/symmetry.h"
+#include "platform/file_io.h"
 
 namespace kelpo {
 
@@ -61,10 +62,12 @@ int writeTextDiagram(const char* fileName, std::string_view title, std::string_v
                      std::string_view whiteName, const Position& p, std::span<const int16_t> moves,
                      int view) {
     const std::string text = formatTextDiagram(title, blackName, whiteName, p, moves, view);
-    std::FILE* f = std::fopen(fileName, "wb");
-    if (!f) return 0;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return (std::fclose(f) == 0 && ok) ? 1 : 0;
+    // An old file is replaced only by a complete new one.
+    return writeFileReplacing(
+               fileName,
+               std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()))
+               ? 1
+               : 0;
 }
 
 }  // namespace kelpo
