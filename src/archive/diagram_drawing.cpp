@@ -97,7 +97,7 @@ void drawBoardDiagram(Screen& s, int16_t x, int16_t y, const BoardDiagram& d) {
     for (int k = 0; k < 8; ++k) {
         const char letter[2] = {char('A' + k), 0}, digit[2] = {char('1' + k), 0};
         text(s, letter, x + 39 + 30 * k, y + 33, 1, 0);
-        text(s, digit, x + 12, y + 57 + 30 * k, 1, 0);
+        text(s, digit, x + 12, y + 57 + 30 * k, 0, 0);
     }
 
     fillDisc(s, int16_t(x + 17), int16_t(y + 291), 5, 0);
