@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "base/safe_file.h"
 #include "board/position_helpers.h"
 #include "board/symmetry.h"
-#include "platform/file_io.h"
 
 namespace kelpo {
 
@@ -62,12 +62,7 @@ int writeTextDiagram(const char* fileName, std::string_view title, std::string_v
                      std::string_view whiteName, const Position& p, std::span<const int16_t> moves,
                      int view) {
     const std::string text = formatTextDiagram(title, blackName, whiteName, p, moves, view);
-    // An old file is replaced only by a complete new one.
-    return writeFileReplacing(
-               fileName,
-               std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()))
-               ? 1
-               : 0;
+    return replaceFile(fileName, text) ? 1 : 0;
 }
 
 }  // namespace kelpo

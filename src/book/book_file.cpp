@@ -1,10 +1,8 @@
 #include "book/book_file.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
+#include "base/safe_file.h"
 #include "board/symmetry.h"
 #include "book/book_seed.h"
 
@@ -120,25 +118,9 @@ void writeSeed(BookStore& store) {
 int createBookFile(const std::filesystem::path& path) {
     MemoryBookStore seed;
     writeSeed(seed);
-    const std::filesystem::path temp = path.string() + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return 0;
-    const auto& bytes = seed.bytes();
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    // A hard link puts the new book in place only where there is none: an existing book, even
-    // one that does not open, is the user's and is never replaced by the seed.
-    if (ok && ::link(temp.c_str(), path.c_str()) != 0) {
-        std::error_code ec;
-        ok = errno != EEXIST && !std::filesystem::exists(path, ec) && !ec;
-        if (ok) std::filesystem::rename(temp, path, ec);  // a file system without links
-        ok = ok && !ec;
-    }
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-    return ok ? 1 : 0;
+    // An existing book, even one that does not open, is the user's and is never replaced by the
+    // seed.
+    return createFileOnce(path, seed.bytes()) ? 1 : 0;
 }
 
 BookWalk walkBookPath(BookStore& store, std::span<const int16_t> moves, int count) {

@@ -5,20 +5,13 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "screen/board_cursor.h"
 #include "screen/screen_mode.h"
 
 namespace kelpo {
 
 constexpr int32_t DEFAULT_TIME_LIMIT = 5460;  // five minutes of clock ticks
 constexpr int PARKING_SLOTS = 6;
-
-// The board cursor in view coordinates 0..7.
-struct BoardCursor {
-    int16_t previousRow = 0;
-    int16_t previousColumn = 0;
-    int16_t row = 0;
-    int16_t column = 0;
-};
 
 struct GameControl {
     ScreenMode screenMode = ScreenMode::Board;

@@ -7,9 +7,9 @@
 
 #include "archive/diagram_drawing.h"
 #include "archive/text_diagram.h"
+#include "base/safe_file.h"
 #include "board/position_helpers.h"
 #include "board/tables.h"
-#include "platform/file_io.h"
 #include "screen/font.h"
 #include "screen/input_devices.h"
 #include "screen/pcx.h"
@@ -79,12 +79,6 @@ std::string valueText(int value, int moveNumber, int mode, const char* numberFor
         return buffer;
     }
     return poolText(value < 0 ? Text::Loss : value == 0 ? Text::Draw : Text::Win);
-}
-
-bool writeBytes(const std::string& path, std::string_view bytes) {
-    return writeFileReplacing(
-        path,
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 int analysisRows(const GameAnalysisTable& t) {
@@ -252,7 +246,7 @@ int saveOutputText(OutputContext& out) {
     const std::string name = askFileName(out, NameKind::SaveFile);
     if (name.empty()) return 0;
     rememberDirectory(out.control, name);
-    if (listing) return writeBytes(name, formatAnalysisFile(out.analysis)) ? 1 : 0;
+    if (listing) return replaceFile(name, formatAnalysisFile(out.analysis)) ? 1 : 0;
     return writeTextDiagram(name.c_str(), texts.title, texts.blackName, texts.whiteName, *p, moves,
                             out.view);
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/file_io.h"
+#include "base/safe_file.h"
 
 namespace kelpo {
 
@@ -134,7 +134,7 @@ bool writeScreenshot(Video& video, const std::string& path) {
     } else {
         return false;
     }
-    return writeFileReplacing(path, bytes);
+    return replaceFile(path, bytes).ok();
 }
 
 }  // namespace kelpo

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/file_io.h"
+#include "base/safe_file.h"
 #include "platform/key_names.h"
 #include "platform/screenshot.h"
 #include "platform/vga_defaults.h"
@@ -410,7 +410,7 @@ bool SdlBackend::screenshot(const std::string& path) {
     lastPresent_ = SDL_GetTicks64();
     if (rc != 0) return false;
     std::vector<uint8_t> bytes;
-    return encodePng(image, bytes) && writeFileReplacing(path, bytes);
+    return encodePng(image, bytes) && replaceFile(path, bytes).ok();
 }
 
 std::unique_ptr<Backend> makeSdlPlatform(int scale, std::string* error) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/safe_file.h"
 #include "platform/file_io.h"
 #include "screen/input_devices.h"
 
@@ -256,7 +257,7 @@ bool savePcx(Screen& s, const std::string& path, int x1, int y1, int x2, int y2,
     const PointerHidden hidden(s);
     const std::vector<uint8_t> bytes = encodePcx(*s.video, x1, y1, x2, y2, palette);
     if (bytes.empty()) return false;
-    return writeFileReplacing(path, bytes);
+    return replaceFile(path, bytes).ok();
 }
 
 bool buildPictureArchive(std::span<const NamedPicture> pictures, std::vector<uint8_t>& out,

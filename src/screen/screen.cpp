@@ -34,6 +34,7 @@ Screen Screen::fromPlatform(const Platform& platform) {
     s.com2 = platform.com2;
     s.pump = platform.pump;
     s.backend = platform.backend;
+    s.quitRequested = platform.quitRequested;
     return s;
 }
 

@@ -22,6 +22,8 @@ struct Screen {
     SerialPort* com2 = nullptr;
     void (*pump)(void* backend) = nullptr;
     void* backend = nullptr;
+    // True once the window was closed or a script ended: a dialog waiting for an answer gives up.
+    bool (*quitRequested)(void* backend) = nullptr;
     HelpHandler* help = nullptr;  // right clicks on buttons go here; none waits for the release
 
     bool mousePresent = false;
@@ -29,6 +31,10 @@ struct Screen {
 
     static Screen fromPlatform(const Platform& platform);
 };
+
+inline bool quitting(const Screen& s) {
+    return s.quitRequested && s.quitRequested(s.backend);
+}
 
 constexpr int SCREEN_BYTES_PER_ROW = 80;  // per plane
 constexpr int SCREEN_PLANES = 4;

@@ -3,10 +3,7 @@
 #include <cstddef>
 
 #include "screen/input_devices.h"
-
-// Labels use THIN_SPACE (0x89) for fine spacing; kept as a separate literal so that no hex
-// escape swallows the letter after it.
-#define TS "\x89"
+#include "screen/text_pool.h"
 
 namespace kelpo {
 
@@ -18,6 +15,11 @@ using enum Command;
 constexpr ModeSet BOARD = modeBit(ScreenMode::Board), RECORD = modeBit(ScreenMode::Record),
                   SETUP = modeBit(ScreenMode::SetUp), DATABASE = modeBit(ScreenMode::Database),
                   SPARE = modeBit(ScreenMode::Spare), ANALYSIS = modeBit(ScreenMode::Analysis);
+
+// Every label is a text of the pool, so that the language switch reaches it.
+constexpr const char* label(Text id) {
+    return poolText(id);
+}
 
 constexpr int16_t colours(int face, int light) {
     return int16_t(light << 8 | face);
@@ -83,9 +85,11 @@ constexpr auto buildMainZones() {
     b.add(keyOnly(ALL_MODES, ALT_HELD, AltHeld));
     // Menu tabs.
     b.add(zone(477, 0, 516, 13, GREY, ALL_MODES, -1, PagePlain, 3, "", 1));
-    b.add(zone(518, 0, 557, 13, colours(5, 13), ALL_MODES, -1, PageCtrl, 3, "Ctr", 1));
-    b.add(zone(559, 0, 598, 13, GREEN, ALL_MODES, -1, PageAlt, 3, "Alt", 1));
-    b.add(zone(600, 0, 639, 13, colours(4, 12), ALL_MODES, -1, PageShift, 3, "Sft", 1));
+    b.add(
+        zone(518, 0, 557, 13, colours(5, 13), ALL_MODES, -1, PageCtrl, 3, label(Text::TabCtrl), 1));
+    b.add(zone(559, 0, 598, 13, GREEN, ALL_MODES, -1, PageAlt, 3, label(Text::TabAlt), 1));
+    b.add(zone(600, 0, 639, 13, colours(4, 12), ALL_MODES, -1, PageShift, 3, label(Text::TabShift),
+               1));
     // The board cursor.
     b.add(keyOnly(PLAY, UP, CursorUp));
     b.add(keyOnly(PLAY, LEFT, CursorLeft));
@@ -99,169 +103,176 @@ constexpr auto buildMainZones() {
     }
     // Exit.
     b.add(zone(0, 0, 74, 13, colours(4, 12), BOARD | DATABASE | SPARE | ANALYSIS, ESC, Exit, 3,
-               "Exit", 1));
-    b.add(zone(0, 0, 74, 13, colours(4, 12), RECORD | SETUP, -1, Exit, 3, "Exit", 1));
+               label(Text::Exit), 1));
+    b.add(zone(0, 0, 74, 13, colours(4, 12), RECORD | SETUP, -1, Exit, 3, label(Text::Exit), 1));
     // Moving through the game.
-    b.add(zone(453, 25, 467, 45, GREY, BOARD, HOME, ToStart, 3, "\xB7", 1));
-    b.add(zone(453, 55, 467, 75, GREY, BOARD, PGUP, TakeBack, 3, "\xB5", 1));
+    b.add(zone(453, 25, 467, 45, GREY, BOARD, HOME, ToStart, 3, label(Text::GlyphHome), 1));
+    b.add(zone(453, 55, 467, 75, GREY, BOARD, PGUP, TakeBack, 3, label(Text::GlyphBack), 1));
     b.add(keyOnly(BOARD, BACKSPACE, TakeBack));
-    b.add(zone(453, 85, 467, 105, GREY, BOARD, PGDN, Forward, 3, "\xB6", 1));
-    b.add(zone(453, 115, 467, 135, GREY, BOARD, END, ToEnd, 3, "\xB8", 1));
+    b.add(zone(453, 85, 467, 105, GREY, BOARD, PGDN, Forward, 3, label(Text::GlyphForward), 1));
+    b.add(zone(453, 115, 467, 135, GREY, BOARD, END, ToEnd, 3, label(Text::GlyphEnd), 1));
     // The analysed game's strip.
-    b.add(zone(298, 27, 321, 40, GREY, ANALYSIS, HOME, StripStart, 3, "\xB7", 1));
-    b.add(zone(333, 27, 356, 40, GREY, ANALYSIS, LEFT, StripBack, 3, "\x91", 1));
-    b.add(zone(368, 27, 391, 40, GREY, ANALYSIS, RIGHT, StripForward, 3, "\x92", 1));
-    b.add(zone(403, 27, 426, 40, GREY, ANALYSIS, END, StripEnd, 3, "\xB8", 1));
+    b.add(zone(298, 27, 321, 40, GREY, ANALYSIS, HOME, StripStart, 3, label(Text::GlyphHome), 1));
+    b.add(zone(333, 27, 356, 40, GREY, ANALYSIS, LEFT, StripBack, 3, label(Text::GlyphLeft), 1));
+    b.add(
+        zone(368, 27, 391, 40, GREY, ANALYSIS, RIGHT, StripForward, 3, label(Text::GlyphRight), 1));
+    b.add(zone(403, 27, 426, 40, GREY, ANALYSIS, END, StripEnd, 3, label(Text::GlyphEnd), 1));
     for (int i = 0; i < 20; ++i)
         b.add(zone(175 + 59 * (i % 5), 55 + 62 * (i / 5), 223 + 59 * (i % 5), 113 + 62 * (i / 5), 0,
                    ANALYSIS, -1, StripBoard + i, 0, "", 0));
 
     // Menu page 1: the plain function keys.
     Menu<MAIN_ZONE_ROWS + 1> m1{b, 1};
-    m1.add(1, ALL_MODES, TS TS "F1   H" TS "E" TS "L" TS "P  KELPO 5.3", Help);
-    m1.add(2, BOARD, TS TS "F2   Nuova Partita", NewGame);
+    m1.add(1, ALL_MODES, label(Text::MenuHelp), Help);
+    m1.add(2, BOARD, label(Text::MenuNewGame), NewGame);
     m1.blank(2, allBut(BOARD));
-    m1.add(3, ALL_MODES, TS TS "F3   Mosse Legali", LegalMoves);
-    m1.add(4, BOARD, TS TS "F4   Archivio Mosse", BookMoves);
+    m1.add(3, ALL_MODES, label(Text::MenuLegalMoves), LegalMoves);
+    m1.add(4, BOARD, label(Text::MenuBookMoves), BookMoves);
     m1.blank(4, allBut(BOARD));
-    m1.add(5, BOARD, TS TS "F5   Miglior valore", BestValue);
+    m1.add(5, BOARD, label(Text::MenuBestValue), BestValue);
     m1.blank(5, allBut(BOARD));
-    m1.add(6, BOARD, TS TS "F6   Tutti i valori", AllValues);
+    m1.add(6, BOARD, label(Text::MenuAllValues), AllValues);
     m1.blank(6, allBut(BOARD));
-    m1.add(7, BOARD, TS TS "F7   Win / Lose / Draw", WinLossDraw);
-    m1.add(7, ANALYSIS, TS TS "F7   Analisi W" TS "/" TS "L" TS "/" TS "D",
-           GameAnalysisWinLossDraw);
+    m1.add(7, BOARD, label(Text::MenuWinLossDraw), WinLossDraw);
+    m1.add(7, ANALYSIS, label(Text::MenuGameWinLossDraw), GameAnalysisWinLossDraw);
     m1.blank(7, allBut(BOARD | ANALYSIS));
-    m1.add(8, BOARD, TS TS "F8   Tutti i  W" TS "/" TS "L" TS "/" TS "D", AllWinLossDraw);
+    m1.add(8, BOARD, label(Text::MenuAllWinLossDraw), AllWinLossDraw);
     m1.blank(8, allBut(BOARD));
-    m1.add(9, BOARD, TS TS "F9   Miglior Finale", BestEndgame);
-    m1.add(9, ANALYSIS, TS TS "F9   Analisi del Finale", GameAnalysisEndgame);
+    m1.add(9, BOARD, label(Text::MenuBestEndgame), BestEndgame);
+    m1.add(9, ANALYSIS, label(Text::MenuGameEndgame), GameAnalysisEndgame);
     m1.blank(9, allBut(BOARD | ANALYSIS));
-    m1.add(10, BOARD, "F\xD0  " TS TS TS "Tutti i Finali", AllEndgames);
+    m1.add(10, BOARD, label(Text::MenuAllEndgames), AllEndgames);
     m1.blank(10, allBut(BOARD));
-    m1.add(11, ALL_MODES, "F\xD1  " TS TS TS "Vedi Contromosse", ShowReplies);
+    m1.add(11, ALL_MODES, label(Text::MenuShowReplies), ShowReplies);
     m1.blank(12, ALL_MODES);
 
     // Page 2: Shift and the function keys, with the buttons of the same commands.
     Menu<MAIN_ZONE_ROWS + 1> m2{b, 2};
-#define SHIFT(n) TS "\xBA" TS n "   "
-    m2.add(1, ALL_MODES, SHIFT("\xC4") "Umano - Umano", HumanHuman);
-    m2.add(2, ALL_MODES, SHIFT("\xC5") "KELPO - Umano", ProgramHuman);
-    m2.add(3, ALL_MODES, SHIFT("\xC6") "Umano - KELPO", HumanProgram);
-    m2.add(4, ALL_MODES, SHIFT("\xC7") "KELPO - KELPO", ProgramProgram);
-    m2.add(5, ALL_MODES, SHIFT("\xC8") "Livello di Gioco", NextLevel);
+    m2.add(1, ALL_MODES, label(Text::MenuHumanHuman), HumanHuman);
+    m2.add(2, ALL_MODES, label(Text::MenuProgramHuman), ProgramHuman);
+    m2.add(3, ALL_MODES, label(Text::MenuHumanProgram), HumanProgram);
+    m2.add(4, ALL_MODES, label(Text::MenuProgramProgram), ProgramProgram);
+    m2.add(5, ALL_MODES, label(Text::MenuLevel), NextLevel);
     b.add(zone(607, 227, 635, 254, GREY, ALL_MODES, -1, Level, 7, "", 0));
     {
-        constexpr const char* levelLabels[10] = {
-            TS TS "6\xF8", TS TS "7\xF8", TS TS "8\xF8", TS TS "9\xF8", "\xD0\xF8",
-            "\xD1\xF8",    "\xD2\xF8",    "\xD3\xF8",    "\xD4\xF8",    "\xD5\xF8"};
+        constexpr Text levelLabels[10] = {
+            Text::Level6,  Text::Level7,  Text::Level8,  Text::Level9,  Text::Level10,
+            Text::Level11, Text::Level12, Text::Level13, Text::Level14, Text::Level15};
         for (int i = 0; i < 10; ++i)
             b.add(zone(481 + 24 * (i % 5), 227 + 14 * (i / 5), 504 + 24 * (i % 5),
-                       240 + 14 * (i / 5), GREY, ALL_MODES, -1, Level + 6 + i, 3, levelLabels[i],
-                       0));
+                       240 + 14 * (i / 5), GREY, ALL_MODES, -1, Level + 6 + i, 3,
+                       label(levelLabels[i]), 0));
     }
-    m2.add(6, BOARD | SETUP, SHIFT("\xC9") "Passo Forzato", ForcedPass);
+    m2.add(6, BOARD | SETUP, label(Text::MenuForcedPass), ForcedPass);
     m2.blank(6, allBut(BOARD | SETUP));
-    m2.add(7, ALL_MODES, SHIFT("\xCA") "RS232  On" TS TS TS "/" TS TS TS "Off", SerialLink);
-    b.add(zone(481, 422, 556, 435, GREY, ALL_MODES, altF(3), SerialLink, 7,
-               "\x8E\x8E\x8E\x8E\x8E\x8E\x8F", 1));
-    m2.add(8, ALL_MODES, SHIFT("\xCB") "Parametri RS232", SerialParameters);
-    m2.add(9, ALL_MODES, SHIFT("\xCC") "Tempo max Nero", BlackTimeLimit);
+    m2.add(7, ALL_MODES, label(Text::MenuLink), SerialLink);
+    b.add(zone(481, 422, 556, 435, GREY, ALL_MODES, altF(3), SerialLink, 7, label(Text::GlyphLink),
+               1));
+    m2.add(8, ALL_MODES, label(Text::MenuLinkSettings), SerialParameters);
+    m2.add(9, ALL_MODES, label(Text::MenuTimeBlack), BlackTimeLimit);
     b.add(zone(71, 444, 177, 475, GREY, ALL_MODES, shiftF(9), BlackTimeLimit, 0, "", 0));
-    m2.add(10, ALL_MODES, SHIFT("\xCD") "Tempo max Bianco", WhiteTimeLimit);
+    m2.add(10, ALL_MODES, label(Text::MenuTimeWhite), WhiteTimeLimit);
     b.add(zone(229, 444, 335, 475, GREY, ALL_MODES, shiftF(10), WhiteTimeLimit, 0, "", 0));
-    m2.add(11, ALL_MODES, SHIFT("\xCE") "Start" TS "/" TS "Stop tempo", StartStopClock);
+    m2.add(11, ALL_MODES, label(Text::MenuClock), StartStopClock);
     b.add(zone(182, 448, 224, 472, GREY, ALL_MODES, shiftF(11), StartStopClock, 7, "", 0));
-    m2.add(12, ALL_MODES, SHIFT("\xCF") "Sonoro  On" TS TS TS "/" TS TS TS "Off", Sound);
-    b.add(zone(559, 422, 635, 435, GREY, ALL_MODES, shiftF(12), Sound, 7, "\x8E\x8F " TS, 1));
-#undef SHIFT
+    m2.add(12, ALL_MODES, label(Text::MenuSound), Sound);
+    b.add(zone(559, 422, 635, 435, GREY, ALL_MODES, shiftF(12), Sound, 7, label(Text::GlyphSound),
+               1));
 
     // Page 3: Ctrl.
     Menu<MAIN_ZONE_ROWS + 1> m3{b, 3};
-#define CTRL(n) TS "\xBB" TS n "   "
-    m3.add(1, BOARD, CTRL("\xC4") "Crea un Referto", CreateRecord);
-    m3.add(1, RECORD, CTRL("\xC4") "Esegui il Referto", RunRecord, 1);
+    m3.add(1, BOARD, label(Text::MenuNewRecord), CreateRecord);
+    m3.add(1, RECORD, label(Text::MenuRunRecord), RunRecord, 1);
     b.add(keyOnly(RECORD, ESC, RunRecord));
     m3.b.add(m3.row(1, SETUP | DATABASE | SPARE | ANALYSIS, "", Command::None, 3, false));
-    m3.add(2, BOARD, CTRL("\xC5") "Crea una Tavola", CreateSetUp);
-    m3.add(2, SETUP, CTRL("\xC5") "Utilizza Tavola", UseSetUp, 1);
+    m3.add(2, BOARD, label(Text::MenuNewSetUp), CreateSetUp);
+    m3.add(2, SETUP, label(Text::MenuUseSetUp), UseSetUp, 1);
     b.add(keyOnly(SETUP, ESC, UseSetUp));
     m3.b.add(m3.row(2, RECORD | DATABASE | SPARE | ANALYSIS, "", Command::None, 3, false));
-    m3.add(3, BOARD, CTRL("\xC6") "Carica da File", LoadFile);
+    m3.add(3, BOARD, label(Text::MenuLoadFile), LoadFile);
     m3.blank(3, allBut(BOARD));
-    m3.add(4, ALL_MODES, CTRL("\xC7") "Tipo di Output", OutputType);
+    m3.add(4, ALL_MODES, label(Text::MenuOutputType), OutputType);
     b.add(zone(482, 439, 555, 475, GREY, ALL_MODES, ctrlF(4), OutputType, 0, "", 0));
-    m3.add(5, ALL_MODES, CTRL("\xC8") "Salva su File.PCX", SavePicture);
+    m3.add(5, ALL_MODES, label(Text::MenuSavePicture), SavePicture);
     b.add(zone(559, 438, 596, 476, GREY, ALL_MODES, ctrlF(5), SavePicture, 7, "", 0));
-    m3.add(6, ALL_MODES, CTRL("\xC9") "Salva File ASCII", SaveListing);
+    m3.add(6, ALL_MODES, label(Text::MenuSaveText), SaveListing);
     b.add(zone(598, 438, 635, 476, GREY, ALL_MODES, ctrlF(6), SaveListing, 7, "", 0));
     const ModeSet PARKING = BOARD | DATABASE | ANALYSIS;
-    m3.add(7, PARKING, CTRL("\xCA") "Parcheggia Ref.", ParkGame);
+    m3.add(7, PARKING, label(Text::MenuPark), ParkGame);
     m3.blank(7, allBut(PARKING));
-    m3.add(8, BOARD, CTRL("\xCB") "Recupera Referto", RetrieveGame);
+    m3.add(8, BOARD, label(Text::MenuRetrieve), RetrieveGame);
     m3.blank(8, allBut(BOARD));
     for (int i = 0; i < 6; ++i)
         b.add(zone(481 + 22 * i, 313, 501 + 22 * i, 333, GREY, PARKING, -1, ParkingSlot + i, 7, "",
                    1));
-    m3.add(9, PARKING, CTRL("\xCC") "Nomi di Aperture", OpeningByName);
+    m3.add(9, PARKING, label(Text::MenuOpeningName), OpeningByName);
     m3.blank(9, allBut(PARKING));
-    b.add(zone(4, 395, 27, 408, GREY, PARKING, ctrlF(9), OpeningByName, 3, "\xB0", 1));
-    m3.add(10, ALL_MODES, CTRL("\xCD") "Torneo / Note", Notes);
-    b.add(zone(4, 411, 27, 424, GREY, ALL_MODES, ctrlF(10), Notes, 3, "\xB1", 1));
-    m3.add(11, ALL_MODES, CTRL("\xCE") "Nome del NERO", BlackName);
-    b.add(zone(4, 427, 27, 440, GREY, ALL_MODES, ctrlF(11), BlackName, 3, "\xB2", 1));
-    m3.add(12, ALL_MODES, CTRL("\xCF") "Nome del BIANCO", WhiteName);
-    b.add(zone(379, 427, 402, 440, GREY, ALL_MODES, ctrlF(12), WhiteName, 3, "\xB3", 1));
-#undef CTRL
+    b.add(zone(4, 395, 27, 408, GREY, PARKING, ctrlF(9), OpeningByName, 3,
+               label(Text::GlyphOpening), 1));
+    m3.add(10, ALL_MODES, label(Text::MenuNotes), Notes);
+    b.add(zone(4, 411, 27, 424, GREY, ALL_MODES, ctrlF(10), Notes, 3, label(Text::GlyphNotes), 1));
+    m3.add(11, ALL_MODES, label(Text::MenuBlackName), BlackName);
+    b.add(zone(4, 427, 27, 440, GREY, ALL_MODES, ctrlF(11), BlackName, 3,
+               label(Text::GlyphBlackName), 1));
+    m3.add(12, ALL_MODES, label(Text::MenuWhiteName), WhiteName);
+    b.add(zone(379, 427, 402, 440, GREY, ALL_MODES, ctrlF(12), WhiteName, 3,
+               label(Text::GlyphWhiteName), 1));
 
     // Page 4: Alt.
     Menu<MAIN_ZONE_ROWS + 1> m4{b, 4};
-#define ALT(n) TS "\xBC" TS n "   "
     m4.blank(1, PLAY);
-    m4.add(1, DATABASE | ANALYSIS, ALT("\xC4") "Scacchiera", BackToBoard);
+    m4.add(1, DATABASE | ANALYSIS, label(Text::MenuBoard), BackToBoard);
     b.add(zone(0, 16, 36, 43, GREY, DATABASE | ANALYSIS, altF(1), BackToBoard, 7, "", 0));
     m4.blank(2, RECORD | SETUP | DATABASE | SPARE);
-    m4.add(2, BOARD | ANALYSIS, ALT("\xC5") "Archivio Partite", DatabaseScreen);
+    m4.add(2, BOARD | ANALYSIS, label(Text::MenuDatabase), DatabaseScreen);
     b.add(zone(0, 16, 36, 43, GREY, BOARD, altF(2), DatabaseScreen, 7, "", 0));
     b.add(zone(38, 16, 74, 43, GREY, ANALYSIS, altF(2), DatabaseScreen, 7, "", 0));
-    m4.add(3, BOARD | DATABASE, ALT("\xC6") "Analisi Partita", AnalysisScreen);
+    m4.add(3, BOARD | DATABASE, label(Text::MenuGameAnalysis), AnalysisScreen);
     m4.blank(3, allBut(BOARD | DATABASE));
     b.add(zone(38, 16, 74, 43, GREY, BOARD | DATABASE, altF(3), AnalysisScreen, 7, "", 0));
-    m4.add(4, PLAY, ALT("\xC7") "Ruota la Vista", NextOrientation);
-    b.add(zone(0, 48, 74, 129, GREY, PLAY, -1, Orientation + 1, 7, "Sud" TS TS, 0));
-    b.add(zone(0, 134, 74, 215, GREY, PLAY, -1, Orientation + 2, 7, "Est" TS, 0));
-    b.add(zone(0, 220, 74, 301, GREY, PLAY, -1, Orientation + 3, 7, "Nord" TS, 0));
-    b.add(zone(0, 306, 74, 387, GREY, PLAY, -1, Orientation + 4, 7, "Ovest", 0));
-    m4.add(4, DATABASE, ALT("\xC7") "Ruota la Vista", RotateDatabaseStrip);
-    b.add(zone(453, 320, 467, 340, GREY, DATABASE, altF(4), RotateDatabaseStrip, 3, "\x90", 1));
-    m4.add(4, ANALYSIS, ALT("\xC7") "Ruota la Vista", RotateAnalysisStrip);
-    b.add(zone(438, 27, 461, 40, GREY, ANALYSIS, altF(4), RotateAnalysisStrip, 3, "\x90", 1));
-    m4.add(5, ALL_MODES, ALT("\xC8") "Gioco Casuale", RandomPlay);
-    m4.add(6, ALL_MODES, ALT("\xC9") "Valore di Taglio", CutValue);
-    m4.add(7, ALL_MODES, ALT("\xCA") "Mossa \x92 Db mosse", AddToBook);
-    m4.add(8, ALL_MODES, ALT("\xCB") "Elimina Ramo Db", DeleteBranch);
-    m4.add(9, ALL_MODES, ALT("\xCC") "Compatta Albero", CompactBook);
-    m4.add(10, ALL_MODES, ALT("\xCD") "Auto-Save KELPO", AutoSave);
+    m4.add(4, PLAY, label(Text::MenuRotate), NextOrientation);
+    b.add(zone(0, 48, 74, 129, GREY, PLAY, -1, Orientation + 1, 7, label(Text::South), 0));
+    b.add(zone(0, 134, 74, 215, GREY, PLAY, -1, Orientation + 2, 7, label(Text::East), 0));
+    b.add(zone(0, 220, 74, 301, GREY, PLAY, -1, Orientation + 3, 7, label(Text::North), 0));
+    b.add(zone(0, 306, 74, 387, GREY, PLAY, -1, Orientation + 4, 7, label(Text::West), 0));
+    m4.add(4, DATABASE, label(Text::MenuRotate), RotateDatabaseStrip);
+    b.add(zone(453, 320, 467, 340, GREY, DATABASE, altF(4), RotateDatabaseStrip, 3,
+               label(Text::GlyphRotate), 1));
+    m4.add(4, ANALYSIS, label(Text::MenuRotate), RotateAnalysisStrip);
+    b.add(zone(438, 27, 461, 40, GREY, ANALYSIS, altF(4), RotateAnalysisStrip, 3,
+               label(Text::GlyphRotate), 1));
+    m4.add(5, ALL_MODES, label(Text::MenuRandomPlay), RandomPlay);
+    m4.add(6, ALL_MODES, label(Text::MenuCutValue), CutValue);
+    m4.add(7, ALL_MODES, label(Text::MenuAddBookMove), AddToBook);
+    m4.add(8, ALL_MODES, label(Text::MenuDeleteBranch), DeleteBranch);
+    m4.add(9, ALL_MODES, label(Text::MenuCompactBook), CompactBook);
+    m4.add(10, ALL_MODES, label(Text::MenuAutoSave), AutoSave);
     b.add(zone(615, 313, 635, 333, GREY, ALL_MODES, altF(10), AutoSave, 7, "", 1));
     m4.blank(11, ALL_MODES);
-    m4.add(12, ALL_MODES, ALT("\xCF") "E N G L I S H" TS TS, Language);
-#undef ALT
+    m4.add(12, ALL_MODES, label(Text::MenuLanguage), Language);
 
     // The database screen.
-    b.add(zone(90, 27, 113, 40, GREY, DATABASE, HOME, DatabaseFirst, 3, "\xB7", 1));
-    b.add(zone(125, 27, 148, 40, GREY, DATABASE, PGUP, DatabasePageUp, 3, "\xBF\x93", 1));
-    b.add(zone(160, 27, 183, 40, GREY, DATABASE, UP, DatabaseUp, 3, "\x93", 1));
-    b.add(zone(195, 27, 218, 40, GREY, DATABASE, DOWN, DatabaseDown, 3, "\x94", 1));
-    b.add(zone(230, 27, 253, 40, GREY, DATABASE, PGDN, DatabasePageDown, 3, "\xBF\x94", 1));
-    b.add(zone(265, 27, 288, 40, GREY, DATABASE, END, DatabaseLast, 3, "\xB8", 1));
-    b.add(zone(368, 27, 391, 40, GREY, DATABASE, -1, OpeningFilter, 3, "\xB0", 1));
-    b.add(zone(403, 27, 426, 40, GREY, DATABASE, -1, BlackFilter, 3, "\xB2", 1));
-    b.add(zone(438, 27, 461, 40, GREY, DATABASE, -1, WhiteFilter, 3, "\xB3", 1));
+    b.add(zone(90, 27, 113, 40, GREY, DATABASE, HOME, DatabaseFirst, 3, label(Text::GlyphHome), 1));
+    b.add(zone(125, 27, 148, 40, GREY, DATABASE, PGUP, DatabasePageUp, 3, label(Text::GlyphPageUp),
+               1));
+    b.add(zone(160, 27, 183, 40, GREY, DATABASE, UP, DatabaseUp, 3, label(Text::GlyphUp), 1));
+    b.add(zone(195, 27, 218, 40, GREY, DATABASE, DOWN, DatabaseDown, 3, label(Text::GlyphDown), 1));
+    b.add(zone(230, 27, 253, 40, GREY, DATABASE, PGDN, DatabasePageDown, 3,
+               label(Text::GlyphPageDown), 1));
+    b.add(zone(265, 27, 288, 40, GREY, DATABASE, END, DatabaseLast, 3, label(Text::GlyphEnd), 1));
+    b.add(
+        zone(368, 27, 391, 40, GREY, DATABASE, -1, OpeningFilter, 3, label(Text::GlyphOpening), 1));
+    b.add(
+        zone(403, 27, 426, 40, GREY, DATABASE, -1, BlackFilter, 3, label(Text::GlyphBlackName), 1));
+    b.add(
+        zone(438, 27, 461, 40, GREY, DATABASE, -1, WhiteFilter, 3, label(Text::GlyphWhiteName), 1));
     for (int j = 0; j < 16; ++j)
         b.add(
             zone(7, 67 + 11 * j, 462, 75 + 11 * j, GREY, DATABASE, -1, DatabaseLine + j, 0, "", 1));
-    b.add(zone(453, 260, 467, 280, GREY, DATABASE, LEFT, DatabaseBack, 3, "\x91", 1));
-    b.add(zone(453, 290, 467, 310, GREY, DATABASE, RIGHT, DatabaseForward, 3, "\x92", 1));
+    b.add(
+        zone(453, 260, 467, 280, GREY, DATABASE, LEFT, DatabaseBack, 3, label(Text::GlyphLeft), 1));
+    b.add(zone(453, 290, 467, 310, GREY, DATABASE, RIGHT, DatabaseForward, 3,
+               label(Text::GlyphRight), 1));
     for (int i = 0; i < 10; ++i)
         b.add(zone(174 + 55 * (i % 5), 258 + 63 * (i / 5), 224 + 55 * (i % 5), 318 + 63 * (i / 5),
                    GREY, DATABASE, -1, DatabaseBoard + i, 0, "", 0));
@@ -301,23 +312,24 @@ constexpr HotZone dialog(int x1, int y1, int x2, int y2, int16_t colour, int key
 // Raise, lower, confirm, cancel: the small number dialogs share their buttons.
 constexpr std::array<HotZone, 5> numberDialog(Command raise, Command lower, Command confirm,
                                               Command cancel) {
-    return {dialog(346, 280, 360, 293, GREY, keys::UP, "\x93", raise),
-            dialog(366, 280, 380, 293, GREY, keys::DOWN, "\x94", lower),
-            dialog(386, 280, 400, 293, GREEN, keys::ENTER, "\xC3", confirm),
-            dialog(406, 280, 420, 293, RED, keys::ESC, "\xB9", cancel), end()};
+    return {dialog(346, 280, 360, 293, GREY, keys::UP, label(Text::GlyphUp), raise),
+            dialog(366, 280, 380, 293, GREY, keys::DOWN, label(Text::GlyphDown), lower),
+            dialog(386, 280, 400, 293, GREEN, keys::ENTER, label(Text::GlyphEnter), confirm),
+            dialog(406, 280, 420, 293, RED, keys::ESC, label(Text::GlyphEsc), cancel), end()};
 }
 
 constexpr auto buildFileDialogZones() {
     Builder<FILE_DIALOG_ROWS + 1> b;
     const int16_t none = -1;
-    b.add(dialog(none, none, none, none, GREY, keys::HOME, "\xB7", FileFirst));
-    b.add(dialog(none, none, none, none, GREY, keys::PGUP, "\xB5", FilePageUp));
-    b.add(dialog(none, none, none, none, GREY, keys::UP, "\x93", FileUp));
-    b.add(dialog(none, none, none, none, GREY, keys::DOWN, "\x94", FileDown));
-    b.add(dialog(none, none, none, none, GREY, keys::PGDN, "\xB6", FilePageDown));
-    b.add(dialog(none, none, none, none, GREY, keys::END, "\xB8", FileLast));
-    b.add(dialog(none, none, none, none, GREEN, keys::ENTER, "\xC3", FileConfirm));
-    b.add(dialog(none, none, none, none, RED, keys::ESC, "\xB9", FileCancel));
+    b.add(dialog(none, none, none, none, GREY, keys::HOME, label(Text::GlyphHome), FileFirst));
+    b.add(dialog(none, none, none, none, GREY, keys::PGUP, label(Text::GlyphBack), FilePageUp));
+    b.add(dialog(none, none, none, none, GREY, keys::UP, label(Text::GlyphUp), FileUp));
+    b.add(dialog(none, none, none, none, GREY, keys::DOWN, label(Text::GlyphDown), FileDown));
+    b.add(
+        dialog(none, none, none, none, GREY, keys::PGDN, label(Text::GlyphForward), FilePageDown));
+    b.add(dialog(none, none, none, none, GREY, keys::END, label(Text::GlyphEnd), FileLast));
+    b.add(dialog(none, none, none, none, GREEN, keys::ENTER, label(Text::GlyphEnter), FileConfirm));
+    b.add(dialog(none, none, none, none, RED, keys::ESC, label(Text::GlyphEsc), FileCancel));
     for (int i = 0; i < 32; ++i)
         b.add(zone(none, none, none, none, 0, BOARD, -1, FileLine + i, 0, "", 0));
     b.add(keyOnly(BOARD, keys::ENTER, FileConfirm));
@@ -333,15 +345,15 @@ static_assert(fileDialogBuilt.n == FILE_DIALOG_ROWS + 1);
 std::array<HotZone, MAIN_ZONE_ROWS + 1> mainZones = mainBuilt.rows;
 
 const std::array<HotZone, 10> rs232Zones = {
-    dialog(400, 110, 440, 123, GREY, '0', "COM1", Com1),
-    dialog(400, 124, 440, 137, GREY, '9', "COM2", Com2),
-    dialog(350, 110, 390, 123, GREY, '3', "300", Baud300),
-    dialog(350, 124, 390, 137, GREY, '6', "600", Baud600),
-    dialog(350, 138, 390, 151, GREY, '1', "1200", Baud1200),
-    dialog(350, 152, 390, 165, GREY, '2', "2400", Baud2400),
-    dialog(350, 166, 390, 179, GREY, '4', "4800", Baud4800),
-    dialog(400, 145, 440, 158, GREEN, keys::ENTER, "\xC3", SerialConfirm),
-    dialog(400, 166, 440, 179, RED, keys::ESC, "\xB9", SerialCancel),
+    dialog(400, 110, 440, 123, GREY, '0', label(Text::Com1), Com1),
+    dialog(400, 124, 440, 137, GREY, '9', label(Text::Com2), Com2),
+    dialog(350, 110, 390, 123, GREY, '3', label(Text::Baud300), Baud300),
+    dialog(350, 124, 390, 137, GREY, '6', label(Text::Baud600), Baud600),
+    dialog(350, 138, 390, 151, GREY, '1', label(Text::Baud1200), Baud1200),
+    dialog(350, 152, 390, 165, GREY, '2', label(Text::Baud2400), Baud2400),
+    dialog(350, 166, 390, 179, GREY, '4', label(Text::Baud4800), Baud4800),
+    dialog(400, 145, 440, 158, GREEN, keys::ENTER, label(Text::GlyphEnter), SerialConfirm),
+    dialog(400, 166, 440, 179, RED, keys::ESC, label(Text::GlyphEsc), SerialCancel),
     end()};
 
 const std::array<HotZone, 5> scoreZones =
@@ -351,17 +363,18 @@ const std::array<HotZone, 5> cutValueZones =
 const std::array<HotZone, 5> timeLimitZones =
     numberDialog(TimeUp, TimeDown, TimeConfirm, TimeCancel);
 
-const std::array<HotZone, 6> yesNoZones = {dialog(337, 280, 372, 293, GREEN, 'S', "Si" TS, Yes),
-                                           keyOnly(BOARD, 's', Yes),
-                                           dialog(380, 280, 415, 293, RED, 'N', "No", No),
-                                           keyOnly(BOARD, 'n', No),
-                                           keyOnly(BOARD, keys::ESC, No),
-                                           end()};
+const std::array<HotZone, 6> yesNoZones = {
+    dialog(337, 280, 372, 293, GREEN, 'S', label(Text::Yes), Yes),
+    keyOnly(BOARD, 's', Yes),
+    dialog(380, 280, 415, 293, RED, 'N', label(Text::No), No),
+    keyOnly(BOARD, 'n', No),
+    keyOnly(BOARD, keys::ESC, No),
+    end()};
 
 const std::array<HotZone, 4> helpPageZones = {
-    dialog(539, 438, 578, 451, GREEN, keys::PGUP, "\xBF\x93", HelpPageUp),
-    dialog(579, 438, 618, 451, GREEN, keys::PGDN, "\xBF\x94", HelpPageDown),
-    dialog(499, 438, 538, 451, RED, keys::ESC, "\xB9", HelpClose), end()};
+    dialog(539, 438, 578, 451, GREEN, keys::PGUP, label(Text::GlyphPageUp), HelpPageUp),
+    dialog(579, 438, 618, 451, GREEN, keys::PGDN, label(Text::GlyphPageDown), HelpPageDown),
+    dialog(499, 438, 538, 451, RED, keys::ESC, label(Text::GlyphEsc), HelpClose), end()};
 
 const std::array<HotZone, FILE_DIALOG_ROWS + 1> fileDialogZones = fileDialogBuilt.rows;
 

@@ -12,6 +12,7 @@
 #include "archive/diagram_drawing.h"
 #include "archive/dialog_run.h"
 #include "archive/text_diagram.h"
+#include "base/safe_file.h"
 #include "board/symmetry.h"
 #include "control/output_commands.h"
 #include "control/position_file.h"
@@ -50,7 +51,7 @@ void savePng(Video& video, const std::string& path, int x1, int y1, int x2, int 
                 crop.rgb.push_back(whole.rgb[std::size_t(3 * (y * whole.width + x) + c)]);
     std::vector<uint8_t> png;
     ASSERT_TRUE(encodePng(crop, png));
-    ASSERT_TRUE(writeFileReplacing(path, png));
+    ASSERT_TRUE(replaceFile(path, png));
 }
 
 class OutputTest : public GameTest {

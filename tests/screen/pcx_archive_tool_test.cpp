@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/safe_file.h"
 #include "platform/file_io.h"
 #include "platform/headless_platform.h"
 #include "screen/pcx.h"
@@ -42,7 +43,7 @@ TEST(PcxArchiveTool, AssemblesNamedPicturesAndRefusesBadInput) {
     EXPECT_TRUE(std::equal(second.begin(), second.end(), archive.begin() + at));
 
     const std::string text = (dir / "text.pcx").string();
-    ASSERT_TRUE(writeFileReplacing(text, std::vector<uint8_t>(200, 'x')));
+    ASSERT_TRUE(replaceFile(text, std::vector<uint8_t>(200, 'x')).ok());
     EXPECT_EQ(runTool("'" + out + "' Bad='" + text + "'"), 2);
     EXPECT_EQ(runTool("'" + out + "' Pic1='" + a + "' pic1='" + b + "'"), 2);
     EXPECT_EQ(runTool("'" + out + "' NoEquals"), 2);

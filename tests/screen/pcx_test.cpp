@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/safe_file.h"
 #include "platform/file_io.h"
 #include "platform/headless_platform.h"
 #include "platform/screenshot.h"
@@ -321,7 +322,7 @@ class PcxFiles : public ::testing::Test {
         std::vector<uint8_t> bytes;
         EXPECT_TRUE(buildPictureArchive(pictures, bytes));
         const std::string path = dir.file("K5PCX.Dat");
-        EXPECT_TRUE(writeFileReplacing(path, bytes));
+        EXPECT_TRUE(replaceFile(path, bytes).ok());
         return path;
     }
 };

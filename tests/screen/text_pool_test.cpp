@@ -1,5 +1,7 @@
 #include "screen/text_pool.h"
 
+#include "screen/zone_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -44,6 +46,25 @@ TEST(TextPool, NoWordsAreStoredTwice) {
             EXPECT_TRUE(seen.insert(t).second) << "text " << i << " twice: " << t;
         }
     }
+}
+
+TEST(TextPool, EveryLabelOfEveryTableIsAPoolText) {
+    std::set<const char*> starts;
+    for (int i = 0; i < TEXT_COUNT; ++i) starts.insert(poolText(Text(i)));
+    auto check = [&](const HotZone* table, const char* name) {
+        for (const HotZone* z = table; z->x1 != ZONE_END; ++z) {
+            if (z->text[0] == 0) continue;  // no label
+            EXPECT_TRUE(starts.count(z->text)) << name << " row " << (z - table) << " " << z->text;
+        }
+    };
+    check(mainZones.data(), "mainZones");
+    check(rs232Zones.data(), "rs232Zones");
+    check(scoreZones.data(), "scoreZones");
+    check(cutValueZones.data(), "cutValueZones");
+    check(timeLimitZones.data(), "timeLimitZones");
+    check(yesNoZones.data(), "yesNoZones");
+    check(helpPageZones.data(), "helpPageZones");
+    check(fileDialogZones.data(), "fileDialogZones");
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(Analysis, DeepeningCapsAtEmptiesLessFourAndMarksEachDepth) {
     for (const auto& l : view.log) {
         const size_t b = l.find('[');
         if (l.rfind("note ", 0) == 0 && l[b + 1] != ' ') {
-            EXPECT_EQ(uint8_t(l[b + 2]), DEGREE_MARK) << l;
+            EXPECT_EQ(uint8_t(l[b + 2]), 0xF8) << l;  // the degree sign
             depths.insert(l[b + 1] - '0');
         }
     }
