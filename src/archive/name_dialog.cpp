@@ -10,12 +10,14 @@
 
 #include "base/command_codes.h"
 
+#include "platform/quit_signal.h"
 #include "screen/font.h"
 #include "screen/hot_zones.h"
 #include "screen/input_devices.h"
 #include "screen/screen_mode.h"
 #include "screen/text_pool.h"
 #include "screen/windows.h"
+#include "screen/yes_no_dialog.h"
 #include "screen/zone_tables.h"
 
 namespace kelpo {
@@ -245,6 +247,11 @@ int16_t NameDialog::waitForEvent(int16_t& key) {
     bool swapped = false;
     int32_t last = s_.ticks ? s_.ticks->now() : 0;
     for (;;) {
+        if (quitting(s_) || quitSignalled()) {
+            text_.clear();
+            return int16_t(Command::FileCancel);
+        }
+        if (setup_.idle) setup_.idle();
         int16_t source = 0;
         const int16_t command = pollInput(s_, zones_.data(), ScreenMode::Board, 0, 0, source);
         if (command != 0) {
@@ -389,8 +396,10 @@ bool NameDialog::accept(bool listed) {
             // A file the list did not show (its pattern missed it, or it is hidden) is asked
             // about all the same: nothing is written over without the question.
             if (listed || fileExists(text_)) {
-                if (!setup_.askYesNo || setup_.askYesNo(s_, poolText(Text::AskOverwrite)) == 0)
-                    return false;
+                const char* question = poolText(Text::AskOverwrite);
+                const int yes =
+                    setup_.askYesNo ? setup_.askYesNo(s_, question) : askYesNo(s_, question);
+                if (yes == 0) return false;
             }
             return canReplaceFile(text_);
         default:

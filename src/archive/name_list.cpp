@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "archive/game_database.h"
-#include "archive/text_line.h"
+#include "screen/text_line.h"
 
 namespace kelpo {
 namespace {

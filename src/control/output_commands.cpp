@@ -1,3 +1,6 @@
+// The output commands and the name dialogs: the output type, the PCX picture and the ASCII
+// listing (2340, 2350, 2360), the opening by name, the notes and the two player names
+// (2381..2384).
 #include "control/output_commands.h"
 
 #include <array>
@@ -10,6 +13,9 @@
 #include "base/safe_file.h"
 #include "board/position_helpers.h"
 #include "board/tables.h"
+#include "book/opening_names.h"
+#include "control/command_table.h"
+#include "control/session.h"
 #include "screen/font.h"
 #include "screen/input_devices.h"
 #include "screen/pcx.h"
@@ -250,5 +256,90 @@ int saveOutputText(OutputContext& out) {
     return writeTextDiagram(name.c_str(), texts.title, texts.blackName, texts.whiteName, *p, moves,
                             out.view);
 }
+
+NameDialogSetup programDialogSetup(Session& s) {
+    NameDialogSetup setup;
+    // The clocks go on while the user types, as in every dialog of the program.
+    setup.idle = [&s] { s.clocks.clockTick(); };
+    return setup;
+}
+
+namespace commands {
+
+namespace {
+
+OutputContext outputContext(Session& s) {
+    return {s.screen, *s.game, s.control, s.gameAnalysis, s.orientation(), programDialogSetup(s)};
+}
+
+// 2381: the named opening's moves, replayed from the start of the game.
+void openingByName(Session& s) {
+    GameControl& c = s.control;
+    if (chooseName(s.screen, c.openingName, NameKind::OpeningName, programDialogSetup(s)) != 1)
+        return;
+    GameState& g = *s.game;
+    loadOpeningMoves(std::filesystem::path(OPENINGS_FILE_NAME),
+                     std::string_view(c.openingName.data()),
+                     std::span<int16_t>(g.moveList.data(), 60));
+    // The replay makes its moves with evaluation: the tables first.
+    refreshTables();
+    int last = -1;
+    g.currentIndex = int16_t(replayMoves(g.stack, g.moveList, 0, last));
+    if (c.screenMode == ScreenMode::Board) {
+        if (last >= 0) s.cursorToSquare(last);
+    } else if (c.screenMode == ScreenMode::Database) {
+        c.dbFilters[0] = 1;
+        c.dbRequest = 1;
+    }
+}
+
+}  // namespace
+
+void output(Session& s, Command code) {
+    // The file and name dialogs need the room of the large tables; the pass rebuilds them.
+    if (code == Command::SavePicture || code == Command::SaveListing ||
+        inRun(code, Command::OpeningByName, 4)) {
+        releaseEdgeValues();
+        releaseRowMoves();
+        releaseNeighbourCounts();
+    }
+    GameControl& c = s.control;
+    switch (code) {
+        case Command::OutputType:
+            nextOutputType(s.screen, c);
+            break;
+        case Command::SavePicture: {
+            OutputContext out = outputContext(s);
+            saveOutputPicture(out);
+            break;
+        }
+        case Command::SaveListing: {
+            OutputContext out = outputContext(s);
+            saveOutputText(out);
+            break;
+        }
+        case Command::OpeningByName:
+            openingByName(s);
+            break;
+        case Command::Notes:
+            chooseName(s.screen, c.notesText, NameKind::GameNotes, programDialogSetup(s));
+            break;
+        case Command::BlackName:
+        case Command::WhiteName: {
+            const bool black = code == Command::BlackName;
+            const int chosen = chooseName(
+                s.screen, black ? std::span<char>(c.blackName) : std::span<char>(c.whiteName),
+                black ? NameKind::BlackName : NameKind::WhiteName, programDialogSetup(s));
+            // The player filter follows the dialog: on for a name given, off when cancelled.
+            c.dbFilters[black ? 1 : 2] = int16_t(chosen);
+            c.dbRequest = 2;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace commands
 
 }  // namespace kelpo

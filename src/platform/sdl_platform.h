@@ -93,6 +93,7 @@ class SdlBackend final : public Backend, public Keyboard, public Mouse {
     int pressLatch_ = 0;  // buttons pressed since the last read, so a quick click is never lost
     bool suppressText_ = false;
     bool quit_ = false;
+    bool closeRequest_ = false;
     bool sdlStarted_ = false;
     Platform platform_;
 };

@@ -84,25 +84,35 @@ void setDisplayCells(PlayDisplays& displays, int8_t v) {
     for (BoardDisplay& d : displays) d.cells.fill(v);
 }
 
+void changeMainOrientation(PlayDisplays& displays, BoardCursor& cursor, int orientation) {
+    if (orientation < 1 || orientation > 4) return;
+    const Square target = cursorSquare(displays, cursor.row, cursor.column);
+    const Square shown = cursorSquare(displays, cursor.previousRow, cursor.previousColumn);
+    const int old = displays[0].orientation;
+    if (old >= 1 && old <= 4) displays[size_t(old)].colours[0] = BOARD_GREEN;
+    displays[0].orientation = int16_t(orientation);
+    displays[size_t(orientation)].colours[0] = HIGHLIGHT_GREEN;
+    // Every square of the main board moves: repaint it all, which also wipes analysis texts.
+    displays[0].cells.fill(STALE_CELL);
+    const int v = viewCell(displays[0], target), w = viewCell(displays[0], shown);
+    cursor.row = int16_t(v / 8);
+    cursor.column = int16_t(v % 8);
+    cursor.previousRow = int16_t(w / 8);
+    cursor.previousColumn = int16_t(w % 8);
+}
+
 void setMainOrientation(Screen& s, PlayDisplays& displays, BoardCursor& cursor, int orientation) {
     if (orientation < 1 || orientation > 4) return;
     PointerHidden hidden(s);
-    const Square target = cursorSquare(displays, cursor.row, cursor.column);
     paintCursor(s, displays, cursorSquare(displays, cursor.previousRow, cursor.previousColumn),
                 false);
     const int old = displays[0].orientation;
-    if (old >= 1 && old <= 4) {
-        displays[size_t(old)].colours[0] = BOARD_GREEN;
-        drawBoardGrid(s, displays[size_t(old)]);
-    }
-    displays[0].orientation = int16_t(orientation);
-    displays[size_t(orientation)].colours[0] = HIGHLIGHT_GREEN;
+    changeMainOrientation(displays, cursor, orientation);
+    if (old >= 1 && old <= 4 && old != orientation) drawBoardGrid(s, displays[size_t(old)]);
     drawBoardGrid(s, displays[size_t(orientation)]);
-    // Every square of the main board moves: repaint it all, which also wipes analysis texts.
-    displays[0].cells.fill(STALE_CELL);
-    const int v = viewCell(displays[0], target);
-    cursor.row = cursor.previousRow = int16_t(v / 8);
-    cursor.column = cursor.previousColumn = int16_t(v % 8);
+    // The plus was painted over: it is drawn again where it stood.
+    cursor.previousRow = cursor.row;
+    cursor.previousColumn = cursor.column;
 }
 
 void drawBoardGrid(Screen& s, BoardDisplay& d) {

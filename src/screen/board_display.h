@@ -52,8 +52,12 @@ void resetPlayDisplays(PlayDisplays& displays, BoardCursor& cursor, LegalMarks& 
 void setDisplayCells(PlayDisplays& displays, int8_t v);
 
 // The main board's orientation becomes `orientation` (1..4): the orientation board of the old
-// one loses its highlight, the new one gets it, both are redrawn empty (the next refresh draws
-// their discs), and the cursor stays on the same board square.
+// one loses its highlight and the new one gets it, the main board's cells go stale and the
+// cursor stays on the same board square. Nothing is drawn (for screens where the play displays
+// are not shown).
+void changeMainOrientation(PlayDisplays& displays, BoardCursor& cursor, int orientation);
+// The same on the play screen: the cursor's plus is painted over and the two orientation boards
+// are redrawn empty (the next refresh draws their discs and the cursor).
 void setMainOrientation(Screen& s, PlayDisplays& displays, BoardCursor& cursor, int orientation);
 
 // An empty board: the squares in the board colour, the grid lines black; every cell 0. (The main

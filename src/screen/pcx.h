@@ -65,6 +65,13 @@ PcxStatus drawPcxImage(Video& video, std::span<const uint8_t> file, int64_t base
 // The offset of the named picture in an archive (names compared without regard to case), or -1.
 int64_t findPicture(std::span<const uint8_t> archive, std::string_view name);
 
+struct PictureEntry {
+    std::string name;
+    int64_t offset;
+};
+// The directory of an archive in its order, up to the first empty name or the last entry searched.
+std::vector<PictureEntry> pictureDirectory(std::span<const uint8_t> archive);
+
 // The screen's routines hide the mouse pointer while they read and draw; a screen without
 // video draws nothing (Missing).
 PcxStatus showPicture(Screen& s, std::string_view name, int x, int y, bool setPalette,

@@ -68,6 +68,16 @@ int refreshStrip(Screen& s, std::span<const Position> stack, std::span<const int
     return painted;
 }
 
+void rotateStrip(StripDisplays& displays, int count, PlayDisplays& play, BoardCursor& cursor) {
+    if (count > STRIP_DISPLAYS) count = STRIP_DISPLAYS;
+    for (int k = 0; k < count; ++k) {
+        BoardDisplay& d = displays[size_t(k)];
+        d.orientation = int16_t((d.orientation & 3) + 1);
+        d.cells.fill(STALE_CELL);
+    }
+    if (count > 0) changeMainOrientation(play, cursor, displays[0].orientation);
+}
+
 void highlightStripBoard(Screen& s, StripDisplays& displays, int count, int highlighted) {
     PointerHidden hidden(s);
     for (int k = 0; k < count && k < STRIP_DISPLAYS; ++k) {

@@ -25,6 +25,11 @@ void layoutDatabaseDisplays(StripDisplays& displays, int orientation);
 int refreshStrip(Screen& s, std::span<const Position> stack, std::span<const int16_t> moves,
                  int first, int last, StripDisplays& displays, StripScreen screen);
 
+// The strip turns: each of the first `count` boards takes the next orientation ((o AND 3) + 1),
+// every cell stale; the main board follows board 0 (changeMainOrientation, nothing drawn on the
+// play displays, which are not on the screen).
+void rotateStrip(StripDisplays& displays, int count, PlayDisplays& play, BoardCursor& cursor);
+
 // Board k's background becomes 10 (the highlighted one) or 2; boards whose colour changed
 // get a fresh grid, the next refresh draws their discs.
 void highlightStripBoard(Screen& s, StripDisplays& displays, int count, int highlighted);

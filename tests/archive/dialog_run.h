@@ -52,7 +52,8 @@ struct TempDir {
 struct DialogRun {
     std::unique_ptr<HeadlessBackend> backend;
     Screen s;
-    int escapesAdded = 0;  // the script ran out with the dialog still open
+    int escapesAdded = 0;
+    bool ending = false;  // the script ran out with the dialog still open
     std::vector<std::string> questions;
     int answer = 0;
 
@@ -75,6 +76,8 @@ struct DialogRun {
             run->backend->platform().pumpEvents();
         };
         s.backend = this;
+        // The run ends only when a test says so; until then Esc keys close what is left open.
+        s.quitRequested = [](void* self) { return static_cast<DialogRun*>(self)->ending; };
         setGraphicsMode(s);
         loadPalette(s, standardPalette);
         mouseReset(s);

@@ -256,6 +256,15 @@ TEST(NameDialog, NamesFromTheOpeningsAndTheDatabase) {
     }
 }
 
+TEST(NameDialog, ARunThatEndsCancelsTheDialog) {
+    DialogRun run("type Rossi\n");
+    run.ending = true;
+    std::string text;
+    EXPECT_EQ(run.choose(NameKind::BlackName, "Bianchi", text), 0);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(run.escapesAdded, 0);
+}
+
 TEST(NameDialog, WithoutMemoryForTheListNothingIsShown) {
     DialogRun run("");
     const std::vector<uint8_t> before(run.backend->video.pixels(),

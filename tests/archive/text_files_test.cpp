@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "archive/text_diagram.h"
-#include "archive/text_line.h"
 #include "board/position_helpers.h"
 #include "board/symmetry.h"
+#include "screen/text_line.h"
 
 namespace kelpo {
 namespace {

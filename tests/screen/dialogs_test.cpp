@@ -7,6 +7,7 @@
 #include "screen/input_devices.h"
 #include "screen/text_pool.h"
 #include "screen/time_limit_dialog.h"
+#include "screen/windows.h"
 #include "screen/yes_no_dialog.h"
 
 namespace kelpo {
@@ -63,10 +64,30 @@ TEST_F(Dialog, YesNoByClickOnTheButton) {
     EXPECT_EQ(askYesNo(m.screen, "Eliminare il RAMO ?"), 1);
 }
 
-TEST_F(Dialog, YesNoWithoutWindowOrWhileClosingSaysNo) {
+TEST_F(Dialog, WithoutWindowNothingIsAskedOrChanged) {
+    struct Memory {
+        Memory() { setBlockMemoryLimit(0); }
+        ~Memory() { setBlockMemoryLimit(-1); }
+    } none;
+    const auto before = m.snapshot();
+    keys({'s'});
+    EXPECT_EQ(askYesNo(m.screen, "Eliminare il RAMO ?"), 0);
+    clocks.setClockLimit(1, 5460);
+    keys({328, 13});
+    editTimeLimit(m.screen, clocks, 1);
+    EXPECT_EQ(clocks.clockLimit(1), 5460);
+    EXPECT_EQ(m.snapshot(), before);
+    EXPECT_EQ(m.keyboard.keys.size(), 3u);  // no key was read
+}
+
+TEST_F(Dialog, ClosingTheProgramAnswersNo) {
     m.screen.quitRequested = [](void*) { return true; };
     keys({'s'});
     EXPECT_EQ(askYesNo(m.screen, "Il file gi\x85 esiste ! Riscrivo ?"), 0);
+    clocks.setClockLimit(1, 5460);
+    keys({328, 13});
+    editTimeLimit(m.screen, clocks, 1);
+    EXPECT_EQ(clocks.clockLimit(1), 5460);
 }
 
 // The dialog's line as it should read, drawn on a screen of its own.

@@ -68,7 +68,7 @@ TEST(HeadlessRun, ButtonsHelpModifiersTextAndWindows) {
     EXPECT_EQ(pollInput(s, zones.data(), ScreenMode::Board, 1, 0, source), 1002);
     EXPECT_EQ(source, 2);
     int16_t command = 1002;
-    for (int pass = 0; pass < 10 && (command == 1002 || command == 0); ++pass)
+    for (int pass = 0; pass < 10 && (command == 1002 || command == 1004 || command == 0); ++pass)
         command = pollInput(s, zones.data(), ScreenMode::Board, 1, 0, source);
     EXPECT_EQ(command, 2430);
     EXPECT_EQ(pollInput(s, zones.data(), ScreenMode::Board, 1, 0, source), 2120);

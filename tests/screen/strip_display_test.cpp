@@ -84,6 +84,32 @@ TEST(StripDisplays, DatabaseLabelsUseTheViewOfTheFirstBoard) {
     EXPECT_TRUE(labelReads(m, "2.F4", 218 + 110, 318, 15));
 }
 
+TEST(StripDisplays, RotatingTheStripTurnsTheMainBoardWithIt) {
+    FakeMachine m;
+    m.clear(3);
+    StripDisplays strip{};
+    PlayDisplays play{};
+    BoardCursor cursor{};
+    LegalMarks marks{};
+    resetPlayDisplays(play, cursor, marks);
+    cursor.row = cursor.previousRow = 0;
+    cursor.column = cursor.previousColumn = 1;  // b1
+    layoutStripDisplays(strip, 4);
+    rotateStrip(strip, 3, play, cursor);
+    EXPECT_EQ(strip[0].orientation, 1);
+    EXPECT_EQ(strip[2].orientation, 1);
+    EXPECT_EQ(strip[3].orientation, 4);  // not shown, not turned
+    EXPECT_EQ(play[0].orientation, 1);
+    rotateStrip(strip, 3, play, cursor);
+    EXPECT_EQ(play[0].orientation, 2);
+    EXPECT_EQ(play[1].colours[0], 2);
+    EXPECT_EQ(play[2].colours[0], 10);
+    EXPECT_EQ(cursor.row, 1);  // still on b1
+    EXPECT_EQ(cursor.column, 0);
+    EXPECT_EQ(cursor.previousRow, 1);
+    EXPECT_EQ(m.count(0, 0, 639, 479, 3), 640 * 480);  // nothing drawn
+}
+
 TEST(StripDisplays, HighlightRedrawsOnlyTheBoardsThatChange) {
     FakeMachine m;
     StripDisplays strip{};
