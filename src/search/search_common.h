@@ -2,6 +2,7 @@
 #pragma once
 
 #include <bit>
+#include <cstdint>
 
 #include "board/bitboard.h"
 #include "board/evaluation.h"
@@ -11,9 +12,24 @@
 
 namespace kelpo::detail {
 
-// Makes a child for every flagged entry, in list order; returns how many.
+// Whether the flagged entries of `position` fit as records from `scratch` on; when they do not,
+// the stop is raised. Asked only near the end of the room.
+bool roomForChildren(SearchContext& ctx, const Position& position, const Position* scratch);
+
+// Records left from `scratch` to the end of the room, in bytes; negative past it (or without
+// room). Taken on addresses so that a context without room is no undefined comparison.
+inline intptr_t roomBytes(const SearchContext& ctx, const Position* scratch) {
+    return intptr_t(reinterpret_cast<uintptr_t>(ctx.roomEnd)) -
+           intptr_t(reinterpret_cast<uintptr_t>(scratch));
+}
+
+// Makes a child for every flagged entry, in list order; returns how many. A node whose
+// children do not fit makes none, and the stop ends the search.
 inline int makeChildren(SearchContext& ctx, const Position& position, Position* scratch,
                         bool setMove) {
+    constexpr intptr_t MOST_CHILDREN = intptr_t(sizeof(Position::empties) * sizeof(Position));
+    if (roomBytes(ctx, scratch) < MOST_CHILDREN && !roomForChildren(ctx, position, scratch))
+        return 0;
     int m = 0;
     for (int i = 0; i < position.emptyCount; ++i) {
         if (!(position.empties[i] & LEGAL_FLAG)) continue;
