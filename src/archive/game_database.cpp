@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/byte_fields.h"
+#include "base/fixed_text.h"
 #include "board/position_helpers.h"
 #include "board/symmetry.h"
 
@@ -56,8 +58,8 @@ Square databaseSquare(uint8_t b) {
 }
 
 DatabaseImage::DatabaseImage(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
-    const int n = byteAt(0) | (byteAt(1) << 8);
-    const int p = byteAt(2) | (byteAt(3) << 8);
+    const int n = readU16(bytes_, 0);
+    const int p = readU16(bytes_, 2);
     const std::size_t room = bytes_.size() > std::size_t(DB_GAME_OFFSET)
                                  ? (bytes_.size() - DB_GAME_OFFSET) / DB_GAME_SIZE
                                  : 0;
@@ -76,30 +78,27 @@ DatabaseGame DatabaseImage::game(int g) const {
     DatabaseGame game;
     if (g < 0 || g >= games_) return game;
     const std::size_t at = DB_GAME_OFFSET + std::size_t(g) * DB_GAME_SIZE;
-    game.tournament = int16_t(byteAt(at) | (byteAt(at + 1) << 8));
+    game.tournament = readI16(bytes_, at);
     game.blackDiscs = int8_t(byteAt(at + 2));
     game.result = char(byteAt(at + 3));
-    game.black = int16_t(byteAt(at + 4) | (byteAt(at + 5) << 8));
-    game.white = int16_t(byteAt(at + 6) | (byteAt(at + 7) << 8));
+    game.black = readI16(bytes_, at + 4);
+    game.white = readI16(bytes_, at + 6);
     for (int k = 0; k < 60; ++k) game.moves[k] = byteAt(at + 8 + k);
     return game;
 }
 
 std::string DatabaseImage::playerName(int index) const {
-    std::string name;
-    if (index < 0 || index >= players_) return name;
+    if (index < 0 || index >= players_) return {};
     const std::size_t at = DB_PLAYER_OFFSET + std::size_t(index) * DB_PLAYER_SIZE;
-    for (int i = 0; i < DB_NAME_LENGTH && byteAt(at + i); ++i) name += char(byteAt(at + i));
-    return name;
+    return fixedText(bytes_, at, DB_NAME_LENGTH);
 }
 
 std::string DatabaseImage::tournamentLine(int index) const {
-    std::string line;
-    if (index < 0 || index >= DB_TOURNAMENTS) return line;
+    if (index < 0 || index >= DB_TOURNAMENTS) return {};
     const std::size_t at = DB_TOURNAMENT_OFFSET + std::size_t(index) * DB_TOURNAMENT_SIZE;
-    for (int i = 25; i < 29 && byteAt(at + i); ++i) line += char(byteAt(at + i));
+    std::string line = fixedText(bytes_, at + 25, 4);  // the year
     line += ' ';
-    for (int i = 0; i < DB_TOURNAMENT_NAME && byteAt(at + i); ++i) line += char(byteAt(at + i));
+    line += fixedText(bytes_, at, DB_TOURNAMENT_NAME);
     return line;
 }
 
@@ -110,7 +109,7 @@ void SymmetryOpeningFilter::prepare(std::span<const int16_t> boardMoves) {
 
 bool SymmetryOpeningFilter::matches(std::span<const uint8_t> gameMoves) {
     if (gameMoves.size() < length_) return false;
-    for (int sym = Identity; sym <= AntiTranspose; ++sym) {
+    for (int sym = int(Symmetry::Identity); sym <= int(Symmetry::AntiTranspose); ++sym) {
         std::size_t k = 0;
         while (k < length_ && target_[k] >= 0 && target_[k] < 64 &&
                databaseSquare(gameMoves[k]) == applySymmetry(sym, target_[k]))
@@ -186,52 +185,54 @@ bool GameDatabase::passes(const DatabaseGame& game, bool useOpening, int blackVa
     return opening.matches(std::span<const uint8_t>(bytes.data(), std::size_t(compared)));
 }
 
-int GameDatabase::browse(int command, const DatabaseFilters& filters, BrowseTarget& target,
-                         DatabaseView& view, OpeningFilter* opening) {
-    if (command == CloseDatabase) {
+int GameDatabase::browse(BrowseCommand command, const DatabaseFilters& filters,
+                         BrowseTarget& target, DatabaseView& view, OpeningFilter* opening) {
+    if (command == BrowseCommand::CloseDatabase) {
         close();
         return 0;
     }
     if (!open_) return 0;
-    if (command == OpenDatabase) {
+    if (command == BrowseCommand::OpenDatabase) {
         view.showGameTotal(image_.gameCount());
         return 0;
     }
     const int n = image_.gameCount();
     int start = 0, step = 1, carryFrom = -1;
     switch (command) {
-        case FromCurrent:
+        case BrowseCommand::FromCurrent:
             start = current_;
             break;
-        case FromFirst:
+        case BrowseCommand::FromFirst:
             start = 0;
             break;
-        case Previous:
+        case BrowseCommand::Previous:
             start = current_ == 0 ? n - 1 : current_ - 1;
             step = -1;
             break;
-        case Next:
+        case BrowseCommand::Next:
             if (shownCount_ < 2) return 0;
             start = shown_[1];
             carryFrom = 1;
             break;
-        case NextPage:
+        case BrowseCommand::NextPage:
             if (shownCount_ < DB_MAX_SHOWN) return 0;
             start = shown_[DB_MAX_SHOWN - 1];
             break;
-        case Last:
+        case BrowseCommand::Last:
             start = n - 1;
             step = -1;
             break;
-        default:
-            if (command <= PickListed || command > PickListed + DB_MAX_SHOWN - 1) return 0;
-            if (command - PickListed >= shownCount_) return 0;
-            start = shown_[command - PickListed];
-            carryFrom = command - PickListed;
+        default: {
+            const int line = int(command) - int(BrowseCommand::PickListed);
+            if (line <= 0 || line > DB_MAX_SHOWN - 1 || line >= shownCount_) return 0;
+            start = shown_[line];
+            carryFrom = line;
             break;
+        }
     }
     if (n <= 0 || start < 0 || start >= n) return 0;
-    const bool counting = command == FromCurrent || command == FromFirst;
+    const bool counting =
+        command == BrowseCommand::FromCurrent || command == BrowseCommand::FromFirst;
     view.clearList();
 
     OpeningFilter& openingFilter = opening ? *opening : standIn_;

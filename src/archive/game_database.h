@@ -24,7 +24,8 @@ constexpr int DB_MAX_SHOWN = 17;
 constexpr int DB_TOURNAMENT_NAME = 24;  // bytes of the name field; byte 24 always ends it
 constexpr int DB_NAME_LENGTH = 19;      // characters of a player name that are used
 
-enum BrowseCommand : int {
+// The browser's requests, as the database screen's codes give them (code - 3000).
+enum class BrowseCommand : int {
     OpenDatabase = 0,
     FromCurrent = 1,
     FromFirst = 2,
@@ -33,8 +34,12 @@ enum BrowseCommand : int {
     NextPage = 6,
     Last = 7,
     CloseDatabase = 9,
-    PickListed = 20,  // 21..36: listed game (value - 20)
+    PickListed = 20,  // + 1..16: a listed game
 };
+
+constexpr BrowseCommand pickListed(int line) {
+    return static_cast<BrowseCommand>(static_cast<int>(BrowseCommand::PickListed) + line);
+}
 
 struct DatabaseGame {
     int tournament = 0;
@@ -151,7 +156,7 @@ class GameDatabase {
 
     // Runs one command; 1 when a game was found and loaded, else 0. `opening` may be null: the
     // symmetry stand-in is then used.
-    int browse(int command, const DatabaseFilters& filters, BrowseTarget& target,
+    int browse(BrowseCommand command, const DatabaseFilters& filters, BrowseTarget& target,
                DatabaseView& view, OpeningFilter* opening = nullptr);
 
     int currentGame() const { return current_; }

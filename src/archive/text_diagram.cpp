@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/safe_file.h"
 #include "board/position_helpers.h"
 #include "board/symmetry.h"
 
@@ -61,10 +62,7 @@ int writeTextDiagram(const char* fileName, std::string_view title, std::string_v
                      std::string_view whiteName, const Position& p, std::span<const int16_t> moves,
                      int view) {
     const std::string text = formatTextDiagram(title, blackName, whiteName, p, moves, view);
-    std::FILE* f = std::fopen(fileName, "wb");
-    if (!f) return 0;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return (std::fclose(f) == 0 && ok) ? 1 : 0;
+    return replaceFile(fileName, text) ? 1 : 0;
 }
 
 }  // namespace kelpo

@@ -80,19 +80,27 @@ bool parseBoard(std::string_view text, Position& p, std::string& error) {
     return true;
 }
 
-}  // namespace
-
-bool parsePosition(std::string_view text, PositionStack& stack, int& index, MoveList& moves,
-                   std::string& error) {
+std::string_view trimmed(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
         text.remove_suffix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
         text.remove_prefix(1);
+    return text;
+}
+
+// A board has no digits; a transcript of 32 moves or more is as long as one.
+bool isBoardText(std::string_view text) {
+    return text.size() >= 64 && text.find_first_of("12345678") == std::string_view::npos;
+}
+
+}  // namespace
+
+bool parsePosition(std::string_view text, PositionStack& stack, int& index, MoveList& moves,
+                   std::string& error) {
+    text = trimmed(text);
     moves.fill(-1);
     index = 0;
-    // A board has no digits; a transcript of 32 moves or more is as long as one.
-    if (text.size() >= 64 && text.find_first_of("12345678") == std::string_view::npos)
-        return parseBoard(text, stack[0], error);
+    if (isBoardText(text)) return parseBoard(text, stack[0], error);
 
     stack[0] = Position{};
     resetGameState(stack, moves);
@@ -116,6 +124,11 @@ bool parsePosition(std::string_view text, PositionStack& stack, int& index, Move
         passIfNeeded(stack[index]);
     }
     return true;
+}
+
+bool parsePosition(std::string_view text, ParsedPosition& out, std::string& error) {
+    out.fromStart = !isBoardText(trimmed(text));
+    return parsePosition(text, *out.stack, out.index, out.moves, error);
 }
 
 std::string boardString(const Position& p) {

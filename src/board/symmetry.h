@@ -5,16 +5,17 @@
 
 namespace kelpo {
 
-enum Symmetry : int { Identity = 1, Transpose = 2, HalfTurn = 3, AntiTranspose = 4 };
+// Stored by number (1..4) in the book, the opening names and the board views.
+enum class Symmetry : int { Identity = 1, Transpose = 2, HalfTurn = 3, AntiTranspose = 4 };
 
 // Every symmetry is its own inverse; any other value maps a square to itself.
 constexpr Square applySymmetry(int symmetry, Square s) {
     switch (symmetry) {
-        case Transpose:
+        case int(Symmetry::Transpose):
             return 8 * (s % 8) + s / 8;
-        case HalfTurn:
+        case int(Symmetry::HalfTurn):
             return 63 - s;
-        case AntiTranspose:
+        case int(Symmetry::AntiTranspose):
             return 63 - 8 * (s % 8) - s / 8;
         default:
             return s;

@@ -14,9 +14,14 @@ uint8_t* rowBlackBlock = nullptr;
 uint8_t* rowWhiteBlock = nullptr;
 uint8_t* neighbourBlock = nullptr;
 
+int blockBudget = -1;  // blocks that may still be had; -1 without a limit
+
 template <typename T>
 T* obtainBlock() {
-    return new (std::nothrow) T[BLOCK];
+    if (blockBudget == 0) return nullptr;
+    T* block = new (std::nothrow) T[BLOCK];
+    if (block && blockBudget > 0) --blockBudget;
+    return block;
 }
 template <typename T>
 void releaseBlock(T*& block) {
@@ -162,6 +167,10 @@ void refreshTables(const std::filesystem::path& dir) {
     if (!edgeValues) loadEdgeValues(dir);
     if (!rowMovesBlack || !rowMovesWhite) buildRowMoves();
     if (!neighbourCounts) buildNeighbourCounts();
+}
+
+void setTableBlockBudget(int blocks) {
+    blockBudget = blocks;
 }
 
 bool tablesPresent() {

@@ -30,6 +30,9 @@ void releaseNeighbourCounts();
 // The main loop's refresh: rebuild what was released, edge table first.
 void refreshTables(const std::filesystem::path& dir = ".");
 bool tablesPresent();
+// How many more 64 KB blocks the builders may obtain, -1 (the default) as many as the machine
+// gives: the machine's memory may run short, and this makes that case reachable on purpose.
+void setTableBlockBudget(int blocks);
 
 // Replace the edge table from memory (tools and tests); `bytes` shorter than 65,536 gives -1
 // for the rest, as the file reader does.

@@ -1,12 +1,11 @@
 #include "book/book_compaction.h"
 
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <string>
 #include <system_error>
+
 #include <vector>
+#include "base/safe_file.h"
 
 namespace kelpo {
 
@@ -108,10 +107,6 @@ class Copier {
     CompactionResult failure_ = CompactionResult::DamagedBook;
 };
 
-int errorOr(int fallback) {
-    return errno != 0 ? errno : fallback;
-}
-
 }  // namespace
 
 CompactionResult compactBook(BookStore& old, MemoryBookStore& fresh,
@@ -131,24 +126,16 @@ int compactBook(const std::filesystem::path& bookPath, const CompactionProgress&
         if (!old.isOpen()) return -1;
         if (compactBook(old, fresh, progress) != CompactionResult::Done) return -1;
     }
-    const std::filesystem::path temp = bookPath.string() + ".tmp";
-    errno = 0;
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return errorOr(-1);
-    const auto& bytes = fresh.bytes();
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    int error = ok ? 0 : errorOr(-1);
-    if (std::fclose(f) != 0 && error == 0) error = errorOr(-1);
-    std::error_code ec;
-    if (error == 0) {
-        std::filesystem::rename(temp, bookPath, ec);
-        if (!ec) return 0;
-        error = ec.value() != 0 ? ec.value() : -1;
+    const WriteResult written = replaceFile(bookPath, fresh.bytes());
+    if (written) return 0;
+    switch (written.error) {
+        case WriteError::ReadOnly:
+            return EACCES;
+        case WriteError::NotRegularFile:
+            return written.systemError ? written.systemError : EISDIR;
+        default:
+            return written.systemError ? written.systemError : EIO;
     }
-    std::filesystem::remove(temp, ec);
-    return error;
 }
 
 }  // namespace kelpo

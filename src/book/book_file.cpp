@@ -1,10 +1,9 @@
 #include "book/book_file.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
+#include "base/byte_fields.h"
+#include "base/safe_file.h"
 #include "board/symmetry.h"
 #include "book/book_seed.h"
 
@@ -14,10 +13,8 @@ BookRecord packBookNode(const BookNode& node) {
     BookRecord r{};
     r[0] = uint8_t(((node.move & 63) << 2) | ((node.symmetry - 1) & 3));
     r[1] = uint8_t(node.score & 0xFF);
-    for (int i = 0; i < 3; ++i) {
-        r[2 + i] = uint8_t(node.nextSibling >> (8 * i));
-        r[5 + i] = uint8_t(node.firstChild >> (8 * i));
-    }
+    writeU24(r, 2, node.nextSibling);
+    writeU24(r, 5, node.firstChild);
     return r;
 }
 
@@ -26,8 +23,8 @@ BookNode unpackBookNode(std::span<const uint8_t, BOOK_RECORD_SIZE> b) {
     n.move = int16_t(b[0] >> 2);
     n.symmetry = int16_t((b[0] & 3) + 1);
     n.score = int16_t(int8_t(b[1]));
-    n.nextSibling = uint32_t(b[2]) | uint32_t(b[3]) << 8 | uint32_t(b[4]) << 16;
-    n.firstChild = uint32_t(b[5]) | uint32_t(b[6]) << 8 | uint32_t(b[7]) << 16;
+    n.nextSibling = readU24(b, 2);
+    n.firstChild = readU24(b, 5);
     return n;
 }
 
@@ -120,25 +117,9 @@ void writeSeed(BookStore& store) {
 int createBookFile(const std::filesystem::path& path) {
     MemoryBookStore seed;
     writeSeed(seed);
-    const std::filesystem::path temp = path.string() + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return 0;
-    const auto& bytes = seed.bytes();
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    // A hard link puts the new book in place only where there is none: an existing book, even
-    // one that does not open, is the user's and is never replaced by the seed.
-    if (ok && ::link(temp.c_str(), path.c_str()) != 0) {
-        std::error_code ec;
-        ok = errno != EEXIST && !std::filesystem::exists(path, ec) && !ec;
-        if (ok) std::filesystem::rename(temp, path, ec);  // a file system without links
-        ok = ok && !ec;
-    }
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-    return ok ? 1 : 0;
+    // An existing book, even one that does not open, is the user's and is never replaced by the
+    // seed.
+    return createFileOnce(path, seed.bytes()) ? 1 : 0;
 }
 
 BookWalk walkBookPath(BookStore& store, std::span<const int16_t> moves, int count) {

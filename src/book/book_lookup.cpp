@@ -1,17 +1,10 @@
 #include "book/book_lookup.h"
 
-#include <cstdio>
 #include <unordered_set>
 
 #include "board/symmetry.h"
 
 namespace kelpo {
-
-std::string bookScoreText(int score) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%+4d", score);
-    return std::string("\xC0\x89") + digits;
-}
 
 std::vector<BookAnswer> bookAnswers(BookStore& store, std::span<const int16_t> moves, int count) {
     std::vector<BookAnswer> answers;
@@ -52,7 +45,7 @@ Square lookupBookMove(BookStore& store, std::span<const Position> positions,
     for (const BookAnswer& a : bookAnswers(store, moves, count)) {
         if (!isLegalIn(current, a.square)) continue;
         if (display) {
-            display->drawBookScore(a.square, side, bookScoreText(a.score));
+            display->drawBookScore(a.square, side, a.score);
             display->setCell(a.square, REPAINT_CELL);
         }
         // A legal position has fewer legal moves than this; only a damaged chain has more.

@@ -22,16 +22,14 @@ constexpr uint8_t REPAINT_CELL = 0x9D;  // a display cell value no drawing match
 class BookView {
   public:
     virtual ~BookView() = default;
-    // Draws `text` (see bookScoreText) right-aligned at x = 44 * column + 136,
-    // y = 44 * row + 35 of `square` mapped through the view rotation, in the disc colour of
-    // `side`, over a cleared box 36 pixels wide in colour 2. `square` is a board square.
-    virtual void drawBookScore(Square square, int side, std::string_view text) = 0;
+    // Draws the score of an answer (the book glyph and "%+4d") right-aligned at
+    // x = 44 * column + 136, y = 44 * row + 35 of `square` mapped through the view rotation,
+    // in the disc colour of `side`, over a cleared box 36 pixels wide in colour 2. `square` is
+    // a board square.
+    virtual void drawBookScore(Square square, int side, int score) = 0;
     // Sets the display's cache of what the cell of `square` shows.
     virtual void setCell(Square square, uint8_t content) = 0;
 };
-
-// The font's "Db" glyph, a thin space and the score as "%+4d".
-std::string bookScoreText(int score);
 
 // The run-time clock in ticks since the program started; asked only for a random choice.
 using BookTicks = std::function<int32_t()>;

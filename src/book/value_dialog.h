@@ -4,14 +4,20 @@
 #include <string>
 #include <string_view>
 
+#include "base/command_codes.h"
+
 namespace kelpo {
 
 // The value dialog: the screen draws it and turns clicks and keys into command codes.
 struct ValueButtons {
     int raise, lower, confirm, cancel;
 };
-inline constexpr ValueButtons CUT_VALUE_BUTTONS{7221, 7222, 7223, 7224};
-inline constexpr ValueButtons SCORE_BUTTONS{7201, 7202, 7203, 7204};
+inline constexpr ValueButtons CUT_VALUE_BUTTONS{
+    code(Command::CutValueUp), code(Command::CutValueDown), code(Command::CutValueConfirm),
+    code(Command::CutValueCancel)};
+inline constexpr ValueButtons SCORE_BUTTONS{code(Command::ScoreUp), code(Command::ScoreDown),
+                                            code(Command::ScoreConfirm),
+                                            code(Command::ScoreCancel)};
 inline constexpr const char* CUT_VALUE_PROMPT = "Valore taglio in Db mosse ?  %+4d";
 inline constexpr const char* SCORE_PROMPT = "Punteggio della mossa ?  %+4d";
 constexpr int CUT_VALUE_LOWER = -130, CUT_VALUE_UPPER = 130;

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_fields.h"
+#include "base/safe_file.h"
 #include "board/position_helpers.h"
-#include "control/file_fields.h"
 #include "control/parking_slot.h"
 
 namespace kelpo {
@@ -62,7 +63,7 @@ void decodePosition(FieldReader& r, Position& p) {
     std::memcpy(p.empties, image + 22, 60);
     p.reserved = image[82];
     p.move = image[83];
-    p.value = int16_t(image[84] | (image[85] << 8));
+    p.value = readI16(image, 84);
 }
 
 void encodePosition(FieldWriter& w, const Position& p) {
@@ -211,17 +212,7 @@ int readConfiguration(const char* fileName, GameControl& control, GameState& gam
 int writeConfiguration(const char* fileName, const GameControl& control, const GameState& game,
                        const ClockTimes& clocks) {
     const auto image = encodeConfiguration(control, game, clocks);
-    const std::string temporary = std::string(fileName) + ".tmp";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) return 0;
-    bool ok = std::fwrite(image.data(), 1, image.size(), f) == image.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), fileName) != 0) {
-        std::remove(temporary.c_str());
-        return 0;
-    }
-    return 1;
+    return replaceFile(fileName, image) ? 1 : 0;
 }
 
 }  // namespace kelpo

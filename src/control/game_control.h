@@ -4,31 +4,18 @@
 #include <array>
 #include <cstdint>
 
+#include "base/fixed_text.h"
 #include "board/position.h"
+#include "screen/board_cursor.h"
+#include "screen/screen_mode.h"
 
 namespace kelpo {
-
-enum ScreenMode : int16_t {
-    BoardScreen = 1,
-    RecordScreen = 2,
-    SetUpScreen = 4,
-    DatabaseScreen = 8,
-    AnalysisScreen = 32,
-};
 
 constexpr int32_t DEFAULT_TIME_LIMIT = 5460;  // five minutes of clock ticks
 constexpr int PARKING_SLOTS = 6;
 
-// The board cursor in view coordinates 0..7.
-struct BoardCursor {
-    int16_t previousRow = 0;
-    int16_t previousColumn = 0;
-    int16_t row = 0;
-    int16_t column = 0;
-};
-
 struct GameControl {
-    int16_t screenMode = BoardScreen;
+    ScreenMode screenMode = ScreenMode::Board;
     int16_t gameMode = 3;  // the program plays colour c when gameMode & (4 * c)
     int16_t playingLevel = 0;
     int16_t randomPlay = 0;
@@ -97,13 +84,5 @@ struct GameState {
 // The new game: the standard start in entry 0, black to move, recounted; no moves; the entries
 // above hold copies of it so that nothing in the stack is left ill-formed.
 void newGame(GameState& game);
-
-// Copies a text into a fixed field, cut to fit and terminated.
-template <std::size_t N>
-void setText(std::array<char, N>& field, const char* text) {
-    std::size_t i = 0;
-    for (; text && text[i] && i + 1 < N; ++i) field[i] = text[i];
-    for (; i < N; ++i) field[i] = 0;
-}
 
 }  // namespace kelpo

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/byte_fields.h"
 #include "board/position_helpers.h"
-#include "control/file_fields.h"
 
 namespace kelpo {
 
@@ -84,23 +84,23 @@ void retrieveGame(ParkingSlot& slot, GameState& game, GameControl& control, Cloc
     slot.inUse = 0;
 }
 
-int parkingCommand(int code, GameState& game, GameControl& control, ClockTimes& clocks) {
+int parkingCommand(Command c, GameState& game, GameControl& control, ClockTimes& clocks) {
     int k = -1;
-    if (code == 2371) {
+    if (c == Command::ParkGame) {
         for (int i = 0; i < PARKING_SLOTS && k < 0; ++i)
             if (!game.parking[i].inUse) k = i;
-    } else if (code == 2372) {
+    } else if (c == Command::RetrieveGame) {
         for (int i = PARKING_SLOTS - 1; i >= 0 && k < 0; --i)
             if (game.parking[i].inUse) k = i;
-    } else if (code >= 2373 && code < 2373 + PARKING_SLOTS) {
-        k = code - 2373;
+    } else if (inRun(c, Command::ParkingSlot, PARKING_SLOTS)) {
+        k = c - Command::ParkingSlot;
     }
     if (k < 0) return -1;
     ParkingSlot& slot = game.parking[k];
     if (!slot.inUse) {
         parkGame(slot, game, control, clocks);
     } else {
-        if (control.screenMode != BoardScreen) return -1;
+        if (control.screenMode != ScreenMode::Board) return -1;
         retrieveGame(slot, game, control, clocks);
     }
     return k;

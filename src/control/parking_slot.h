@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "base/command_codes.h"
 #include "control/game_control.h"
 
 namespace kelpo {
@@ -21,8 +22,9 @@ void parkGame(ParkingSlot& slot, const GameState& game, const GameControl& contr
 // Brings the slot's game back, replays its moves and frees the slot.
 void retrieveGame(ParkingSlot& slot, GameState& game, GameControl& control, ClockTimes& clocks);
 
-// The parking commands 2371..2378: the first free slot, the last used one, or slot code - 2373.
-// A used slot is retrieved only on the board screen. Returns the slot acted on, or -1.
-int parkingCommand(int code, GameState& game, GameControl& control, ClockTimes& clocks);
+// The parking commands: ParkGame the first free slot, RetrieveGame the last used one, or slot
+// c - ParkingSlot. A used slot is retrieved only on the board screen. Returns the slot acted on,
+// or -1.
+int parkingCommand(Command c, GameState& game, GameControl& control, ClockTimes& clocks);
 
 }  // namespace kelpo

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "archive/text_line.h"
 #include "board/position_helpers.h"
+#include "screen/text_line.h"
 
 namespace kelpo {
 namespace {

@@ -1,5 +1,7 @@
 #include "devices/game_clocks.h"
 
+#include "devices/speaker_sounds.h"
+
 namespace kelpo {
 
 int16_t GameClocks::budgetLeftPercent() const {
@@ -50,7 +52,7 @@ void GameClocks::setSearchBudget(int32_t ticks) {
 void GameClocks::runOutBeep() {
     for (int divisor = 20000; divisor < 32000; divisor += 1000) {
         if (dev_.soundEnabled && !*dev_.soundEnabled) return;
-        if (dev_.speaker) dev_.speaker->tone(divisor, divisor / 128);
+        playTone(dev_.speaker, divisor, divisor / 128);
     }
 }
 

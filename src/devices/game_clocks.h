@@ -29,12 +29,12 @@ class ClockView {
 };
 
 struct ClockDevices {
-    Ticks* ticks = nullptr;              // required
-    Keyboard* keyboard = nullptr;        // none: no key is ever waiting
-    Mouse* mouse = nullptr;              // none, or absent: no buttons at (-1, -1)
-    Speaker* speaker = nullptr;          // none: silent
-    ClockView* view = nullptr;           // none: nothing is drawn
-    const bool* soundEnabled = nullptr;  // gates the run-out beep; none: sound on
+    Ticks* ticks = nullptr;                 // required
+    Keyboard* keyboard = nullptr;           // none: no key is ever waiting
+    Mouse* mouse = nullptr;                 // none, or absent: no buttons at (-1, -1)
+    Speaker* speaker = nullptr;             // none: silent
+    ClockView* view = nullptr;              // none: nothing is drawn
+    const int16_t* soundEnabled = nullptr;  // gates the run-out beep (0 off); none: sound on
 };
 
 class GameClocks {

@@ -1,9 +1,7 @@
 #include "platform/file_io.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 namespace kelpo {
 
@@ -32,27 +30,6 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t ma
     }
     if (std::ferror(f.get())) {
         out.clear();
-        return false;
-    }
-    return true;
-}
-
-bool writeFileReplacing(const std::string& path, std::span<const uint8_t> bytes) {
-    const std::string temp = path + ".tmp";
-    {
-        File f(std::fopen(temp.c_str(), "wb"));
-        if (!f) return false;
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
-        const bool closed = std::fclose(f.release()) == 0;
-        if (!written || !closed) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::remove(temp.c_str());
         return false;
     }
     return true;

@@ -114,20 +114,43 @@ void HeadlessBackend::settle(bool keyboardLook) {
     if (keyboardLook) ticks.advance(1);
 }
 
+namespace {
+// The modifier a hand holds down before it presses the key: 2 Shift, 3 Ctrl, 4 Alt, 0 none.
+int modifierOf(int code) {
+    if (code >= 340 && code <= 349) return 2;
+    if (code >= 350 && code <= 359) return 3;
+    if ((code >= 360 && code <= 369) || (code >= 376 && code <= 385)) return 4;  // F, digits
+    if (code == 391 || code == 392) return 2;
+    if (code == 393 || code == 394) return 3;
+    if (code == 395 || code == 396) return 4;
+    if (code >= 256 + 16 && code <= 256 + 50) return 4;  // Alt+letters
+    return 0;
+}
+}  // namespace
+
 bool HeadlessBackend::keyPending() {
     settle(true);
     const ScriptEvent* ev = front();
-    return ev && ev->kind == ScriptEvent::Kind::Key;
+    if (!ev || ev->kind != ScriptEvent::Kind::Key) return false;
+    // A key with Shift, Ctrl or Alt is seen first as its modifier held alone for one look,
+    // as a hand on a keyboard gives it: the program shows that modifier's menu page.
+    if (modifierShownFor_ != next_ && modifierOf(ev->code) != 0) {
+        modifierShownFor_ = next_;
+        pressedModifier_ = modifierOf(ev->code);
+        return false;
+    }
+    return true;
 }
 
 int HeadlessBackend::readKey() {
     if (!keyPending()) return 0;
+    pressedModifier_ = 0;
     return script_[next_++].code;
 }
 
 int HeadlessBackend::heldModifier() {
     settle(false);
-    return held_;
+    return pressedModifier_ != 0 ? pressedModifier_ : held_;
 }
 
 MouseState HeadlessBackend::state() {

@@ -6,6 +6,7 @@
 // release by the next. Holding, releasing, shots, waits and quit take effect when the program
 // next looks at the keyboard (or pumps), i.e. once it has dealt with the event before them. A
 // wait lets one tick pass per look at the keyboard, so a program waiting on the clock moves on.
+// A key with Shift, Ctrl or Alt first shows its modifier held alone to one keyboard look.
 // When the script has ended (or said quit) quitRequested is true and time keeps passing. Time
 // also passes while a click waits and the program keeps looking only at the keyboard.
 #pragma once
@@ -22,11 +23,15 @@
 
 namespace kelpo {
 
+// The program's headless runs read their virtual clock this many times per tick, so that a
+// timed search, which reads the clock as it goes, sees its budget run out (VirtualTicks).
+constexpr int HEADLESS_READS_PER_TICK = 64;
+
 class HeadlessVideo final : public Video {
   public:
     HeadlessVideo();
     uint8_t* pixels() override { return pixels_.data(); }
-    std::array<PaletteEntry, 16>& palette() override { return palette_; }
+    std::array<Rgb, 16>& palette() override { return palette_; }
     void markDirty() override { ++dirtyCount_; }
     void setMode(bool graphics) override;
 
@@ -36,7 +41,7 @@ class HeadlessVideo final : public Video {
 
   private:
     std::vector<uint8_t> pixels_;
-    std::array<PaletteEntry, 16> palette_{};
+    std::array<Rgb, 16> palette_{};
     bool graphics_ = false;
     int dirtyCount_ = 0;
 };
@@ -119,6 +124,8 @@ class HeadlessBackend final : public Backend, public Keyboard, public Mouse {
     bool pressShown_ = false;  // the click at the head was seen pressed; next read releases it
     int waitLeft_ = -1;        // ticks still to pass for the wait at the head, -1 before it starts
     int held_ = 0;
+    size_t modifierShownFor_ = size_t(-1);  // the key whose modifier was shown alone
+    int pressedModifier_ = 0;               // held for the key at the head, until it is read
     bool quit_ = false;
     static constexpr int KEYBOARD_ONLY_LOOKS = 64;
     int keyboardOnlyLooks_ = 0;  // looks at the keyboard since the mouse was last read

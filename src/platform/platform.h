@@ -25,12 +25,15 @@ struct Platform {
     // True once the user closed the window or a script ended: the program should leave as after
     // the exit command answered with yes.
     bool (*quitRequested)(void* backend) = nullptr;
+    // True once per click on the window's close button: the program asks its exit question.
+    bool (*closeRequested)(void* backend) = nullptr;
     void* backend = nullptr;
 
     void pumpEvents() const {
         if (pump) pump(backend);
     }
     bool quitting() const { return quitRequested && quitRequested(backend); }
+    bool takeCloseRequest() const { return closeRequested && closeRequested(backend); }
 };
 
 }  // namespace kelpo

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/file_io.h"
+#include "base/safe_file.h"
 #include "platform/key_names.h"
 #include "platform/screenshot.h"
 #include "platform/vga_defaults.h"
@@ -91,6 +91,8 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::start(int scale, std::string& error) {
     if (scale < 1) scale = 1;
+    // SIGINT and SIGTERM are the program's own: it leaves through its shutdown.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
@@ -130,6 +132,12 @@ bool SdlBackend::start(int scale, std::string& error) {
     platform_.backend = this;
     platform_.pump = [](void* b) { static_cast<SdlBackend*>(b)->pumpEvents(5); };
     platform_.quitRequested = [](void* b) { return static_cast<SdlBackend*>(b)->quit_; };
+    platform_.closeRequested = [](void* b) {
+        auto* self = static_cast<SdlBackend*>(b);
+        const bool asked = self->closeRequest_;
+        self->closeRequest_ = false;
+        return asked;
+    };
     presentIfDue(true);
     return true;
 }
@@ -183,7 +191,8 @@ void SdlBackend::pollSometimes() {
 void SdlBackend::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
-            quit_ = true;
+            // The close button asks the program's own exit question.
+            closeRequest_ = true;
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -239,6 +248,14 @@ void SdlBackend::keyDown(const SDL_KeyboardEvent& k) {
     if (mod & KMOD_SHIFT) mods |= MOD_SHIFT;
     if (mod & KMOD_CTRL) mods |= MOD_CTRL;
     if (mod & KMOD_LALT) mods |= MOD_ALT;
+    if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
+        // Alt+Enter: full screen and back, as the DOS emulators do; no key for the program.
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        suppressText_ = true;
+        video_.dirty_ = true;
+        return;
+    }
     if (sym >= SDLK_F1 && sym <= SDLK_F12) {
         pushKey(functionKeyCode(int(sym - SDLK_F1) + 1, mods));
         return;
@@ -410,7 +427,7 @@ bool SdlBackend::screenshot(const std::string& path) {
     lastPresent_ = SDL_GetTicks64();
     if (rc != 0) return false;
     std::vector<uint8_t> bytes;
-    return encodePng(image, bytes) && writeFileReplacing(path, bytes);
+    return encodePng(image, bytes) && replaceFile(path, bytes).ok();
 }
 
 std::unique_ptr<Backend> makeSdlPlatform(int scale, std::string* error) {

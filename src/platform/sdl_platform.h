@@ -18,7 +18,7 @@ class SdlVideo final : public Video {
   public:
     SdlVideo();
     uint8_t* pixels() override { return pixels_.data(); }
-    std::array<PaletteEntry, 16>& palette() override { return palette_; }
+    std::array<Rgb, 16>& palette() override { return palette_; }
     void markDirty() override { dirty_ = true; }
     void setMode(bool graphics) override;
 
@@ -26,7 +26,7 @@ class SdlVideo final : public Video {
 
   private:
     std::vector<uint8_t> pixels_;
-    std::array<PaletteEntry, 16> palette_;
+    std::array<Rgb, 16> palette_;
 };
 
 class SdlSpeaker final : public Speaker {
@@ -93,6 +93,7 @@ class SdlBackend final : public Backend, public Keyboard, public Mouse {
     int pressLatch_ = 0;  // buttons pressed since the last read, so a quick click is never lost
     bool suppressText_ = false;
     bool quit_ = false;
+    bool closeRequest_ = false;
     bool sdlStarted_ = false;
     Platform platform_;
 };

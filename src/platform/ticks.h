@@ -25,15 +25,31 @@ class SteadyTicks final : public Ticks {
     int64_t originNs_;
 };
 
-// Time that moves only when told to: tests and scripted runs.
+// Time that moves only when told to: tests and scripted runs. With a read rate set, every
+// readsPerTick-th reading of the clock also moves it one tick, so that a program that only
+// thinks (a timed search, which reads the clock as it goes) still sees its time run out, and
+// a scripted run stays the same from run to run.
 class VirtualTicks final : public Ticks {
   public:
-    int32_t now() override { return value_; }
+    int32_t now() override {
+        if (readsPerTick_ > 0 && ++reads_ >= readsPerTick_) {
+            reads_ = 0;
+            ++value_;
+        }
+        return value_;
+    }
     void advance(int32_t ticks) { value_ += ticks; }
     void set(int32_t ticks) { value_ = ticks; }
+    // 0 (the default): reading the clock never moves it.
+    void setReadsPerTick(int32_t reads) {
+        readsPerTick_ = reads;
+        reads_ = 0;
+    }
 
   private:
     int32_t value_ = 0;
+    int32_t readsPerTick_ = 0;
+    int32_t reads_ = 0;
 };
 
 }  // namespace kelpo

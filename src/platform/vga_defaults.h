@@ -8,7 +8,7 @@
 
 namespace kelpo {
 
-constexpr std::array<PaletteEntry, 16> VGA_DEFAULT_PALETTE = {{
+constexpr std::array<Rgb, 16> VGA_DEFAULT_PALETTE = {{
     {0, 0, 0},
     {0, 0, 42},
     {0, 42, 0},

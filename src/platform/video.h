@@ -9,9 +9,11 @@ namespace kelpo {
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;
 
-struct PaletteEntry {
-    uint8_t r, g, b;  // 0..63, as the DAC takes them
-    bool operator==(const PaletteEntry&) const = default;
+// One colour of a palette. The display's palette holds 6-bit components (0..63), as the DAC
+// took them; the program's own colours and PCX headers hold 8 bits.
+struct Rgb {
+    uint8_t r, g, b;
+    bool operator==(const Rgb&) const = default;
 };
 
 class Video {
@@ -19,7 +21,7 @@ class Video {
     virtual ~Video() = default;
     // Colour indices 0..15, row-major, SCREEN_WIDTH x SCREEN_HEIGHT.
     virtual uint8_t* pixels() = 0;
-    virtual std::array<PaletteEntry, 16>& palette() = 0;
+    virtual std::array<Rgb, 16>& palette() = 0;  // 6-bit components
     // The pixels or the palette changed; a backend shows them at its next poll.
     virtual void markDirty() = 0;
     // Graphics mode on (true) or back to text (false).

@@ -50,14 +50,13 @@ void drawText(Screen& s, const char* text, int16_t x, int16_t y, int16_t align, 
         tx = int16_t(x - (w - 1));
     }
 
-    hideMouse(s);
+    const PointerHidden hidden(s);
     if (hasField) fillRect(s, fx, int16_t(y - 7), int16_t(fx + limit - 1), y, background);
     for (int i = 0; i < taken; ++i) {
         const uint8_t c = uint8_t(text[i]);
         drawGlyph(s, c, tx, y - 7, colour);
         tx = int16_t(tx + fontGlyphs[c][0]);
     }
-    showMouse(s);
 }
 
 }  // namespace kelpo

@@ -27,7 +27,7 @@ void drawButton(Screen& s, int16_t state, int16_t x1, int16_t y1, int16_t x2, in
         fillRect(s, int16_t(ax), int16_t(ay), int16_t(bx), int16_t(by), colour);
     };
 
-    hideMouse(s);
+    const PointerHidden hidden(s);
     if (!(f & 4)) line(x1 + 1, y1 + 1, x2 - 1, y2 - 1, face);
     if (f & 2) {
         line(x1, y1, x2 - 1, y1, light);
@@ -54,10 +54,9 @@ void drawButton(Screen& s, int16_t state, int16_t x1, int16_t y1, int16_t x2, in
         else if (align == 2)
             drawText(s, text, int16_t(x2 + o - 6), base, 2, label, -1);
     }
-    showMouse(s);
 }
 
-int16_t pollInput(Screen& s, HotZone* table, int16_t modeMask, int16_t page, int16_t serialPort,
+int16_t pollInput(Screen& s, HotZone* table, ScreenMode mode, int16_t page, int16_t serialPort,
                   int16_t& eventSource) {
     eventSource = 0;
     int16_t result = 0, help = 0;
@@ -77,7 +76,7 @@ int16_t pollInput(Screen& s, HotZone* table, int16_t modeMask, int16_t page, int
     }
 
     for (HotZone* z = table; z->x1 != ZONE_END; ++z) {
-        if (!(z->modes & modeMask)) continue;
+        if (!liveIn(z->modes, mode)) continue;
         if (z->page != 0 && z->page != page) continue;
         int16_t look = z->style;
         // Without a mouse the position is (-1, -1), which must not reach the key-only rows.

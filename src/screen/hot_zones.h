@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "screen/screen.h"
+#include "screen/screen_mode.h"
 
 namespace kelpo {
 
@@ -13,7 +14,7 @@ constexpr int16_t ZONE_END = -10;  // x1 of the row that ends a table
 struct HotZone {
     int16_t x1, y1, x2, y2;  // inclusive; all -1 for a row reached only by its key
     int16_t colours;         // low byte face, high byte light edge
-    int16_t modes;           // screen modes in which the row is live
+    ModeSet modes;           // screen modes in which the row is live
     int16_t page;            // 0 every menu page, else only that page
     int16_t key;             // -1 none
     int16_t command;         // 0 does nothing
@@ -34,7 +35,7 @@ class HelpHandler {
 // One pass over a table: returns the command of the row clicked or whose key came, or 0.
 // eventSource: the key code, -1 after a click, -2 when the serial link was read, else 0.
 // serialPort 0 reads no link; 1 and 2 read COM1 and COM2 when no key or modifier came.
-int16_t pollInput(Screen& s, HotZone* table, int16_t modeMask, int16_t page, int16_t serialPort,
+int16_t pollInput(Screen& s, HotZone* table, ScreenMode mode, int16_t page, int16_t serialPort,
                   int16_t& eventSource);
 
 // The next pass redraws every live button.

@@ -36,6 +36,18 @@ int16_t readKey(Screen& s, int16_t wait);
 void mouseReset(Screen& s);
 void showMouse(Screen& s);
 void hideMouse(Screen& s);
+
+// The pointer hidden while a routine draws, shown again when it ends; hiding and showing nest.
+class PointerHidden {
+  public:
+    explicit PointerHidden(Screen& s) : s_(s) { hideMouse(s_); }
+    ~PointerHidden() { showMouse(s_); }
+    PointerHidden(const PointerHidden&) = delete;
+    PointerHidden& operator=(const PointerHidden&) = delete;
+
+  private:
+    Screen& s_;
+};
 // Buttons: bit 0 left, bit 1 right, bit 2 middle. Without a mouse: 0 and position (-1, -1).
 void mouseState(Screen& s, int16_t& buttons, int16_t& x, int16_t& y);
 

@@ -3,63 +3,16 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/byte_fields.h"
+#include "base/safe_file.h"
 #include "platform/file_io.h"
+#include "screen/input_devices.h"
 
 namespace kelpo {
 
 namespace {
 
-constexpr int BYTES_PER_ROW = SCREEN_WIDTH / 8;  // of one plane
-constexpr int64_t PLANE_BYTES = int64_t(BYTES_PER_ROW) * SCREEN_HEIGHT;
 constexpr size_t MAX_PICTURE_FILE = size_t(64) << 20;
-
-int16_t s16(std::span<const uint8_t> b, size_t at) {
-    return int16_t(b[at] | (b[at + 1] << 8));
-}
-uint16_t u16(std::span<const uint8_t> b, size_t at) {
-    return uint16_t(b[at] | (b[at + 1] << 8));
-}
-void put16(uint8_t* b, int value) {
-    b[0] = uint8_t(value & 0xFF);
-    b[1] = uint8_t((value >> 8) & 0xFF);
-}
-
-// Plane-wise access to the screen, as the VGA's planes held it: byte `offset` of a plane covers
-// pixels 8 * (offset mod 80) .. +7 of row offset / 80, the leftmost in bit 7. Beyond the visible
-// rows the memory reads as 0.
-uint8_t readPlaneByte(const uint8_t* pixels, int plane, int64_t offset) {
-    if (offset < 0 || offset >= PLANE_BYTES) return 0;
-    const uint8_t* p = pixels + offset * 8;
-    uint8_t b = 0;
-    for (int bit = 0; bit < 8; ++bit) b = uint8_t((b << 1) | ((p[bit] >> plane) & 1));
-    return b;
-}
-
-void writePlaneByte(uint8_t* pixels, int plane, int row, int column, uint8_t value) {
-    uint8_t* p = pixels + (size_t(row) * BYTES_PER_ROW + size_t(column)) * 8;
-    const uint8_t mask = uint8_t(1 << plane);
-    for (int bit = 0; bit < 8; ++bit) {
-        if (value & (0x80 >> bit))
-            p[bit] = uint8_t(p[bit] | mask);
-        else
-            p[bit] = uint8_t(p[bit] & ~mask);
-    }
-}
-
-class PointerHidden {
-  public:
-    explicit PointerHidden(PointerHider* p) : p_(p) {
-        if (p_) p_->hideMouse();
-    }
-    ~PointerHidden() {
-        if (p_) p_->showMouse();
-    }
-    PointerHidden(const PointerHidden&) = delete;
-    PointerHidden& operator=(const PointerHidden&) = delete;
-
-  private:
-    PointerHider* p_;
-};
 
 // Decodes one plane line after another from the run-length data. A line ends once at least
 // bytesPerLine bytes are stored (always after one run at least); what a line stores beyond the
@@ -109,19 +62,19 @@ bool readPcxHeader(std::span<const uint8_t> b, PcxHeader& h) {
     h.version = b[1];
     h.encoding = b[2];
     h.bitsPerPixel = b[3];
-    h.xMin = s16(b, 4);
-    h.yMin = s16(b, 6);
-    h.xMax = s16(b, 8);
-    h.yMax = s16(b, 10);
-    h.horizontalResolution = s16(b, 12);
-    h.verticalResolution = s16(b, 14);
+    h.xMin = readI16(b, 4);
+    h.yMin = readI16(b, 6);
+    h.xMax = readI16(b, 8);
+    h.yMax = readI16(b, 10);
+    h.horizontalResolution = readI16(b, 12);
+    h.verticalResolution = readI16(b, 14);
     std::copy(b.begin() + 16, b.begin() + 64, h.palette.begin());
     h.reserved = b[64];
     h.planes = b[65];
-    h.bytesPerLine = u16(b, 66);
-    h.paletteInfo = s16(b, 68);
-    h.screenWidth = s16(b, 70);
-    h.screenHeight = s16(b, 72);
+    h.bytesPerLine = readU16(b, 66);
+    h.paletteInfo = readI16(b, 68);
+    h.screenWidth = readI16(b, 70);
+    h.screenHeight = readI16(b, 72);
     std::copy(b.begin() + 74, b.begin() + 128, h.filler.begin());
     return true;
 }
@@ -132,19 +85,19 @@ std::array<uint8_t, PCX_HEADER_SIZE> writePcxHeader(const PcxHeader& h) {
     b[1] = h.version;
     b[2] = h.encoding;
     b[3] = h.bitsPerPixel;
-    put16(&b[4], h.xMin);
-    put16(&b[6], h.yMin);
-    put16(&b[8], h.xMax);
-    put16(&b[10], h.yMax);
-    put16(&b[12], h.horizontalResolution);
-    put16(&b[14], h.verticalResolution);
+    writeI16(b, 4, h.xMin);
+    writeI16(b, 6, h.yMin);
+    writeI16(b, 8, h.xMax);
+    writeI16(b, 10, h.yMax);
+    writeI16(b, 12, h.horizontalResolution);
+    writeI16(b, 14, h.verticalResolution);
     std::copy(h.palette.begin(), h.palette.end(), b.begin() + 16);
     b[64] = h.reserved;
     b[65] = h.planes;
-    put16(&b[66], h.bytesPerLine);
-    put16(&b[68], h.paletteInfo);
-    put16(&b[70], h.screenWidth);
-    put16(&b[72], h.screenHeight);
+    writeU16(b, 66, h.bytesPerLine);
+    writeI16(b, 68, h.paletteInfo);
+    writeI16(b, 70, h.screenWidth);
+    writeI16(b, 72, h.screenHeight);
     std::copy(h.filler.begin(), h.filler.end(), b.begin() + 74);
     return b;
 }
@@ -164,14 +117,14 @@ PcxStatus drawPcxImage(Video& video, std::span<const uint8_t> file, int64_t base
         return PcxStatus::Invalid;
     const std::span<const uint8_t> image = file.subspan(size_t(base));
     const int bx = (x + 4) / 8;
-    const int firstColumn = s16(image, 4) >> 3;
-    int lastColumn = s16(image, 8) >> 3;
-    const int firstRow = s16(image, 6) + y;
-    int lastRow = s16(image, 10) + y;
-    if (lastColumn + bx > BYTES_PER_ROW - 1) lastColumn = BYTES_PER_ROW - 1 - bx;
+    const int firstColumn = readI16(image, 4) >> 3;
+    int lastColumn = readI16(image, 8) >> 3;
+    const int firstRow = readI16(image, 6) + y;
+    int lastRow = readI16(image, 10) + y;
+    if (lastColumn + bx > SCREEN_BYTES_PER_ROW - 1) lastColumn = SCREEN_BYTES_PER_ROW - 1 - bx;
     const int n = lastColumn - firstColumn + 1;
     if (lastRow > SCREEN_HEIGHT - 1) lastRow = SCREEN_HEIGHT - 1;
-    const int bytesPerLine = u16(image, 66);
+    const int bytesPerLine = readU16(image, 66);
 
     // A first pass proves that every line is there, so that bad data changes nothing.
     uint8_t line[PCX_LINE_BUFFER];
@@ -191,7 +144,6 @@ PcxStatus drawPcxImage(Video& video, std::span<const uint8_t> file, int64_t base
                               uint8_t(image[18 + 3 * k] >> 2)};
         }
     }
-    uint8_t* pixels = video.pixels();
     LineDecoder decode(file, size_t(base) + PCX_HEADER_SIZE, bytesPerLine);
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int plane = 0; plane < 4; ++plane) {
@@ -199,8 +151,8 @@ PcxStatus drawPcxImage(Video& video, std::span<const uint8_t> file, int64_t base
             if (row < 0) continue;
             for (int i = 0; i < n && i < PCX_LINE_BUFFER; ++i) {
                 const int column = bx + i;
-                if (column >= 0 && column < BYTES_PER_ROW)
-                    writePlaneByte(pixels, plane, row, column, line[i]);
+                if (column >= 0 && column < SCREEN_BYTES_PER_ROW)
+                    writePlaneByte(video, plane, row, column, line[i]);
             }
         }
     }
@@ -220,30 +172,54 @@ int64_t findPicture(std::span<const uint8_t> archive, std::string_view name) {
         for (size_t i = 0; i < len && same; ++i)
             same = lowerAscii(char(archive[at + i])) == lowerAscii(name[i]);
         if (!same) continue;
-        const int32_t offset =
-            int32_t(uint32_t(archive[at + 10]) | uint32_t(archive[at + 11]) << 8 |
-                    uint32_t(archive[at + 12]) << 16 | uint32_t(archive[at + 13]) << 24);
-        return offset;
+        return readI32(archive, at + 10);
     }
     return -1;
 }
 
-PcxStatus showPicture(Video& video, std::string_view name, int x, int y, bool setPalette,
-                      PointerHider* pointer, const std::string& archivePath) {
-    PointerHidden hidden(pointer);
+std::vector<PictureEntry> pictureDirectory(std::span<const uint8_t> archive) {
+    std::vector<PictureEntry> entries;
+    for (int e = 0; e < PICTURE_DIRECTORY_ENTRIES; ++e) {
+        const size_t at = size_t(e) * PICTURE_ENTRY_SIZE;
+        if (at + PICTURE_ENTRY_SIZE > archive.size()) break;
+        size_t len = 0;
+        while (len < PICTURE_NAME_SIZE && archive[at + len] != 0) ++len;
+        if (len == 0) break;
+        const int32_t offset =
+            int32_t(uint32_t(archive[at + 10]) | uint32_t(archive[at + 11]) << 8 |
+                    uint32_t(archive[at + 12]) << 16 | uint32_t(archive[at + 13]) << 24);
+        entries.push_back({std::string(reinterpret_cast<const char*>(&archive[at]), len), offset});
+    }
+    return entries;
+}
+
+PcxPalette standardPcxPalette() {
+    PcxPalette p{};
+    for (size_t k = 0; k < 16; ++k) {
+        p[3 * k] = standardPalette[k].r;
+        p[3 * k + 1] = standardPalette[k].g;
+        p[3 * k + 2] = standardPalette[k].b;
+    }
+    return p;
+}
+
+PcxStatus showPicture(Screen& s, std::string_view name, int x, int y, bool setPalette,
+                      const std::string& archivePath) {
+    if (!s.video) return PcxStatus::Missing;
+    const PointerHidden hidden(s);
     std::vector<uint8_t> archive;
     if (!readWholeFile(archivePath, archive, MAX_PICTURE_FILE)) return PcxStatus::Missing;
     const int64_t offset = findPicture(archive, name);
     if (offset == -1) return PcxStatus::Missing;
-    return drawPcxImage(video, archive, offset, x, y, setPalette);
+    return drawPcxImage(*s.video, archive, offset, x, y, setPalette);
 }
 
-PcxStatus showPcxFile(Video& video, const std::string& path, int x, int y, bool setPalette,
-                      PointerHider* pointer) {
-    PointerHidden hidden(pointer);
+PcxStatus showPcxFile(Screen& s, const std::string& path, int x, int y, bool setPalette) {
+    if (!s.video) return PcxStatus::Missing;
+    const PointerHidden hidden(s);
     std::vector<uint8_t> file;
     if (!readWholeFile(path, file, MAX_PICTURE_FILE)) return PcxStatus::Missing;
-    return drawPcxImage(video, file, 0, x, y, setPalette);
+    return drawPcxImage(*s.video, file, 0, x, y, setPalette);
 }
 
 std::vector<uint8_t> encodePcx(Video& video, int x1, int y1, int x2, int y2,
@@ -255,14 +231,17 @@ std::vector<uint8_t> encodePcx(Video& video, int x1, int y1, int x2, int y2,
     const auto head = writePcxHeader(header);
     out.assign(head.begin(), head.end());
     const int b = header.bytesPerLine;
-    const uint8_t* pixels = video.pixels();
     uint8_t line[PCX_LINE_BUFFER + 2];
     for (int row = y1; row <= y2; ++row) {
         for (int plane = 0; plane < 4; ++plane) {
             // The line may reach past the row's last byte; like the planes, it then goes on into
             // the next row.
-            const int64_t start = int64_t(row) * BYTES_PER_ROW + x1 / 8;
-            for (int i = 0; i < b; ++i) line[i] = readPlaneByte(pixels, plane, start + i);
+            const int start = row * SCREEN_BYTES_PER_ROW + x1 / 8;
+            for (int i = 0; i < b; ++i) {
+                const int at = start + i;
+                line[i] = readPlaneByte(video, plane, at / SCREEN_BYTES_PER_ROW,
+                                        at % SCREEN_BYTES_PER_ROW);
+            }
             for (int i = 0; i < b;) {
                 int run = 1;
                 while (run < 63 && i + run < b && line[i + run] == line[i]) ++run;
@@ -275,12 +254,13 @@ std::vector<uint8_t> encodePcx(Video& video, int x1, int y1, int x2, int y2,
     return out;
 }
 
-bool savePcx(Video& video, const std::string& path, int x1, int y1, int x2, int y2,
-             const PcxPalette& palette, PointerHider* pointer) {
-    PointerHidden hidden(pointer);
-    const std::vector<uint8_t> bytes = encodePcx(video, x1, y1, x2, y2, palette);
+bool savePcx(Screen& s, const std::string& path, int x1, int y1, int x2, int y2,
+             const PcxPalette& palette) {
+    if (!s.video) return false;
+    const PointerHidden hidden(s);
+    const std::vector<uint8_t> bytes = encodePcx(*s.video, x1, y1, x2, y2, palette);
     if (bytes.empty()) return false;
-    return writeFileReplacing(path, bytes);
+    return replaceFile(path, bytes).ok();
 }
 
 bool buildPictureArchive(std::span<const NamedPicture> pictures, std::vector<uint8_t>& out,

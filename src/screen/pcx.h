@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/video.h"
+#include "screen/screen.h"
 
 namespace kelpo {
 
@@ -22,6 +23,9 @@ constexpr int PCX_LINE_BUFFER = 80;             // one plane line of the screen
 
 // 16 x (red, green, blue), 8 bits each, as a PCX header stores them.
 using PcxPalette = std::array<uint8_t, 48>;
+
+// The program's sixteen colours as a picture header stores them.
+PcxPalette standardPcxPalette();
 
 struct PcxHeader {
     uint8_t manufacturer = 10;
@@ -45,15 +49,6 @@ std::array<uint8_t, PCX_HEADER_SIZE> writePcxHeader(const PcxHeader& header);
 // The header the encoder writes for a rectangle.
 PcxHeader pcxHeaderFor(int x1, int y1, int x2, int y2, const PcxPalette& palette);
 
-// Drawing hides the mouse pointer first and shows it again afterwards; the screen's nesting
-// pointer control stands behind this.
-class PointerHider {
-  public:
-    virtual ~PointerHider() = default;
-    virtual void hideMouse() = 0;
-    virtual void showMouse() = 0;
-};
-
 enum class PcxStatus {
     Drawn,
     Missing,  // no archive, no such name, no such file: the screen is unchanged
@@ -70,19 +65,26 @@ PcxStatus drawPcxImage(Video& video, std::span<const uint8_t> file, int64_t base
 // The offset of the named picture in an archive (names compared without regard to case), or -1.
 int64_t findPicture(std::span<const uint8_t> archive, std::string_view name);
 
-PcxStatus showPicture(Video& video, std::string_view name, int x, int y, bool setPalette,
-                      PointerHider* pointer = nullptr,
+struct PictureEntry {
+    std::string name;
+    int64_t offset;
+};
+// The directory of an archive in its order, up to the first empty name or the last entry searched.
+std::vector<PictureEntry> pictureDirectory(std::span<const uint8_t> archive);
+
+// The screen's routines hide the mouse pointer while they read and draw; a screen without
+// video draws nothing (Missing).
+PcxStatus showPicture(Screen& s, std::string_view name, int x, int y, bool setPalette,
                       const std::string& archivePath = PICTURE_ARCHIVE);
-PcxStatus showPcxFile(Video& video, const std::string& path, int x, int y, bool setPalette,
-                      PointerHider* pointer = nullptr);
+PcxStatus showPcxFile(Screen& s, const std::string& path, int x, int y, bool setPalette);
 
 // The PCX image of (x1, y1)-(x2, y2), header palette as given; empty when the rectangle is not
 // ordered or leaves the screen.
 std::vector<uint8_t> encodePcx(Video& video, int x1, int y1, int x2, int y2,
                                const PcxPalette& palette);
 // Writes that image to path, replacing an old file only once the new one is complete.
-bool savePcx(Video& video, const std::string& path, int x1, int y1, int x2, int y2,
-             const PcxPalette& palette, PointerHider* pointer = nullptr);
+bool savePcx(Screen& s, const std::string& path, int x1, int y1, int x2, int y2,
+             const PcxPalette& palette);
 
 struct NamedPicture {
     std::string name;

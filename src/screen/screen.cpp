@@ -34,6 +34,7 @@ Screen Screen::fromPlatform(const Platform& platform) {
     s.com2 = platform.com2;
     s.pump = platform.pump;
     s.backend = platform.backend;
+    s.quitRequested = platform.quitRequested;
     return s;
 }
 
@@ -58,21 +59,21 @@ void loadPalette(Screen& s, const std::array<Rgb, 16>& colours) {
     s.video->markDirty();
 }
 
-uint8_t readPlaneByte(const Screen& s, int plane, int y, int column) {
-    if (!s.video || plane < 0 || plane >= SCREEN_PLANES || y < 0 || y >= SCREEN_HEIGHT ||
-        column < 0 || column >= SCREEN_BYTES_PER_ROW)
+uint8_t readPlaneByte(Video& video, int plane, int y, int column) {
+    if (plane < 0 || plane >= SCREEN_PLANES || y < 0 || y >= SCREEN_HEIGHT || column < 0 ||
+        column >= SCREEN_BYTES_PER_ROW)
         return 0;
-    const uint8_t* p = s.video->pixels() + y * SCREEN_WIDTH + column * 8;
+    const uint8_t* p = video.pixels() + y * SCREEN_WIDTH + column * 8;
     uint8_t bits = 0;
     for (int i = 0; i < 8; ++i) bits = uint8_t(bits << 1 | ((p[i] >> plane) & 1));
     return bits;
 }
 
-void writePlaneByte(Screen& s, int plane, int y, int column, uint8_t bits) {
-    if (!s.video || plane < 0 || plane >= SCREEN_PLANES || y < 0 || y >= SCREEN_HEIGHT ||
-        column < 0 || column >= SCREEN_BYTES_PER_ROW)
+void writePlaneByte(Video& video, int plane, int y, int column, uint8_t bits) {
+    if (plane < 0 || plane >= SCREEN_PLANES || y < 0 || y >= SCREEN_HEIGHT || column < 0 ||
+        column >= SCREEN_BYTES_PER_ROW)
         return;
-    uint8_t* p = s.video->pixels() + y * SCREEN_WIDTH + column * 8;
+    uint8_t* p = video.pixels() + y * SCREEN_WIDTH + column * 8;
     const uint8_t planeBit = uint8_t(1 << plane);
     for (int i = 0; i < 8; ++i) {
         if (bits & (0x80 >> i))
@@ -80,7 +81,6 @@ void writePlaneByte(Screen& s, int plane, int y, int column, uint8_t bits) {
         else
             p[i] &= uint8_t(~planeBit);
     }
-    s.video->markDirty();
 }
 
 int pixelAt(const Screen& s, int x, int y) {

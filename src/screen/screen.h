@@ -22,6 +22,8 @@ struct Screen {
     SerialPort* com2 = nullptr;
     void (*pump)(void* backend) = nullptr;
     void* backend = nullptr;
+    // True once the window was closed or a script ended: a dialog waiting for an answer gives up.
+    bool (*quitRequested)(void* backend) = nullptr;
     HelpHandler* help = nullptr;  // right clicks on buttons go here; none waits for the release
 
     bool mousePresent = false;
@@ -30,12 +32,12 @@ struct Screen {
     static Screen fromPlatform(const Platform& platform);
 };
 
+inline bool quitting(const Screen& s) {
+    return s.quitRequested && s.quitRequested(s.backend);
+}
+
 constexpr int SCREEN_BYTES_PER_ROW = 80;  // per plane
 constexpr int SCREEN_PLANES = 4;
-
-struct Rgb {
-    uint8_t r, g, b;
-};
 
 // The program's sixteen colours, 8 bits per component.
 extern const std::array<Rgb, 16> standardPalette;
@@ -48,9 +50,10 @@ void loadPalette(Screen& s, const std::array<Rgb, 16>& colours);
 // Plane-wise access, the layout saved blocks and PCX pictures copy: byte `column` (0..79) of row
 // y holds pixels 8 * column .. 8 * column + 7, the leftmost in bit 7; plane p is bit p of the
 // colour index. Outside the screen a read gives 0 and a write does nothing.
-uint8_t readPlaneByte(const Screen& s, int plane, int y, int column);
-// Writes all eight pixels' bit of one plane, leaving the other planes alone.
-void writePlaneByte(Screen& s, int plane, int y, int column, uint8_t bits);
+uint8_t readPlaneByte(Video& video, int plane, int y, int column);
+// Writes all eight pixels' bit of one plane, leaving the other planes alone; the caller marks
+// the screen dirty once it has written its bytes.
+void writePlaneByte(Video& video, int plane, int y, int column, uint8_t bits);
 
 void fillRect(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour);
 void putPixel(Screen& s, int16_t x, int16_t y, int16_t colour);

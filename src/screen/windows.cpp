@@ -6,7 +6,6 @@
 
 #include "screen/input_devices.h"
 #include "screen/pcx.h"
-#include "screen/screen_pointer.h"
 
 namespace kelpo {
 
@@ -71,32 +70,43 @@ BlockHandle saveBlock(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2)
     block->rightColumn = int16_t(right);
     block->bottom = int16_t(bottom);
 
-    hideMouse(s);
+    if (!s.video) return block;  // no screen: the block holds zeros
+    const PointerHidden hidden(s);
     size_t i = 0;
     for (int plane = SCREEN_PLANES - 1; plane >= 0; --plane)
         for (int y = top; y <= bottom; ++y)
-            for (int c = right; c >= left; --c) block->bytes[i++] = readPlaneByte(s, plane, y, c);
-    showMouse(s);
+            for (int c = right; c >= left; --c)
+                block->bytes[i++] = readPlaneByte(*s.video, plane, y, c);
+    return block;
+}
+
+BlockHandle reserveBlockMemory(int32_t paragraphs) {
+    if (memoryLimit >= 0 && memoryInUse + paragraphs > memoryLimit) return nullptr;
+    BlockHandle block(new (std::nothrow) SavedBlock);
+    if (!block) return nullptr;
+    block->paragraphs = paragraphs;
+    block->bottom = -1;  // no rows: restoring it writes nothing
+    memoryInUse += paragraphs;
     return block;
 }
 
 void restoreBlock(Screen& s, BlockHandle handle) {
-    if (!handle) return;
+    if (!handle || !s.video) return;
     const SavedBlock& b = *handle;
-    hideMouse(s);
+    const PointerHidden hidden(s);
     size_t i = 0;
     for (int plane = SCREEN_PLANES - 1; plane >= 0; --plane)
         for (int y = b.top; y <= b.bottom; ++y)
             for (int c = b.rightColumn; c >= b.leftColumn; --c)
-                writePlaneByte(s, plane, y, c, b.bytes[i++]);
-    showMouse(s);
+                writePlaneByte(*s.video, plane, y, c, b.bytes[i++]);
+    s.video->markDirty();
 }
 
 BlockHandle openWindow(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t light,
                        int16_t frame, int16_t face, int16_t shadow) {
     BlockHandle block = saveBlock(s, x1, y1, int16_t(x2 + shadow), int16_t(y2 + shadow));
     if (!block) return nullptr;
-    hideMouse(s);
+    const PointerHidden hidden(s);
     drawEdge(s, x1, y1, x2, y2, light);
     // Frame band.
     line(s, x1 + 1, y1 + 1, x2 - 1, y1 + 2, frame);
@@ -110,7 +120,6 @@ BlockHandle openWindow(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2
     line(s, x2 - 4, y1 + 4, x2 - 4, y2 - 4, light);
     line(s, x1 + 5, y1 + 4, x2 - 5, y2 - 4, face);
     drawShadow(s, x1, y1, x2, y2, shadow);
-    showMouse(s);
     return block;
 }
 
@@ -118,7 +127,7 @@ BlockHandle openSplitWindow(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16
                             int16_t light, int16_t frame, int16_t face, int16_t shadow) {
     BlockHandle block = saveBlock(s, x1, y1, int16_t(x2 + shadow), int16_t(y2 + shadow));
     if (!block) return nullptr;
-    hideMouse(s);
+    const PointerHidden hidden(s);
     drawEdge(s, x1, y1, x2, y2, light);
     // Frame bands: top, between the panes, bottom, left, and the button band on the right.
     line(s, x1 + 1, y1 + 1, x2 - 1, y1 + 2, frame);
@@ -140,7 +149,6 @@ BlockHandle openSplitWindow(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16
     line(s, x1 + 5, y1 + 4, x2 - 23, y2 - 30, face);
     line(s, x1 + 5, y2 - 15, x2 - 23, y2 - 4, face);
     drawShadow(s, x1, y1, x2, y2, shadow);
-    showMouse(s);
     return block;
 }
 
@@ -150,15 +158,11 @@ void closeWindow(Screen& s, BlockHandle handle) {
 
 bool saveToSwapFile(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                     const std::string& path) {
-    if (!s.video) return false;
-    ScreenPointer pointer(s);
-    return savePcx(*s.video, path, x1, y1, x2, y2, standardPcxPalette(), &pointer);
+    return savePcx(s, path, x1, y1, x2, y2, standardPcxPalette());
 }
 
 bool loadFromSwapFile(Screen& s, int16_t x, int16_t y, const std::string& path) {
-    if (!s.video) return false;
-    ScreenPointer pointer(s);
-    return showPcxFile(*s.video, path, x, y, false, &pointer) == PcxStatus::Drawn;
+    return showPcxFile(s, path, x, y, false) == PcxStatus::Drawn;
 }
 
 void deleteSwapFile(const std::string& path) {

@@ -31,6 +31,9 @@ int32_t blockMemoryInUse();
 
 // Corners in any order. The rectangle is kept to the screen.
 BlockHandle saveBlock(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// Block memory taken for something other than a screen area (a dialog's list), given back when
+// the handle goes; null when the budget has no room for it.
+BlockHandle reserveBlockMemory(int32_t paragraphs);
 // Puts the bytes back where they came from and frees the block; a null handle does nothing.
 void restoreBlock(Screen& s, BlockHandle handle);
 

@@ -3,15 +3,11 @@
 
 #include <array>
 
+#include "base/command_codes.h"
 #include "screen/hot_zones.h"
+#include "screen/screen_mode.h"
 
 namespace kelpo {
-
-// Screen modes as bits of a zone's mode set.
-namespace modes {
-constexpr int16_t BOARD = 1, RECORD = 2, SETUP = 4, DATABASE = 8, SPARE = 16, ANALYSIS = 32;
-constexpr int16_t ALL = 63;
-}  // namespace modes
 
 constexpr int MAIN_ZONE_ROWS = 301;
 

@@ -1,8 +1,6 @@
 #include "search/analysis.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 
 #include "board/legality.h"
 #include "board/move.h"
@@ -14,28 +12,18 @@ namespace kelpo {
 
 namespace {
 
-// The texts one square shows: a mark, a value and a reply.
-struct SquareTexts {
-    char mark[4] = " ";
-    char value[12] = " ";
-    int reply = -2;
-
-    void blank() {
-        std::strcpy(mark, " ");
-        std::strcpy(value, " ");
-        reply = -2;
-    }
+// What one square shows.
+struct SquareTexts : SquareNote {
+    void blank() { *this = SquareTexts{}; }
     void exact(int v, int r) {
-        mark[0] = char(EXACT_MARK);
-        mark[1] = 0;
-        std::snprintf(value, sizeof value, "%+d", v);
+        kind = Kind::Exact;
+        value = v;
         reply = r;
     }
-    void depthMark(int depth, int v, int r) {
-        mark[0] = char(depth < 10 ? '0' + depth : 198 + depth);
-        mark[1] = char(DEGREE_MARK);
-        mark[2] = 0;
-        std::snprintf(value, sizeof value, "%+d", v);
+    void depthMark(int d, int v, int r) {
+        kind = Kind::Depth;
+        depth = d;
+        value = v;
         reply = r;
     }
 };
@@ -58,7 +46,7 @@ class Driver {
     bool stopped() const { return clock_.stopRequest() != 0; }
     void annotate(Square s, const SquareTexts& t) {
         const int v = applySymmetry(view_.orientation(), s);
-        view_.annotateSquare(t.mark, t.value, v / 8, v % 8, colour_, t.reply);
+        view_.annotateSquare(t, v / 8, v % 8, colour_);
     }
     void cursorTo(Square s) {
         const int v = applySymmetry(view_.orientation(), s);
@@ -257,18 +245,17 @@ void Driver::winLossDraw() {
             -searchEndgameRoot(ctx_, child, scratch, ctx_.replyHints[c], r, -1, all ? 1 : -best_);
         int shown = shownReply(ctx_.replyHints[c], r);
         if (v < 0) {
-            std::snprintf(t.value, sizeof t.value, "perde%c", char(THIN_SPACE));
+            t.kind = SquareNote::Kind::Loss;
             child.value = int16_t(child.value + 20000);
         } else if (v > 0) {
-            std::snprintf(t.value, sizeof t.value, "vince%c", char(THIN_SPACE));
+            t.kind = SquareNote::Kind::Win;
             child.value = int16_t(child.value + 10000);
             r = -2;
             shown = -2;
         } else {
             child.value = int16_t(child.value + 15000);
             if (best_ < 0 || all) {
-                std::snprintf(t.value, sizeof t.value, "pari%c%c", char(THIN_SPACE),
-                              char(THIN_SPACE));
+                t.kind = SquareNote::Kind::Draw;
             } else {
                 r = -2;
                 shown = -2;

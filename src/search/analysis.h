@@ -20,9 +20,6 @@ enum class AnalysisMode : int {
     TimedMove = 7,
 };
 
-constexpr uint8_t EXACT_MARK = 0xB8;
-constexpr uint8_t DEGREE_MARK = 0xF8;
-constexpr uint8_t THIN_SPACE = 0x89;
 constexpr int ANALYSIS_START_VALUE = -29999;
 
 // records: the analysed position first, then the records that receive the children and serve

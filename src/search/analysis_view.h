@@ -1,20 +1,37 @@
-// The drawing steps of an analysis: the window with the "Esc" key cap, the cursor, the texts on
-// each square, the activity indicator. The screen brings the real one; the tools use NullView.
+// The drawing steps of an analysis: the window with the "Esc" key cap, the cursor, what each
+// square shows, the activity indicator. The search says what a square shows; the view chooses
+// the words and marks. The screen brings the real one; the tools use NullAnalysisView.
 #pragma once
 
 #include <cstdint>
 
 namespace kelpo {
 
-// What openAnalysisWindow draws: the window, the "Esc" key cap a click on which stops the
+// Where openAnalysisWindow draws: the window, the "Esc" key cap a click on which stops the
 // search (the clock polls the same rectangle), and the line beside it.
 struct AnalysisWindowLayout {
     static constexpr int X1 = 180, Y1 = 400, X2 = 500, Y2 = 434;
     static constexpr int FRAME = 15, FILL = 7, BORDER = 7, SHADOW = 5;
     static constexpr int KEY_X1 = 200, KEY_X2 = 247, KEY_BASE_Y = 426, KEY_COLOURS = 0x0C04;
-    static constexpr const char* KEY_LABEL = "Esc";
     static constexpr int TEXT_X = 260, TEXT_Y = 421;
-    static constexpr const char* TEXT = "per interrompere la Valutazione";
+};
+
+// What one square shows after its move was searched.
+struct SquareNote {
+    enum class Kind : uint8_t {
+        Blank,  // nothing
+        Exact,  // an exact disc margin: the exact mark and the value
+        Depth,  // a midgame value: the depth it was searched to and the value
+        Loss,   // proved lost, won or drawn: the word alone
+        Win,
+        Draw
+    };
+    Kind kind = Kind::Blank;
+    int depth = 0;
+    int value = 0;
+    int reply = -2;  // a square, -1 pass, -2 blank
+
+    bool operator==(const SquareNote&) const = default;
 };
 
 class AnalysisView {
@@ -33,9 +50,8 @@ class AnalysisView {
     virtual int orientation() const = 0;
     virtual void setDisplayCell(int viewCell, uint8_t content) = 0;
     virtual void moveCursor(int viewRow, int viewColumn) = 0;
-    // mark and value are font byte strings; reply is a square, -1 pass, -2 blank.
-    virtual void annotateSquare(const char* mark, const char* value, int viewRow, int viewColumn,
-                                int colour, int reply) = 0;
+    virtual void annotateSquare(const SquareNote& note, int viewRow, int viewColumn,
+                                int colour) = 0;
 };
 
 class NullAnalysisView final : public AnalysisView {
@@ -47,7 +63,7 @@ class NullAnalysisView final : public AnalysisView {
     int orientation() const override { return 1; }
     void setDisplayCell(int, uint8_t) override {}
     void moveCursor(int, int) override {}
-    void annotateSquare(const char*, const char*, int, int, int, int) override {}
+    void annotateSquare(const SquareNote&, int, int, int) override {}
 };
 
 }  // namespace kelpo

@@ -10,6 +10,8 @@
 namespace kelpo {
 namespace {
 
+using enum BrowseCommand;
+
 struct FixtureGame {
     int tournament = 0;
     int black = 0;
@@ -74,7 +76,7 @@ struct RecordingView : DatabaseView {
 class Browser : public ::testing::Test {
   protected:
     void SetUp() override { moves.fill(-1); }
-    int browse(int command, DatabaseFilters filters = {false, false, false},
+    int browse(BrowseCommand command, DatabaseFilters filters = {false, false, false},
                OpeningFilter* opening = nullptr) {
         BrowseTarget target{&start, moves, movesPlayed, blackName, whiteName, notes};
         return db.browse(command, filters, target, view, opening);
@@ -106,13 +108,13 @@ TEST_F(Browser, FromFirstThenNextThenPickListed) {
     EXPECT_EQ(view.lines, range(2, 17));
     EXPECT_EQ(view.stats.games, 40);  // left as FromFirst showed it
 
-    ASSERT_EQ(browse(PickListed + 3), 1);
+    ASSERT_EQ(browse(pickListed(3)), 1);
     EXPECT_EQ(db.currentGame(), 4);
     EXPECT_EQ(view.lines, range(5, 20));
     ASSERT_EQ(browse(NextPage), 1);
     EXPECT_EQ(db.currentGame(), 20);
-    EXPECT_EQ(browse(PickListed + 17), 0);  // past the shown list
-    EXPECT_EQ(browse(3), 0);                // not a command
+    EXPECT_EQ(browse(pickListed(17)), 0);    // past the shown list
+    EXPECT_EQ(browse(BrowseCommand(3)), 0);  // not a command
     EXPECT_EQ(db.currentGame(), 20);
 }
 
@@ -274,7 +276,8 @@ TEST_F(Browser, DamagedAndTruncatedFiles) {
     // Cut anywhere, the file still browses without reading outside it.
     for (std::size_t size : {0ul, 3ul, 100ul, std::size_t(DB_GAME_OFFSET) + 67, bytes.size() - 1}) {
         db.open(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(size)));
-        for (int c : {FromFirst, Next, Previous, Last, FromCurrent}) browse(c, {true, true, true});
+        for (BrowseCommand c : {FromFirst, Next, Previous, Last, FromCurrent})
+            browse(c, {true, true, true});
         EXPECT_LE(db.image().gameCount(), 1);
     }
     db.close();

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "archive/text_diagram.h"
-#include "archive/text_line.h"
 #include "board/position_helpers.h"
 #include "board/symmetry.h"
+#include "screen/text_line.h"
 
 namespace kelpo {
 namespace {
@@ -70,7 +70,8 @@ Position standardStart() {
 TEST(TextDiagram, LayoutOfTheFile) {
     const Position p = standardStart();
     const int16_t moves[] = {37, 43};  // f5 d6
-    const std::string text = formatTextDiagram("Open", "Rossi", "", p, moves, Identity);
+    const std::string text =
+        formatTextDiagram("Open", "Rossi", "", p, moves, int(Symmetry::Identity));
     const std::string border = "*----+----+----+----+----+----+----+----*\r\n";
     const std::string divider = "|----+----+----+----+----+----+----+----|\r\n";
     const std::string dots = "|  . |  . |  . |  . |  . |  . |  . |  . |\r\n";
@@ -91,7 +92,7 @@ TEST(TextDiagram, CellsFollowTheView) {
     Position p = standardStart();
     setSquareContent(p, 0, BLACK);             // a1
     const int16_t moves[] = {37, -1, 99, 44};  // f5, two non-moves that are skipped, e6
-    for (int view = Identity; view <= AntiTranspose; ++view) {
+    for (int view = int(Symmetry::Identity); view <= int(Symmetry::AntiTranspose); ++view) {
         const auto cells = diagramCells(p, moves, 5, view);
         EXPECT_EQ(cells[applySymmetry(view, 0)].content, BLACK);
         EXPECT_TRUE(cells[applySymmetry(view, 37)].numbered);
@@ -106,14 +107,16 @@ TEST(TextDiagram, CellsFollowTheView) {
 TEST(TextDiagram, WritesTheFileWhole) {
     const Position p = standardStart();
     const std::string path = testing::TempDir() + "diagram.txt";
-    ASSERT_EQ(writeTextDiagram(path.c_str(), "t", "b", "w", p, {}, Identity), 1);
+    ASSERT_EQ(writeTextDiagram(path.c_str(), "t", "b", "w", p, {}, int(Symmetry::Identity)), 1);
     std::FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     std::string back(4096, 0);
     back.resize(std::fread(back.data(), 1, back.size(), f));
     std::fclose(f);
-    EXPECT_EQ(back, formatTextDiagram("t", "b", "w", p, {}, Identity));
-    EXPECT_EQ(writeTextDiagram("/nonexistent/dir/x.txt", "t", "b", "w", p, {}, Identity), 0);
+    EXPECT_EQ(back, formatTextDiagram("t", "b", "w", p, {}, int(Symmetry::Identity)));
+    EXPECT_EQ(
+        writeTextDiagram("/nonexistent/dir/x.txt", "t", "b", "w", p, {}, int(Symmetry::Identity)),
+        0);
 }
 
 }  // namespace

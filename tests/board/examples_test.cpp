@@ -170,9 +170,9 @@ TEST_F(BoardTest, ResetAndReplay) {
 }
 
 TEST(Symmetry, MapsAndComposes) {
-    EXPECT_EQ(applySymmetry(Transpose, 26), 19);      // c4 -> d3
-    EXPECT_EQ(applySymmetry(HalfTurn, 19), 44);       // d3 -> e6
-    EXPECT_EQ(applySymmetry(AntiTranspose, 19), 37);  // d3 -> f5
+    EXPECT_EQ(applySymmetry(int(Symmetry::Transpose), 26), 19);      // c4 -> d3
+    EXPECT_EQ(applySymmetry(int(Symmetry::HalfTurn), 19), 44);       // d3 -> e6
+    EXPECT_EQ(applySymmetry(int(Symmetry::AntiTranspose), 19), 37);  // d3 -> f5
     EXPECT_EQ(applySymmetry(7, 19), 19);
     for (int a = 1; a <= 4; ++a)
         for (int b = 1; b <= 4; ++b)

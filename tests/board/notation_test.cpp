@@ -26,5 +26,26 @@ TEST(Notation, LongTranscriptIsAGame) {
     EXPECT_EQ(index, 32);
 }
 
+// One ParsedPosition serves text after text: each read starts afresh and says what it read.
+TEST(Notation, ParsedPositionIsReadAgainAndAgain) {
+    ASSERT_EQ(buildAllTables("/nonexistent"), 1);
+    ParsedPosition pos;
+    std::string error;
+    ASSERT_TRUE(parsePosition(" f5d6c3 ", pos, error)) << error;
+    EXPECT_TRUE(pos.fromStart);
+    EXPECT_EQ(pos.index, 3);
+    EXPECT_EQ(pos.moves[2], 18);  // c3
+    EXPECT_EQ(pos.position().emptyCount, 57);
+    const std::string board =
+        std::string(27, '-') + "OX" + std::string(6, '-') + "XO" + std::string(27, '-') + " W";
+    ASSERT_TRUE(parsePosition(board, pos, error)) << error;
+    EXPECT_FALSE(pos.fromStart);
+    EXPECT_EQ(pos.index, 0);
+    EXPECT_EQ(pos.moves[0], -1);
+    EXPECT_EQ(pos.position().sideToMove, WHITE);
+    EXPECT_FALSE(parsePosition("f5f5", pos, error));
+    EXPECT_NE(error.find("illegal move f5"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace kelpo

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <random>
+
+#include "base/child_process.h"
+#include "base/safe_file.h"
 #include "book/book_compaction.h"
 #include "book/book_edit.h"
 #include "book/book_lookup.h"
@@ -42,7 +48,7 @@ class BookCompactionTest : public ScratchDir {
         return out;
     }
     void expectNoLeftovers() {
-        EXPECT_FALSE(std::filesystem::exists(book().string() + ".tmp"));
+        EXPECT_EQ(temporaries(), 0);
         EXPECT_FALSE(std::filesystem::exists(path("K5Albero.Old")));
     }
 };
@@ -119,13 +125,66 @@ TEST_F(BookCompactionTest, AFailureLeavesTheOldBook) {
     ASSERT_EQ(createBookFile(book()), 1);
     add(LEAF, "c6", 1);
     const auto healthy = bytesOf(book());
-    std::filesystem::create_directory(book().string() + ".tmp");
-    EXPECT_NE(compactBook(book()), 0);
+    setRenameCallForTesting([](const char*, const char*) {
+        errno = EXDEV;
+        return -1;
+    });
+    EXPECT_EQ(compactBook(book()), EXDEV);
+    setRenameCallForTesting(nullptr);
     EXPECT_EQ(bytesOf(book()), healthy);
-    std::filesystem::remove(book().string() + ".tmp");
+    expectNoLeftovers();
 
     EXPECT_EQ(compactBook(path("missing.dat")), -1);
     EXPECT_FALSE(std::filesystem::exists(path("missing.dat")));
+}
+
+// Killed at any moment, a compaction leaves the old book or the whole new one, and the next
+// compaction goes through and clears what the killed one left.
+TEST_F(BookCompactionTest, AKilledCompactionLeavesTheOldBookOrTheNew) {
+    // A large book with a hole after every record of a long chain of answers, so that the
+    // compacted book differs from it.
+    MemoryBookStore big = seedBook();
+    constexpr uint32_t CHAIN = 150000;
+    BookNode leaf = nodeAt(big, 11);
+    leaf.firstChild = 51;
+    writeBookNode(big, 11, leaf);
+    for (uint32_t k = 0; k < CHAIN; ++k) {
+        BookNode n;
+        n.move = int16_t(k % 60);
+        n.score = int16_t(k % 7);
+        n.nextSibling = k + 1 < CHAIN ? 51 + 2 * (k + 1) : 0;
+        writeBookNode(big, 51 + 2 * k, n);
+        writeBookNode(big, 52 + 2 * k, BookNode{});
+    }
+    BookNode header = nodeAt(big, 0);
+    header.nextSibling = 51 + 2 * CHAIN;
+    writeBookNode(big, 0, header);
+    MemoryBookStore compacted;
+    ASSERT_EQ(compactBook(big, compacted), CompactionResult::Done);
+    const std::vector<uint8_t>& before = big.bytes();
+    const std::vector<uint8_t>& after = compacted.bytes();
+    ASSERT_NE(before, after);
+
+    const auto start = std::chrono::steady_clock::now();
+    writeBytes(book(), before);
+    ASSERT_EQ(compactBook(book()), 0);
+    const long took = long(std::chrono::duration_cast<std::chrono::microseconds>(
+                               std::chrono::steady_clock::now() - start)
+                               .count());
+    std::mt19937 random(12345);
+    int killed = 0;
+    for (int trial = 0; trial < 12; ++trial) {
+        writeBytes(book(), before);
+        // Most of the time goes into the copy; the write comes at the end of it.
+        killed += test::killDuring([&] { compactBook(book()); },
+                                   took / 2 + long(random() % uint32_t(took * 3 / 4 + 1)));
+        const std::vector<uint8_t> left = bytesOf(book());
+        ASSERT_TRUE(left == before || left == after) << "trial " << trial;
+    }
+    EXPECT_GT(killed, 0);
+    ASSERT_EQ(compactBook(book()), 0);
+    EXPECT_EQ(bytesOf(book()), after);
+    EXPECT_EQ(temporaries(), 0);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST_F(BookFileTest, NewBookIsTheSeed) {
     const auto bytes = bytesOf(book());
     ASSERT_EQ(bytes.size(), 408u);
     EXPECT_EQ(bytes, seedBook().bytes());
-    EXPECT_FALSE(std::filesystem::exists(book().string() + ".tmp"));
+    EXPECT_EQ(temporaries(), 0);
 
     FileBookStore store(book(), FileBookStore::Mode::Read);
     const BookNode header = nodeAt(store, 0);
@@ -54,7 +54,7 @@ TEST_F(BookFileTest, NewBookIsTheSeed) {
     writeBytes(book(), {1, 2, 3});
     EXPECT_EQ(createBookFile(book()), 0);
     EXPECT_EQ(bytesOf(book()), (std::vector<uint8_t>{1, 2, 3}));
-    EXPECT_FALSE(std::filesystem::exists(book().string() + ".tmp"));
+    EXPECT_EQ(temporaries(), 0);
 }
 
 TEST(BookWalkTest, AnswersAfterC4StandTransposed) {

@@ -73,6 +73,13 @@ class ScratchDir : public ::testing::Test {
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
+    // Temporary files left in the folder by a write.
+    int temporaries() const {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir_))
+            n += e.path().extension() == ".tmp";
+        return n;
+    }
     std::filesystem::path dir_;
 };
 

@@ -11,12 +11,12 @@ struct RecordingView final : BookView {
     struct Draw {
         std::string square;
         int side;
-        std::string text;
+        int score;
     };
     std::vector<Draw> draws;
     std::vector<std::pair<std::string, int>> cells;
-    void drawBookScore(Square s, int side, std::string_view text) override {
-        draws.push_back({squareName(s), side, std::string(text)});
+    void drawBookScore(Square s, int side, int score) override {
+        draws.push_back({squareName(s), side, score});
     }
     void setCell(Square s, uint8_t content) override { cells.emplace_back(squareName(s), content); }
 };
@@ -45,13 +45,12 @@ TEST_F(BookLookupTest, BelowTheCutNothingIsPlayedButEverythingIsShown) {
     ASSERT_EQ(view.draws.size(), 3u);
     EXPECT_EQ(view.draws[0].square, "c3");
     EXPECT_EQ(view.draws[0].side, WHITE);
-    EXPECT_EQ(view.draws[0].text, "\xC0\x89  +0");
+    EXPECT_EQ(view.draws[0].score, 0);
     EXPECT_EQ(view.draws[1].square, "e3");
-    EXPECT_EQ(view.draws[1].text, "\xC0\x89 +20");
+    EXPECT_EQ(view.draws[1].score, 20);
     EXPECT_EQ(view.draws[2].square, "c5");
     EXPECT_EQ(view.cells,
               (std::vector<std::pair<std::string, int>>{{"c3", 0x9D}, {"e3", 0x9D}, {"c5", 0x9D}}));
-    EXPECT_EQ(bookScoreText(-128), "\xC0\x89-128");
 }
 
 TEST_F(BookLookupTest, BestScoreWinsAndTheChainBreaksTies) {

@@ -1,9 +1,12 @@
 #include "control/configuration.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <vector>
 
+#include "base/child_process.h"
 #include "board/position_helpers.h"
 #include "control/parking_slot.h"
 #include "game_fixture.h"
@@ -70,7 +73,8 @@ TEST_F(ConfigurationTest, WrittenAndReadBackEqual) {
     std::remove(path.c_str());
     ASSERT_EQ(writeConfiguration(path.c_str(), control, *game, clocks), 1);
     EXPECT_EQ(std::filesystem::file_size(path), std::uintmax_t(CONFIG_SIZE));
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    for (const auto& e : std::filesystem::directory_iterator(testing::TempDir()))
+        EXPECT_NE(e.path().filename().string().rfind(".K5Config.Dat.", 0), 0u) << e.path();
 
     GameControl c2;
     auto g2 = std::make_unique<GameState>();
@@ -203,6 +207,46 @@ TEST_F(ConfigurationTest, DamagedPositions) {
     ClockTimes k2;
     decodeConfiguration(bytes, c2, *g2, k2);
     EXPECT_EQ(std::string(c2.blackName.data()), std::string(19, 'A'));
+}
+
+// A configuration write killed at any moment leaves the old file or the new one.
+TEST_F(ConfigurationTest, AKilledWriteLeavesTheOldFileOrTheNew) {
+    const std::string path = ::testing::TempDir() + "kelpo_killed_K5Config.Dat";
+    play("f5d6c3");
+    const auto first = encodeConfiguration(control, *game, clocks);
+    control.playingLevel = 15;
+    play(FULL_GAME);
+    const auto second = encodeConfiguration(control, *game, clocks);
+    ASSERT_NE(first, second);
+    auto bytesOf = [&] {
+        std::vector<uint8_t> b(CONFIG_SIZE + 1);
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) return std::vector<uint8_t>{};
+        b.resize(std::fread(b.data(), 1, b.size(), f));
+        std::fclose(f);
+        return b;
+    };
+    const std::vector<uint8_t> a(first.begin(), first.end()), b(second.begin(), second.end());
+    std::mt19937 random(777);
+    for (int trial = 0; trial < 20; ++trial) {
+        control.playingLevel = 0;
+        play("f5d6c3");
+        ASSERT_EQ(writeConfiguration(path.c_str(), control, *game, clocks), 1);
+        control.playingLevel = 15;
+        play(FULL_GAME);
+        // The child writes the new settings over and over until it is killed.
+        test::killDuring(
+            [&] {
+                for (;;) writeConfiguration(path.c_str(), control, *game, clocks);
+            },
+            long(random() % 3000));
+        const std::vector<uint8_t> left = bytesOf();
+        ASSERT_TRUE(left == a || left == b) << "trial " << trial << ": " << left.size();
+    }
+    ASSERT_EQ(writeConfiguration(path.c_str(), control, *game, clocks), 1);
+    for (const auto& e : std::filesystem::directory_iterator(::testing::TempDir()))
+        EXPECT_NE(e.path().filename().string().rfind(".kelpo_killed_K5Config.Dat.", 0), 0u);
+    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ TEST_F(GameFileTest, DiagramWrittenAndLoadedBack) {
     play(FULL_GAME);
     const MoveList played = game->moveList;
     const Position start = game->stack[0];
-    for (int view = Identity; view <= AntiTranspose; ++view) {
+    for (int view = int(Symmetry::Identity); view <= int(Symmetry::AntiTranspose); ++view) {
         const std::string text = formatTextDiagram(
             "Torneo", "Rossi", "Bianchi", start, std::span<const int16_t>(played.data(), 60), view);
         readPositionText(bytesOf(text), *game, control);
@@ -45,8 +45,8 @@ TEST_F(GameFileTest, ShiftedNumbersOfAMidgamePosition) {
     MoveList rest;
     rest.fill(-1);
     for (int j = 0; j < 40; ++j) rest[j] = int16_t(mid.empties[j] & SQUARE_MASK);
-    const std::string text =
-        formatTextDiagram("", "", "", mid, std::span<const int16_t>(rest.data(), 40), Identity);
+    const std::string text = formatTextDiagram(
+        "", "", "", mid, std::span<const int16_t>(rest.data(), 40), int(Symmetry::Identity));
     readPositionText(bytesOf(text), *game, control);
     EXPECT_EQ(std::memcmp(game->stack[0].rows, mid.rows, 16), 0);
     EXPECT_EQ(game->stack[0].sideToMove, BLACK);
@@ -140,7 +140,8 @@ TEST_F(GameFileTest, LoadingFromAFile) {
     play("f5d6c3");
     const Position start = game->stack[0];
     const int16_t moves[] = {37, 43, 18};
-    ASSERT_EQ(writeTextDiagram(path.c_str(), "t", "b", "w", start, moves, Identity), 1);
+    ASSERT_EQ(writeTextDiagram(path.c_str(), "t", "b", "w", start, moves, int(Symmetry::Identity)),
+              1);
     newGame(*game);
     clocks.remaining = {5, 6};
     ASSERT_EQ(loadPositionFile(path.c_str(), *game, control, clocks), 1);

@@ -83,9 +83,9 @@ TEST_F(RecordSheetTest, TypingDigits) {
     clearRecordNumber(numbers, start, 2);
     EXPECT_EQ(numbers[2], 0);
     // The cursor skips the squares with discs, in view order, wrapping at the end.
-    EXPECT_EQ(nextRecordCell(start, Identity, 26), 29);
-    EXPECT_EQ(nextRecordCell(start, Identity, 63), 0);
-    EXPECT_EQ(nextRecordCell(start, HalfTurn, 26), 29);
+    EXPECT_EQ(nextRecordCell(start, int(Symmetry::Identity), 26), 29);
+    EXPECT_EQ(nextRecordCell(start, int(Symmetry::Identity), 63), 0);
+    EXPECT_EQ(nextRecordCell(start, int(Symmetry::HalfTurn), 26), 29);
 }
 
 TEST_F(ParkingTest, ParkedGameRetrievedEqual) {
@@ -99,7 +99,7 @@ TEST_F(ParkingTest, ParkedGameRetrievedEqual) {
     const GameControl savedControl = control;
     const ClockTimes savedClocks = clocks;
 
-    EXPECT_EQ(parkingCommand(2371, *game, control, clocks), 0);
+    EXPECT_EQ(parkingCommand(Command(2371), *game, control, clocks), 0);
     ASSERT_EQ(game->parking[0].inUse, 1);
     // The slot survives the file.
     std::array<uint8_t, PARKING_SLOT_SIZE> image{};
@@ -109,7 +109,7 @@ TEST_F(ParkingTest, ParkedGameRetrievedEqual) {
     newGame(*game);
     control = GameControl{};
     clocks = ClockTimes{};
-    EXPECT_EQ(parkingCommand(2372, *game, control, clocks), 0);
+    EXPECT_EQ(parkingCommand(Command(2372), *game, control, clocks), 0);
     EXPECT_EQ(game->parking[0].inUse, 0);
     EXPECT_EQ(game->currentIndex, 7);
     EXPECT_EQ(game->moveList, saved->moveList);
@@ -124,16 +124,17 @@ TEST_F(ParkingTest, ParkedGameRetrievedEqual) {
 TEST_F(ParkingTest, ChoosingTheSlot) {
     play("f5d6");
     for (int i = 0; i < PARKING_SLOTS; ++i)
-        EXPECT_EQ(parkingCommand(2371, *game, control, clocks), i);
-    EXPECT_EQ(parkingCommand(2371, *game, control, clocks), -1);  // all six in use
-    control.screenMode = DatabaseScreen;
-    EXPECT_EQ(parkingCommand(2372, *game, control, clocks), -1);  // retrieved only on the board
-    EXPECT_EQ(parkingCommand(2375, *game, control, clocks), -1);
-    control.screenMode = BoardScreen;
-    EXPECT_EQ(parkingCommand(2372, *game, control, clocks), 5);
-    EXPECT_EQ(parkingCommand(2375, *game, control, clocks), 2);
-    EXPECT_EQ(parkingCommand(2371, *game, control, clocks), 2);
-    EXPECT_EQ(parkingCommand(2379, *game, control, clocks), -1);
+        EXPECT_EQ(parkingCommand(Command(2371), *game, control, clocks), i);
+    EXPECT_EQ(parkingCommand(Command(2371), *game, control, clocks), -1);  // all six in use
+    control.screenMode = ScreenMode::Database;
+    EXPECT_EQ(parkingCommand(Command(2372), *game, control, clocks),
+              -1);  // retrieved only on the board
+    EXPECT_EQ(parkingCommand(Command(2375), *game, control, clocks), -1);
+    control.screenMode = ScreenMode::Board;
+    EXPECT_EQ(parkingCommand(Command(2372), *game, control, clocks), 5);
+    EXPECT_EQ(parkingCommand(Command(2375), *game, control, clocks), 2);
+    EXPECT_EQ(parkingCommand(Command(2371), *game, control, clocks), 2);
+    EXPECT_EQ(parkingCommand(Command(2379), *game, control, clocks), -1);
 }
 
 TEST_F(ParkingTest, DamagedSlotComesBackFree) {

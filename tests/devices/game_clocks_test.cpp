@@ -79,7 +79,7 @@ class Clocks : public ::testing::Test {
     FakeMouse mouse;
     FakeSpeaker speaker;
     FakeClockView view;
-    bool sound = true;
+    int16_t sound = 1;
     GameClocks clocks{ClockDevices{&ticks, &keyboard, &mouse, &speaker, &view, &sound}};
 };
 
@@ -111,7 +111,7 @@ TEST_F(Clocks, RunOutBeepsOnceAndOnlyWithSound) {
     EXPECT_EQ(clocks.clockRemaining(BLACK), 0);
     EXPECT_EQ(speaker.tones.size(), 12u);
 
-    sound = false;
+    sound = 0;
     clocks.setClockRemaining(WHITE, 5);
     clocks.setRunningClock(WHITE);
     after(30);

@@ -32,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BrowseTarget target{&start, moves, flags & 7, black, white, notes};
     DatabaseView view;
     const DatabaseFilters filters{(flags & 8) != 0, (flags & 16) != 0, (flags & 32) != 0};
-    const int commands[] = {FromFirst, Next, NextPage, Previous, Last, FromCurrent, 21, 36};
+    using enum BrowseCommand;
+    const BrowseCommand commands[] = {FromFirst, Next,        NextPage,      Previous,
+                                      Last,      FromCurrent, pickListed(1), pickListed(16)};
     for (int i = 1; i < 4; ++i) {
         db.browse(commands[data[i] & 7], filters, target, view);
         for (int g : db.shownGames())

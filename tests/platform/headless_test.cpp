@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/safe_file.h"
 #include "platform/file_io.h"
 #include "platform/headless_platform.h"
 #include "platform/screenshot.h"
@@ -223,15 +224,15 @@ TEST(FileIo, ReplacingWritesWholeFilesAndReadsAreCapped) {
     fs::create_directories(dir);
     const std::string path = (dir / "f.bin").string();
     const std::vector<uint8_t> a = {1, 2, 3}, b = {9};
-    ASSERT_TRUE(writeFileReplacing(path, a));
-    ASSERT_TRUE(writeFileReplacing(path, b));
+    ASSERT_TRUE(replaceFile(path, a).ok());
+    ASSERT_TRUE(replaceFile(path, b).ok());
     std::vector<uint8_t> got;
     ASSERT_TRUE(readWholeFile(path, got, 10));
     EXPECT_EQ(got, b);
-    ASSERT_TRUE(writeFileReplacing(path, a));
+    ASSERT_TRUE(replaceFile(path, a).ok());
     EXPECT_FALSE(readWholeFile(path, got, 2));
     EXPECT_TRUE(got.empty());
-    EXPECT_FALSE(writeFileReplacing((dir / "missing" / "f.bin").string(), a));
+    EXPECT_FALSE(replaceFile((dir / "missing" / "f.bin").string(), a).ok());
     EXPECT_FALSE(readWholeFile((dir / "nothing").string(), got, 10));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     fs::remove_all(dir);

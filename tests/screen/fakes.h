@@ -17,14 +17,14 @@ class MemoryVideo final : public Video {
     MemoryVideo() { std::memset(pixels_, 0, sizeof pixels_); }
     uint8_t* pixels() override { return pixels_; }
     const uint8_t* pixels_const() const { return pixels_; }
-    std::array<PaletteEntry, 16>& palette() override { return palette_; }
+    std::array<Rgb, 16>& palette() override { return palette_; }
     void markDirty() override {}
     void setMode(bool graphics) override { graphics_ = graphics; }
     bool graphics_ = false;
 
   private:
     uint8_t pixels_[SCREEN_WIDTH * SCREEN_HEIGHT];
-    std::array<PaletteEntry, 16> palette_{};
+    std::array<Rgb, 16> palette_{};
 };
 
 class ScriptedKeyboard final : public Keyboard {

@@ -12,7 +12,7 @@ namespace kelpo {
 namespace {
 
 using test::FakeMachine;
-using namespace modes;
+using enum ScreenMode;
 
 struct RecordingHelp final : HelpHandler {
     void showHelp(Screen&, int16_t command) override { shown.push_back(command); }
@@ -44,7 +44,7 @@ struct Desk : FakeMachine {
         mouseReset(screen);
         showMouse(screen);
     }
-    int16_t poll(int16_t mode, int16_t page, int16_t& source, int16_t serial = 0) {
+    int16_t poll(ScreenMode mode, int16_t page, int16_t& source, int16_t serial = 0) {
         return pollInput(screen, zones.data(), mode, page, serial, source);
     }
     void press(int x, int y, int buttons, int releaseX, int releaseY) {
@@ -112,11 +112,11 @@ TEST(PollInput, ClickReleasedOnTheButtonCountsAndDraggedOffIsCancelled) {
     Desk d;
     int16_t source = 99;
     d.press(20, 6, 1, 21, 7);  // the Exit button
-    EXPECT_EQ(d.poll(BOARD, 1, source), 2001);
+    EXPECT_EQ(d.poll(Board, 1, source), 2001);
     EXPECT_EQ(source, -1);
 
     d.press(20, 6, 1, 200, 200);
-    EXPECT_EQ(d.poll(BOARD, 1, source), 0);
+    EXPECT_EQ(d.poll(Board, 1, source), 0);
     EXPECT_EQ(source, 0);
 }
 
@@ -124,13 +124,13 @@ TEST(PollInput, RightClickHandsTheCommandToTheHelp) {
     Desk d;
     int16_t source = 0;
     d.press(500, 30, 2, 500, 30);  // F2 "Nuova Partita"
-    EXPECT_EQ(d.poll(BOARD, 1, source), 0);
+    EXPECT_EQ(d.poll(Board, 1, source), 0);
     EXPECT_EQ(d.help.shown, std::vector<int16_t>{2110});
 
     // Without a help the click is swallowed until the buttons come up.
     d.screen.help = nullptr;
     d.press(500, 30, 2, 500, 30);
-    EXPECT_EQ(d.poll(BOARD, 1, source), 0);
+    EXPECT_EQ(d.poll(Board, 1, source), 0);
     int16_t b, x, y;
     mouseState(d.screen, b, x, y);
     EXPECT_EQ(b, 0);
@@ -138,30 +138,31 @@ TEST(PollInput, RightClickHandsTheCommandToTheHelp) {
 
 TEST(PollInput, TheLaterRowWinsASharedKey) {
     struct Case {
-        int16_t mode, page, key, command;
+        ScreenMode mode;
+        int16_t page, key, command;
     };
     const Case cases[] = {
-        {BOARD, 1, keys::altF(3), 2430},  // the analysis button over the serial one
-        {RECORD, 1, keys::altF(3), 2231},
-        {RECORD, 4, keys::altF(3), 0},  // the blank page-4 row comes last
-        {BOARD, 2, keys::shiftF(7), 2231},
-        {BOARD, 1, keys::ESC, 2001},
-        {RECORD, 1, keys::ESC, 2311},  // the key-only Esc row is on every page
-        {SETUP, 3, keys::ESC, 2321},
-        {BOARD, 1, 'c', 1067},
-        {BOARD, 1, 'C', 1067},
-        {RECORD, 1, '7', 4155},
-        {SETUP, 1, '0', 4110},
-        {DATABASE, 4, keys::altF(4), 2445},
-        {ANALYSIS, 4, keys::altF(4), 2446},
-        {BOARD, 3, keys::ctrlF(12), 2384},
+        {Board, 1, keys::altF(3), 2430},  // the analysis button over the serial one
+        {Record, 1, keys::altF(3), 2231},
+        {Record, 4, keys::altF(3), 0},  // the blank page-4 row comes last
+        {Board, 2, keys::shiftF(7), 2231},
+        {Board, 1, keys::ESC, 2001},
+        {Record, 1, keys::ESC, 2311},  // the key-only Esc row is on every page
+        {ScreenMode::SetUp, 3, keys::ESC, 2321},
+        {Board, 1, 'c', 1067},
+        {Board, 1, 'C', 1067},
+        {Record, 1, '7', 4155},
+        {ScreenMode::SetUp, 1, '0', 4110},
+        {Database, 4, keys::altF(4), 2445},
+        {Analysis, 4, keys::altF(4), 2446},
+        {Board, 3, keys::ctrlF(12), 2384},
     };
     for (const Case& c : cases) {
         Desk d;
         int16_t source = 0;
         d.keyboard.keys = {c.key};
         EXPECT_EQ(d.poll(c.mode, c.page, source), c.command)
-            << "mode " << c.mode << " page " << c.page << " key " << c.key;
+            << "mode " << modeBit(c.mode) << " page " << c.page << " key " << c.key;
         EXPECT_EQ(source, c.key);
     }
 }
@@ -169,10 +170,10 @@ TEST(PollInput, TheLaterRowWinsASharedKey) {
 TEST(PollInput, ABlankRowShowsPressedAndGivesNothing) {
     Desk d;
     int16_t source = 0;
-    d.poll(DATABASE, 1, source);
+    d.poll(Database, 1, source);
     EXPECT_EQ(d.at(477, 28), 15);  // raised: light top-left edge
     d.keyboard.keys = {keys::f(2)};
-    EXPECT_EQ(d.poll(DATABASE, 1, source), 0);
+    EXPECT_EQ(d.poll(Database, 1, source), 0);
     EXPECT_EQ(source, keys::f(2));
     EXPECT_EQ(d.at(477, 28), 8);  // sunken: dark top-left edge
 }
@@ -181,38 +182,38 @@ TEST(PollInput, KeyOnlyAndPlainRowsNeverDraw) {
     Desk d;
     d.clear(6);
     int16_t source = 0;
-    d.poll(BOARD, 1, source);
+    d.poll(Board, 1, source);
     // The board squares are plain areas.
     EXPECT_EQ(d.count(96, 22, 447, 373, 6), 352 * 352);
     const auto before = d.snapshot();
     d.keyboard.keys = {keys::ENTER};
-    EXPECT_EQ(d.poll(BOARD, 1, source), 4101);
+    EXPECT_EQ(d.poll(Board, 1, source), 4101);
     EXPECT_EQ(d.snapshot(), before);
     d.press(120, 40, 1, 120, 40);
-    EXPECT_EQ(d.poll(BOARD, 1, source), 4000);
+    EXPECT_EQ(d.poll(Board, 1, source), 4000);
     EXPECT_EQ(d.snapshot(), before);
 }
 
 TEST(PollInput, HoverRedrawsOnlyWhenTheLookChanges) {
     Desk d;
     int16_t source = 0;
-    d.poll(BOARD, 1, source);
+    d.poll(Board, 1, source);
     d.mouse.states = {{500, 30, 0}};
-    d.poll(BOARD, 1, source);
+    d.poll(Board, 1, source);
     const int calls = d.mouse.visibilityCalls;
     const auto hovered = d.snapshot();
-    d.poll(BOARD, 1, source);
+    d.poll(Board, 1, source);
     EXPECT_EQ(d.mouse.visibilityCalls, calls);  // nothing redrawn, so the pointer never hid
     EXPECT_EQ(d.snapshot(), hovered);
     d.mouse.states = {{300, 470, 0}};
-    d.poll(BOARD, 1, source);
+    d.poll(Board, 1, source);
     EXPECT_NE(d.snapshot(), hovered);
 
     // After a repaint of the screen the table is invalidated and every live button comes back.
     d.clear(6);
     invalidateZones(d.zones.data());
     for (const HotZone& z : d.zones) EXPECT_EQ(z.drawnState, 0);
-    d.poll(BOARD, 1, source);
+    d.poll(Board, 1, source);
     EXPECT_EQ(d.at(477, 30), 15);
     EXPECT_EQ(d.at(3, 3), 4);
 }
@@ -220,13 +221,13 @@ TEST(PollInput, HoverRedrawsOnlyWhenTheLookChanges) {
 TEST(PollInput, LatchedButtonsRedrawSunken) {
     Desk d;
     int16_t source = 0;
-    d.poll(BOARD, 2, source);
+    d.poll(Board, 2, source);
     setZoneLatched(d.zones.data(), 2250, 1);
     for (const HotZone& z : d.zones)
         if (z.command == 2250) {
             EXPECT_EQ(z.style, z.x1 == 559 ? 5 : 1);
         }
-    d.poll(BOARD, 2, source);
+    d.poll(Board, 2, source);
     EXPECT_EQ(d.at(559, 430), 9);  // sunken without face: dark edge 9 on the left
     EXPECT_EQ(d.at(477, 14 * 12 + 5), 8);
 
@@ -248,8 +249,8 @@ TEST(PollInput, HeldModifiersSwitchThePageOnEveryPass) {
     int16_t source = 0;
     for (auto [held, command] : {std::pair{2, 1002}, {3, 1003}, {4, 1004}}) {
         d.keyboard.modifier = held;
-        EXPECT_EQ(d.poll(BOARD, 1, source), command);
-        EXPECT_EQ(d.poll(DATABASE, 2, source), command);
+        EXPECT_EQ(d.poll(Board, 1, source), command);
+        EXPECT_EQ(d.poll(Database, 2, source), command);
         EXPECT_EQ(source, held);
     }
 }
@@ -260,21 +261,21 @@ TEST(PollInput, SerialBytesActAsKeysWhenNoKeyCame) {
     d.screen.com2 = &com2;
     int16_t source = 0;
     com2.bytes = {'e'};
-    EXPECT_EQ(d.poll(BOARD, 1, source, 2), 1069);
+    EXPECT_EQ(d.poll(Board, 1, source, 2), 1069);
     EXPECT_EQ(source, -2);
-    EXPECT_EQ(d.poll(BOARD, 1, source, 2), 0);  // nothing arrived: still read from the link
+    EXPECT_EQ(d.poll(Board, 1, source, 2), 0);  // nothing arrived: still read from the link
     EXPECT_EQ(source, -2);
-    EXPECT_EQ(d.poll(BOARD, 1, source, 0), 0);
+    EXPECT_EQ(d.poll(Board, 1, source, 0), 0);
     EXPECT_EQ(source, 0);
 
     // A key or a held modifier comes first and the link is not read.
     com2.bytes = {13};
     d.keyboard.modifier = 3;
     const int reads = com2.reads;
-    EXPECT_EQ(d.poll(BOARD, 1, source, 2), 1003);
+    EXPECT_EQ(d.poll(Board, 1, source, 2), 1003);
     EXPECT_EQ(com2.reads, reads);
     d.keyboard.modifier = 0;
-    EXPECT_EQ(d.poll(BOARD, 1, source, 2), 4101);
+    EXPECT_EQ(d.poll(Board, 1, source, 2), 4101);
     EXPECT_EQ(source, -2);
 }
 
@@ -284,7 +285,7 @@ TEST(PollInput, WithoutAMouseOnlyKeysWork) {
     d.mouse.states = {{-1, -1, 1}};
     mouseReset(d.screen);
     int16_t source = 0;
-    EXPECT_EQ(d.poll(BOARD, 1, source), 0);
+    EXPECT_EQ(d.poll(Board, 1, source), 0);
     EXPECT_EQ(source, 0);
 }
 

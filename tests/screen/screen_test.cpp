@@ -127,19 +127,19 @@ TEST(ScreenModel, PlaneBytesFollowTheVgaLayout) {
     FakeMachine m;
     putPixel(m.screen, 9, 3, 5);      // planes 0 and 2, byte column 1, bit 6
     putPixel(m.screen, 639, 479, 8);  // plane 3, last byte of the screen, bit 0
-    EXPECT_EQ(readPlaneByte(m.screen, 0, 3, 1), 0x40);
-    EXPECT_EQ(readPlaneByte(m.screen, 1, 3, 1), 0x00);
-    EXPECT_EQ(readPlaneByte(m.screen, 2, 3, 1), 0x40);
-    EXPECT_EQ(readPlaneByte(m.screen, 3, 479, 79), 0x01);
-    EXPECT_EQ(readPlaneByte(m.screen, 0, 480, 0), 0);
-    EXPECT_EQ(readPlaneByte(m.screen, 0, 0, 80), 0);
+    EXPECT_EQ(readPlaneByte(m.video, 0, 3, 1), 0x40);
+    EXPECT_EQ(readPlaneByte(m.video, 1, 3, 1), 0x00);
+    EXPECT_EQ(readPlaneByte(m.video, 2, 3, 1), 0x40);
+    EXPECT_EQ(readPlaneByte(m.video, 3, 479, 79), 0x01);
+    EXPECT_EQ(readPlaneByte(m.video, 0, 480, 0), 0);
+    EXPECT_EQ(readPlaneByte(m.video, 0, 0, 80), 0);
 
     // Writing one plane leaves the others alone.
-    writePlaneByte(m.screen, 1, 3, 1, 0xC0);
+    writePlaneByte(m.video, 1, 3, 1, 0xC0);
     EXPECT_EQ(m.at(8, 3), 2);
     EXPECT_EQ(m.at(9, 3), 7);
     EXPECT_EQ(m.at(10, 3), 0);
-    writePlaneByte(m.screen, 1, 3, 80, 0xFF);  // off the screen: ignored
+    writePlaneByte(m.video, 1, 3, 80, 0xFF);  // off the screen: ignored
 }
 
 TEST(ScreenModel, GraphicsModeClearsTheScreenAndPalettesKeepSixBits) {
@@ -149,7 +149,7 @@ TEST(ScreenModel, GraphicsModeClearsTheScreenAndPalettesKeepSixBits) {
     EXPECT_TRUE(m.video.graphics_);
     EXPECT_EQ(m.count(0, 0, 639, 479, 0), 640 * 480);
     loadPalette(m.screen, standardPalette);
-    const PaletteEntry p12 = m.video.palette()[12];
+    const Rgb p12 = m.video.palette()[12];
     EXPECT_EQ(p12.r, 0xFF >> 2);
     EXPECT_EQ(p12.g, 0x73 >> 2);
     EXPECT_EQ(p12.b, 0x5F >> 2);

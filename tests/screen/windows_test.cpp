@@ -36,9 +36,9 @@ TEST(SavedBlocks, WholeBytesAreSavedAndRestored) {
     EXPECT_EQ(b->bottom, 300);
     EXPECT_EQ(b->paragraphs, (43 * 28) / 4 + 2);
     // Planes 3 to 0, rows top down, bytes right to left.
-    EXPECT_EQ(b->bytes[0], readPlaneByte(m.screen, 3, 273, 55));
-    EXPECT_EQ(b->bytes[42], readPlaneByte(m.screen, 3, 273, 13));
-    EXPECT_EQ(b->bytes.back(), readPlaneByte(m.screen, 0, 300, 13));
+    EXPECT_EQ(b->bytes[0], readPlaneByte(m.video, 3, 273, 55));
+    EXPECT_EQ(b->bytes[42], readPlaneByte(m.video, 3, 273, 13));
+    EXPECT_EQ(b->bytes.back(), readPlaneByte(m.video, 0, 300, 13));
 
     fillRect(m.screen, 0, 260, 639, 310, 0);
     restoreBlock(m.screen, std::move(b));
@@ -213,7 +213,7 @@ TEST(SwapFile, TheQuitQuestionAndTheHelpPagesBringTheScreenBack) {
             ASSERT_EQ(m.at(x, y), inside ? before[size_t(y * SCREEN_WIDTH + x)] : 3)
                 << x << "," << y;
         }
-    EXPECT_EQ(m.video.palette()[0], (PaletteEntry{0, 0, 0}));  // the palette is left alone
+    EXPECT_EQ(m.video.palette()[0], (Rgb{0, 0, 0}));  // the palette is left alone
 
     deleteSwapFile(swap);
     EXPECT_FALSE(std::filesystem::exists(swap));

@@ -13,7 +13,7 @@
 namespace kelpo {
 namespace {
 
-using namespace modes;
+using enum ScreenMode;
 
 TEST(MainZones, EndsAfter301RowsAndStartsAndEndsWithTheKeyRows) {
     EXPECT_EQ(mainZones[MAIN_ZONE_ROWS].x1, ZONE_END);
@@ -78,7 +78,7 @@ TEST(MainZones, MenuRowsAndBlankTwinsCoverEveryModeOnce) {
     }
     EXPECT_EQ(covered.size(), 48u);
     for (const auto& [where, modes] : covered)
-        EXPECT_EQ(modes, ALL) << "page " << where.first << " line " << where.second;
+        EXPECT_EQ(modes, ALL_MODES) << "page " << where.first << " line " << where.second;
 }
 
 TEST(MainZones, LabelsFitTheirButtons) {
@@ -115,7 +115,7 @@ TEST(DialogZones, KeysAndCommands) {
         copy[n] = c.table[n];
         m.keyboard.keys = {c.key};
         int16_t source = 0;
-        EXPECT_EQ(pollInput(m.screen, copy, 1, 0, 0, source), c.command) << c.key;
+        EXPECT_EQ(pollInput(m.screen, copy, ScreenMode::Board, 0, 0, source), c.command) << c.key;
     }
     EXPECT_EQ(fileDialogZones[FILE_DIALOG_ROWS].x1, ZONE_END);
     EXPECT_EQ(fileDialogZones[8].command, 8030);

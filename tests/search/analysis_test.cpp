@@ -97,7 +97,7 @@ TEST_F(Analysis, SilentAnalysisOnlyOpensAndClosesTheWindow) {
 
 TEST_F(Analysis, AllWinLossDrawNamesEverySquareThroughTheViewRotation) {
     const Position p = at(2, 13);
-    RecordingView view(true, Transpose);
+    RecordingView view(true, int(Symmetry::Transpose));
     const Result r = analyse(p, AnalysisMode::AllWinLossDraw, 3, view, clock);
     ASSERT_GE(view.log.size(), 3u);
     EXPECT_EQ(view.log.front(), "open");
@@ -111,8 +111,8 @@ TEST_F(Analysis, AllWinLossDrawNamesEverySquareThroughTheViewRotation) {
     std::set<int> expectedCells;
     for (int i = 0; i < p.emptyCount; ++i) {
         const int s = p.empties[i] & SQUARE_MASK;
-        expectedCells.insert(applySymmetry(Transpose, s));
-        if (p.empties[i] & LEGAL_FLAG) legal.insert(applySymmetry(Transpose, s));
+        expectedCells.insert(applySymmetry(int(Symmetry::Transpose), s));
+        if (p.empties[i] & LEGAL_FLAG) legal.insert(applySymmetry(int(Symmetry::Transpose), s));
     }
     EXPECT_EQ(cells, expectedCells);
     const auto notes = lastNotes(view);
@@ -145,7 +145,7 @@ TEST_F(Analysis, DeepeningCapsAtEmptiesLessFourAndMarksEachDepth) {
     for (const auto& l : view.log) {
         const size_t b = l.find('[');
         if (l.rfind("note ", 0) == 0 && l[b + 1] != ' ') {
-            EXPECT_EQ(uint8_t(l[b + 2]), DEGREE_MARK) << l;
+            EXPECT_EQ(uint8_t(l[b + 2]), 0xF8) << l;  // the degree sign
             depths.insert(l[b + 1] - '0');
         }
     }

@@ -87,10 +87,20 @@ class RecordingView final : public AnalysisView {
     void moveCursor(int row, int column) override {
         log.push_back("cursor " + std::to_string(row) + " " + std::to_string(column));
     }
-    void annotateSquare(const char* mark, const char* value, int row, int column, int colour,
-                        int reply) override {
+    // "note CELL [mark] [value] COLOUR REPLY", with the board's Italian texts.
+    void annotateSquare(const SquareNote& n, int row, int column, int colour) override {
+        using Kind = SquareNote::Kind;
+        std::string mark = " ", value = " ";
+        if (n.kind == Kind::Exact) mark = "\xB8";
+        if (n.kind == Kind::Depth)
+            mark = {char(n.depth < 10 ? '0' + n.depth : 198 + n.depth), '\xF8'};
+        if (n.kind == Kind::Exact || n.kind == Kind::Depth)
+            value = (n.value >= 0 ? "+" : "") + std::to_string(n.value);
+        if (n.kind == Kind::Loss) value = "perde\x89";
+        if (n.kind == Kind::Win) value = "vince\x89";
+        if (n.kind == Kind::Draw) value = "pari\x89\x89";
         log.push_back("note " + std::to_string(row * 8 + column) + " [" + mark + "] [" + value +
-                      "] " + std::to_string(colour) + " " + std::to_string(reply));
+                      "] " + std::to_string(colour) + " " + std::to_string(n.reply));
     }
     std::vector<std::string> log;
     int steps = 0;

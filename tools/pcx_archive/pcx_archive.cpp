@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/safe_file.h"
 #include "platform/file_io.h"
 #include "platform/headless_platform.h"
 #include "screen/pcx.h"
@@ -63,7 +64,8 @@ int writeArchive(const std::string& out, const std::vector<NamedPicture>& pictur
     std::vector<uint8_t> bytes;
     std::string why;
     if (!buildPictureArchive(pictures, bytes, &why)) return fail(why);
-    if (!writeFileReplacing(out, bytes)) return fail("cannot write " + out);
+    if (const WriteResult written = replaceFile(out, bytes); !written)
+        return fail("cannot write " + out + ": " + written.message());
     return 0;
 }
 

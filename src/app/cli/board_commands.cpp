@@ -41,14 +41,10 @@ int perftCommand(const Context& ctx, const std::vector<std::string>& args) {
         return fail("bad depth '" + args[0] + "'");
     }
     if (depth < 1 || depth > 20) return fail("depth must be 1..20");
-    if (!loadTables(ctx)) return fail("out of memory");
-    auto stack = std::make_unique<PositionStack>();
-    int index;
-    MoveList moves;
+    ParsedPosition pos;
     std::string error;
-    if (!parsePosition(args.size() > 1 ? args[1] : "", *stack, index, moves, error))
-        return fail(error);
-    const Position& p = (*stack)[index];
+    if (!readPosition(ctx, args.size() > 1 ? args[1] : "", pos, error)) return fail(error);
+    const Position& p = pos.position();
     const Bits own = colourBits(p.rows, p.sideToMove);
     const Bits opp = colourBits(p.rows, opponent(p.sideToMove));
     for (int d = 1; d <= depth; ++d)
@@ -59,16 +55,13 @@ int perftCommand(const Context& ctx, const std::vector<std::string>& args) {
 
 int evalCommand(const Context& ctx, const std::vector<std::string>& args) {
     if (args.size() != 1) return fail("usage: eval POS");
-    if (!loadTables(ctx)) return fail("out of memory");
-    auto stack = std::make_unique<PositionStack>();
-    int index;
-    MoveList moves;
+    ParsedPosition pos;
     std::string error;
-    if (!parsePosition(args[0], *stack, index, moves, error)) return fail(error);
-    const Position& p = (*stack)[index];
+    if (!readPosition(ctx, args[0], pos, error)) return fail(error);
+    const Position& p = pos.position();
     for (int i = 0; i < p.emptyCount; ++i) {
         if (!(p.empties[i] & LEGAL_FLAG)) continue;
-        Position child = (*stack)[index + 1];
+        Position child = (*pos.stack)[pos.index + 1];
         makeMoveEvaluated(p, child, i);
         std::printf("%s %d\n", squareName(p.empties[i] & SQUARE_MASK).c_str(), child.value);
     }

@@ -17,24 +17,15 @@
 namespace kelpo::cli {
 namespace {
 
-struct Game {
-    std::unique_ptr<PositionStack> stack = std::make_unique<PositionStack>();
-    int index = 0;
-    MoveList moves{};
-    const Position& current() const { return (*stack)[index]; }
-};
+using Game = ParsedPosition;
 
 // The book and the names follow games from the standard start, so POS is a transcript here.
 bool parseGame(const Context& ctx, const std::string& text, Game& game, std::string& error) {
-    if (!loadTables(ctx)) {
-        error = "out of memory";
-        return false;
-    }
     if (text.size() >= 64) {
         error = "give the position as the moves played from the start, such as f5d6c3";
         return false;
     }
-    return parsePosition(text, *game.stack, game.index, game.moves, error);
+    return readPosition(ctx, text, game, error);
 }
 
 bool isLegal(const Position& p, Square s) {
@@ -92,7 +83,7 @@ int bookShow(const Context& ctx, const std::filesystem::path& book, const std::s
     if (!store.isOpen()) return fail("cannot read " + book.string());
     for (const BookAnswer& a : bookAnswers(store, game.moves, game.index))
         std::printf("%s %d%s\n", squareName(a.square).c_str(), a.score,
-                    isLegal(game.current(), a.square) ? "" : " illegal");
+                    isLegal(game.position(), a.square) ? "" : " illegal");
     return 0;
 }
 
@@ -104,7 +95,7 @@ int bookAdd(const Context& ctx, const std::filesystem::path& book,
     if (!parseGame(ctx, args[1], game, error)) return fail(error);
     const Square s = parseSquare(args[2]);
     if (s < 0) return fail("bad square '" + args[2] + "'");
-    if (!isLegal(game.current(), s)) return fail(squareName(s) + " is not a legal move here");
+    if (!isLegal(game.position(), s)) return fail(squareName(s) + " is not a legal move here");
     int score = 0;
     if (args.size() == 4 &&
         (!parseScore(args[3], score) || score < SCORE_LOWER || score > SCORE_UPPER))

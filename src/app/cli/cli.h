@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "board/notation.h"
 
 namespace kelpo::cli {
 
@@ -23,5 +26,9 @@ int fail(const std::string& message);
 
 // Loads the data files every engine command needs (the edge table and the computed tables).
 bool loadTables(const Context& ctx);
+
+// POS as every command reads it, the tables loaded first; false with the line to show.
+bool readPosition(const Context& ctx, std::string_view text, ParsedPosition& out,
+                  std::string& error);
 
 }  // namespace kelpo::cli

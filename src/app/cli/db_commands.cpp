@@ -8,6 +8,7 @@
 #include "archive/code_page.h"
 #include "archive/game_database.h"
 #include "archive/wthor_import.h"
+#include "base/safe_file.h"
 #include "board/notation.h"
 #include "board/position_helpers.h"
 #include "control/opening_filter.h"
@@ -58,15 +59,8 @@ int importCommand(const std::vector<std::string>& args) {
     const ImportResult r = importWthor(jou, trn, files, out);
     for (const std::string& note : r.notes) std::fprintf(stderr, "note: %s\n", note.c_str());
     if (!r.ok) return fail(r.error + "; nothing written");
-    const std::string temporary = output + ".tmp";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) return fail("cannot write " + output);
-    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), output.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return fail("cannot write " + output);
-    }
+    if (const WriteResult written = replaceFile(output, out); !written)
+        return fail("cannot write " + output + ": " + written.message());
     std::printf("games %d players %d tournaments %d bytes %zu\n", r.games, r.players, r.tournaments,
                 out.size());
     return 0;
@@ -123,28 +117,31 @@ int listCommand(const Context& ctx, const std::vector<std::string>& args) {
     }
     GameDatabase db;
     if (!openDatabase(ctx, file, db)) return fail("cannot open the database");
-    auto stack = std::make_unique<PositionStack>();
-    MoveList moves;
-    moves.fill(-1);
-    int played = 0;
+    ParsedPosition openingGame;
+    openingGame.moves.fill(-1);
     DatabaseFilters filters{!opening.empty(), !black.empty(), !white.empty()};
     if (!opening.empty()) {
         std::string error;
-        if (!loadTables(ctx)) return fail("out of memory");
-        if (!parsePosition(opening, *stack, played, moves, error)) return fail(error);
-        if ((*stack)[0].emptyCount != 60) return fail("the opening must be a move transcript");
+        if (!readPosition(ctx, opening, openingGame, error)) return fail(error);
+        if ((*openingGame.stack)[0].emptyCount != 60)
+            return fail("the opening must be a move transcript");
     }
     char blackName[20] = {}, whiteName[20] = {}, notes[32] = {};
     std::snprintf(blackName, sizeof blackName, "%s", black.c_str());
     std::snprintf(whiteName, sizeof whiteName, "%s", white.c_str());
     if (from >= db.image().gameCount() || (from < 0 && from != -1))
         return fail("--from must be a game number below " + std::to_string(db.image().gameCount()));
-    BrowseTarget target{&(*stack)[0], moves, played, blackName, whiteName, notes};
+    BrowseTarget target{&(*openingGame.stack)[0],
+                        openingGame.moves,
+                        openingGame.index,
+                        blackName,
+                        whiteName,
+                        notes};
     PrintingView view;
-    int command = FromFirst;
+    BrowseCommand command = BrowseCommand::FromFirst;
     if (from >= 0) {
         db.setCurrentGame(from);
-        command = FromCurrent;
+        command = BrowseCommand::FromCurrent;
     }
     BookOpeningFilter bookFilter;
     db.browse(command, filters, target, view, &bookFilter);

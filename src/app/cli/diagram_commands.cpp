@@ -40,19 +40,17 @@ int writeCommand(const Context& ctx, const std::vector<std::string>& args) {
                 "usage: diagram write POS [--view 1..4] [--title T] [--black B] [--white W] [-o "
                 "FILE]");
     }
-    if (!loadTables(ctx)) return fail("out of memory");
-    auto stack = std::make_unique<PositionStack>();
-    int index = 0;
-    MoveList moves;
+    ParsedPosition game;
     std::string error;
-    if (!parsePosition(pos, *stack, index, moves, error)) return fail(error);
-    const std::span<const int16_t> listed(moves.data(), std::size_t(index));
+    if (!readPosition(ctx, pos, game, error)) return fail(error);
+    const std::span<const int16_t> listed(game.moves.data(), std::size_t(game.index));
+    const Position& start = (*game.stack)[0];
     if (output.empty()) {
-        const std::string text = formatTextDiagram(title, black, white, (*stack)[0], listed, view);
+        const std::string text = formatTextDiagram(title, black, white, start, listed, view);
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     }
-    if (!writeTextDiagram(output.c_str(), title, black, white, (*stack)[0], listed, view))
+    if (!writeTextDiagram(output.c_str(), title, black, white, start, listed, view))
         return fail("cannot write " + output);
     return 0;
 }

@@ -38,6 +38,15 @@ bool loadTables(const Context& ctx) {
     return buildAllTables(ctx.dir) == 1;
 }
 
+bool readPosition(const Context& ctx, std::string_view text, ParsedPosition& out,
+                  std::string& error) {
+    if (!loadTables(ctx)) {
+        error = "out of memory";
+        return false;
+    }
+    return parsePosition(text, out, error);
+}
+
 }  // namespace kelpo::cli
 
 int main(int argc, char** argv) {

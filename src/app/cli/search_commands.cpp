@@ -13,6 +13,8 @@
 #include "board/position_helpers.h"
 #include "devices/game_clocks.h"
 #include "platform/ticks.h"
+#include "screen/annotation_texts.h"
+#include "screen/font.h"
 #include "search/analysis.h"
 #include "search/bench_set.h"
 
@@ -21,13 +23,12 @@ namespace {
 
 constexpr int32_t COMMAND_BUDGET = 20000000;  // only the user stops the analysis commands
 
-// Keeps the last texts each square was given, for --show.
+// Keeps what each square was last given to show, for --show.
 class TextView final : public AnalysisView {
   public:
-    struct Texts {
+    struct Shown {
         bool used = false;
-        std::string mark, value;
-        int reply = -2;
+        SquareNote note;
     };
     void openAnalysisWindow() override {}
     void closeAnalysisWindow() override {}
@@ -36,46 +37,28 @@ class TextView final : public AnalysisView {
     int orientation() const override { return 1; }
     void setDisplayCell(int, uint8_t) override {}
     void moveCursor(int, int) override {}
-    void annotateSquare(const char* mark, const char* value, int row, int column, int,
-                        int reply) override {
-        Texts& t = squares[row * 8 + column];
-        t.used = true;
-        t.mark = mark;
-        t.value = value;
-        t.reply = reply;
+    void annotateSquare(const SquareNote& note, int row, int column, int) override {
+        squares[row * 8 + column] = {true, note};
     }
-    Texts squares[64];
+    Shown squares[64];
 };
 
-std::string depthText(int depth) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "d%d", depth);
-    return buf;
-}
-
+// The board's text without its blanks, "-" when nothing is left.
 std::string readable(const std::string& text) {
     std::string out;
-    for (unsigned char c : text) {
-        if (c == 0x89 || c == ' ') continue;  // thin and plain blanks
-        if (c == EXACT_MARK)
-            out += "exact";
-        else if (c == DEGREE_MARK)
-            continue;
-        else if (c >= 0xD0)
-            out += depthText(c - 198);
-        else
-            out += char(c);
-    }
+    for (unsigned char c : text)
+        if (c != THIN_SPACE && c != ' ') out += char(c);
     return out.empty() ? "-" : out;
 }
 
-std::string markText(const std::string& mark) {
-    if (!mark.empty() && (unsigned char)mark[0] != EXACT_MARK && mark.size() == 2 &&
-        (unsigned char)mark[1] == DEGREE_MARK) {
-        const int c = (unsigned char)mark[0];
-        return depthText(c >= 0xD0 ? c - 198 : c - '0');
+std::string markText(const SquareNote& note) {
+    if (note.kind == SquareNote::Kind::Exact) return "exact";
+    if (note.kind == SquareNote::Kind::Depth) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "d%d", note.depth);
+        return buf;
     }
-    return readable(mark);
+    return "-";
 }
 
 std::string replyText(int reply) {
@@ -166,6 +149,11 @@ bool hasLegalMove(const Position& p) {
     return mobilityOf(p, p.sideToMove) != 0;
 }
 
+// The position and the stack records after it, which the searches may use.
+std::span<Position> roomFrom(ParsedPosition& pos) {
+    return std::span<Position>(*pos.stack).subspan(size_t(pos.index));
+}
+
 // Why the position cannot be analysed in mode o.mode, or nothing.
 std::optional<std::string> refusal(const Position& p, const Options& o) {
     if (!hasLegalMove(p)) return "the side to move has no legal move";
@@ -178,17 +166,14 @@ std::optional<std::string> refusal(const Position& p, const Options& o) {
 
 int runAnalyse(const Context& ctx, const Options& o) {
     if (o.rest.size() != 1) return fail("usage: analyse --mode M [--depth D] [--value V] POS");
-    if (!loadTables(ctx)) return fail("out of memory");
-    auto stack = std::make_unique<PositionStack>();
-    int index;
-    MoveList moves;
+    ParsedPosition pos;
     std::string error;
-    if (!parsePosition(o.rest[0], *stack, index, moves, error)) return fail(error);
-    if (auto why = refusal((*stack)[index], o)) return fail(*why);
+    if (!readPosition(ctx, o.rest[0], pos, error)) return fail(error);
+    if (auto why = refusal(pos.position(), o)) return fail(*why);
     TextView text;
     NullAnalysisView silent;
     AnalysisView& view = o.show ? static_cast<AnalysisView&>(text) : silent;
-    const Outcome r = analyse(std::span<Position>(*stack).subspan(size_t(index)), o, view);
+    const Outcome r = analyse(roomFrom(pos), o, view);
     std::printf("best %s value %d reply %s nodes %llu%s\n", squareName(r.best).c_str(), r.value,
                 replyText(r.reply).c_str(), static_cast<unsigned long long>(r.nodes),
                 r.stopped ? " stopped" : "");
@@ -197,9 +182,9 @@ int runAnalyse(const Context& ctx, const Options& o) {
         for (int s = 0; s < 64; ++s) {
             const auto& t = text.squares[s];
             if (!t.used) continue;
-            std::printf("%s %s %s %s\n", squareName(s).c_str(), markText(t.mark).c_str(),
-                        readable(t.value).c_str(),
-                        t.reply == -2 ? "-" : replyText(t.reply).c_str());
+            std::printf("%s %s %s %s\n", squareName(s).c_str(), markText(t.note).c_str(),
+                        readable(noteTexts(t.note).value).c_str(),
+                        t.note.reply == -2 ? "-" : replyText(t.note.reply).c_str());
         }
     return r.stopped ? EXIT_STOPPED : 0;
 }
@@ -265,7 +250,7 @@ int suiteCommand(const Context& ctx, const std::vector<std::string>& args) {
     std::ifstream in(o.rest[0]);
     if (!in) return fail("cannot read '" + o.rest[0] + "'");
     if (!loadTables(ctx)) return fail("out of memory");
-    auto stack = std::make_unique<PositionStack>();
+    ParsedPosition pos;
     std::string line;
     int number = 0, passed = 0, failed = 0, stopped = 0;
     uint64_t nodes = 0;
@@ -278,14 +263,11 @@ int suiteCommand(const Context& ctx, const std::vector<std::string>& args) {
         ++number;
         SuiteLine s;
         std::string error;
-        int index;
-        MoveList moves;
-        if (!parseSuiteLine(line, s, error) ||
-            !parsePosition(s.position, *stack, index, moves, error))
+        if (!parseSuiteLine(line, s, error) || !parsePosition(s.position, pos, error))
             return fail("line " + std::to_string(number) + ": " + error);
-        if (auto why = refusal((*stack)[index], o))
+        if (auto why = refusal(pos.position(), o))
             return fail("line " + std::to_string(number) + ": " + *why);
-        const Outcome r = analyse(std::span<Position>(*stack).subspan(size_t(index)), o, view);
+        const Outcome r = analyse(roomFrom(pos), o, view);
         nodes += r.nodes;
         seconds += r.seconds;
         std::printf("%d best %s value %d reply %s nodes %llu time %.3f nps %.0f", number,
@@ -334,19 +316,17 @@ int benchCommand(const Context& ctx, const std::vector<std::string>& args) {
     if (!args.empty()) return fail("usage: bench");
     if (!loadTables(ctx)) return fail("out of memory");
     loadBenchEdgeValues();
-    auto stack = std::make_unique<PositionStack>();
+    ParsedPosition pos;
     uint64_t nodes = 0;
     double seconds = 0;
     for (const BenchCase& c : benchCases()) {
-        int index;
-        MoveList moves;
         std::string error;
-        if (!parsePosition(c.board, *stack, index, moves, error)) return fail(error);
+        if (!parsePosition(c.board, pos, error)) return fail(error);
         Options o;
         o.mode = int(c.mode);
         o.depth = c.depth;
         NullAnalysisView view;
-        const Outcome r = analyse(std::span<Position>(*stack).subspan(size_t(index)), o, view);
+        const Outcome r = analyse(roomFrom(pos), o, view);
         nodes += r.nodes;
         seconds += r.seconds;
     }

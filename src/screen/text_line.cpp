@@ -1,4 +1,4 @@
-#include "archive/text_line.h"
+#include "screen/text_line.h"
 
 namespace kelpo {
 namespace {

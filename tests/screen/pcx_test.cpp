@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/safe_file.h"
 #include "platform/file_io.h"
 #include "platform/headless_platform.h"
 #include "platform/screenshot.h"
+#include "screen/input_devices.h"
 
 namespace kelpo {
 namespace {
@@ -63,13 +65,16 @@ class TempDir {
     fs::path path;
 };
 
-struct CountingPointer : PointerHider {
-    int depth = 0, hides = 0;
-    void hideMouse() override {
-        ++depth;
-        ++hides;
+// A mouse whose pointer is shown, counting how often the routines hide it.
+struct CountingMouse final : Mouse {
+    bool present() override { return true; }
+    MouseState state() override { return {}; }
+    void setPointerVisible(bool visible) override {
+        shown = visible;
+        hides += !visible;
     }
-    void showMouse() override { --depth; }
+    bool shown = false;
+    int hides = 0;
 };
 
 TEST(PcxHeader, FullScreenHeaderIsByteExactAndRoundTrips) {
@@ -294,9 +299,18 @@ TEST(PcxDecoder, PicturesPartlyAboveOrLeftOfTheScreenAreClipped) {
 
 class PcxFiles : public ::testing::Test {
   protected:
+    PcxFiles() {
+        screen.video = &v;
+        screen.mouse = &mouse;
+        mouseReset(screen);
+        showMouse(screen);
+        mouse.hides = 0;
+    }
+    bool pointerShown() const { return mouse.shown && screen.pointerHidden == 0; }
     TempDir dir;
     HeadlessVideo v;
-    CountingPointer pointer;
+    CountingMouse mouse;
+    Screen screen;
 
     std::vector<uint8_t> small(uint8_t colour) {
         HeadlessVideo s;
@@ -308,35 +322,35 @@ class PcxFiles : public ::testing::Test {
         std::vector<uint8_t> bytes;
         EXPECT_TRUE(buildPictureArchive(pictures, bytes));
         const std::string path = dir.file("K5PCX.Dat");
-        EXPECT_TRUE(writeFileReplacing(path, bytes));
+        EXPECT_TRUE(replaceFile(path, bytes).ok());
         return path;
     }
 };
 
 TEST_F(PcxFiles, ShowPictureFindsNamesInAnyCase) {
     const std::string path = archive({{"K5Mask01", small(3)}, {"K5Mask02", small(9)}});
-    EXPECT_EQ(showPicture(v, "k5mask02", 477, 100, false, &pointer, path), PcxStatus::Drawn);
+    EXPECT_EQ(showPicture(screen, "k5mask02", 477, 100, false, path), PcxStatus::Drawn);
     EXPECT_EQ(v.at(480, 100), 9);
     EXPECT_EQ(v.at(495, 103), 9);
     EXPECT_EQ(v.at(479, 100), 0);
-    EXPECT_EQ(showPicture(v, "K5MASK01", 0, 0, false, &pointer, path), PcxStatus::Drawn);
+    EXPECT_EQ(showPicture(screen, "K5MASK01", 0, 0, false, path), PcxStatus::Drawn);
     EXPECT_EQ(v.at(0, 0), 3);
-    EXPECT_EQ(pointer.hides, 2);
-    EXPECT_EQ(pointer.depth, 0);
+    EXPECT_EQ(mouse.hides, 2);
+    EXPECT_TRUE(pointerShown());
 }
 
 TEST_F(PcxFiles, MissingArchiveNameOrFileLeavesTheScreen) {
     const std::string path = archive({{"K5Mask01", small(3)}});
     fillPattern(v);
     const auto before = screenCopy(v);
-    EXPECT_EQ(showPicture(v, "K5Mask99", 0, 0, true, &pointer, path), PcxStatus::Missing);
-    EXPECT_EQ(showPicture(v, "K5Mask01", 0, 0, true, &pointer, dir.file("none.Dat")),
+    EXPECT_EQ(showPicture(screen, "K5Mask99", 0, 0, true, path), PcxStatus::Missing);
+    EXPECT_EQ(showPicture(screen, "K5Mask01", 0, 0, true, dir.file("none.Dat")),
               PcxStatus::Missing);
-    EXPECT_EQ(showPicture(v, "", 0, 0, true, &pointer, path), PcxStatus::Missing);
-    EXPECT_EQ(showPcxFile(v, dir.file("none.pcx"), 0, 0, true, &pointer), PcxStatus::Missing);
+    EXPECT_EQ(showPicture(screen, "", 0, 0, true, path), PcxStatus::Missing);
+    EXPECT_EQ(showPcxFile(screen, dir.file("none.pcx"), 0, 0, true), PcxStatus::Missing);
     EXPECT_EQ(screenCopy(v), before);
-    EXPECT_EQ(pointer.hides, 4);
-    EXPECT_EQ(pointer.depth, 0);
+    EXPECT_EQ(mouse.hides, 4);
+    EXPECT_TRUE(pointerShown());
 }
 
 TEST(PictureArchive, OffsetsOutsideTheFileAreRefused) {
@@ -403,21 +417,21 @@ TEST_F(PcxFiles, SaveAndShowRestoreTheScreenThroughAFile) {
     fillPattern(v);
     const auto before = screenCopy(v);
     const std::string path = dir.file("K5$$$$$$.SWP");
-    ASSERT_TRUE(savePcx(v, path, 16, 24, 623, 455, testPalette(), &pointer));
+    ASSERT_TRUE(savePcx(screen, path, 16, 24, 623, 455, testPalette()));
     for (int y = 24; y <= 455; ++y)
         for (int x = 16; x <= 623; ++x) v.pixels()[y * SCREEN_WIDTH + x] = 0;
     const auto paletteBefore = v.palette();
-    ASSERT_EQ(showPcxFile(v, path, 16, 24, false, &pointer), PcxStatus::Drawn);
+    ASSERT_EQ(showPcxFile(screen, path, 16, 24, false), PcxStatus::Drawn);
     EXPECT_EQ(screenCopy(v), before);
     EXPECT_EQ(v.palette(), paletteBefore);
-    EXPECT_EQ(pointer.depth, 0);
+    EXPECT_TRUE(pointerShown());
     // Saving again replaces the file and leaves no temporary beside it.
-    ASSERT_TRUE(savePcx(v, path, 0, 0, 15, 0, testPalette()));
+    ASSERT_TRUE(savePcx(screen, path, 0, 0, 15, 0, testPalette()));
     std::vector<uint8_t> again;
     ASSERT_TRUE(readWholeFile(path, again, 1 << 20));
     EXPECT_EQ(again, encodePcx(v, 0, 0, 15, 0, testPalette()));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
-    EXPECT_FALSE(savePcx(v, dir.file("no/such/dir.pcx"), 0, 0, 15, 0, testPalette()));
+    EXPECT_FALSE(savePcx(screen, dir.file("no/such/dir.pcx"), 0, 0, 15, 0, testPalette()));
 }
 
 TEST(PcxScreenshot, HeadlessPcxShotIsTheFullScreenSaveWithTheCurrentPalette) {

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "base/safe_file.h"
 #include "platform/file_io.h"
 #include "platform/headless_platform.h"
 #include "screen/pcx.h"
 
-#ifdef KELPO_PCX_ARCHIVE_TOOL
 namespace kelpo {
 namespace {
 
@@ -27,10 +27,12 @@ TEST(PcxArchiveTool, AssemblesNamedPicturesAndRefusesBadInput) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     HeadlessVideo v;
+    Screen s;
+    s.video = &v;
     for (int x = 0; x < 16; ++x) v.pixels()[x] = 6;
     const std::string a = (dir / "a.pcx").string(), b = (dir / "b.pcx").string();
-    ASSERT_TRUE(savePcx(v, a, 0, 0, 15, 0, {}));
-    ASSERT_TRUE(savePcx(v, b, 0, 0, 31, 1, {}));
+    ASSERT_TRUE(savePcx(s, a, 0, 0, 15, 0, {}));
+    ASSERT_TRUE(savePcx(s, b, 0, 0, 31, 1, {}));
     const std::string out = (dir / "K5PCX.Dat").string();
     ASSERT_EQ(runTool("'" + out + "' Pic1='" + a + "' Pic2='" + b + "'"), 0);
     std::vector<uint8_t> archive, second;
@@ -41,7 +43,7 @@ TEST(PcxArchiveTool, AssemblesNamedPicturesAndRefusesBadInput) {
     EXPECT_TRUE(std::equal(second.begin(), second.end(), archive.begin() + at));
 
     const std::string text = (dir / "text.pcx").string();
-    ASSERT_TRUE(writeFileReplacing(text, std::vector<uint8_t>(200, 'x')));
+    ASSERT_TRUE(replaceFile(text, std::vector<uint8_t>(200, 'x')).ok());
     EXPECT_EQ(runTool("'" + out + "' Bad='" + text + "'"), 2);
     EXPECT_EQ(runTool("'" + out + "' Pic1='" + a + "' pic1='" + b + "'"), 2);
     EXPECT_EQ(runTool("'" + out + "' NoEquals"), 2);
@@ -56,18 +58,18 @@ TEST(PcxArchiveTool, AssemblesNamedPicturesAndRefusesBadInput) {
 
 TEST(PcxArchiveTool, TestArchiveDrawsTheStartUpBackgroundWithItsPalette) {
     HeadlessVideo v;
-    ASSERT_EQ(showPicture(v, "K5Mask01", 0, 0, true, nullptr, KELPO_TEST_PICTURE_ARCHIVE),
-              PcxStatus::Drawn);
+    Screen s;
+    s.video = &v;
+    ASSERT_EQ(showPicture(s, "K5Mask01", 0, 0, true, KELPO_TEST_PICTURE_ARCHIVE), PcxStatus::Drawn);
     EXPECT_EQ(v.at(0, 0), 7);
     EXPECT_EQ(v.at(200, 200), 2);
-    EXPECT_EQ(v.palette()[2], (PaletteEntry{0, 0xAF >> 2, 0}));
+    EXPECT_EQ(v.palette()[2], (Rgb{0, 0xAF >> 2, 0}));
     for (const char* name :
          {"K5Mask02", "K5Mask03", "K5Mask06", "K5Mask07", "K5Mask10", "K5Mask11"})
-        EXPECT_EQ(showPicture(v, name, 472, 186, false, nullptr, KELPO_TEST_PICTURE_ARCHIVE),
+        EXPECT_EQ(showPicture(s, name, 472, 186, false, KELPO_TEST_PICTURE_ARCHIVE),
                   PcxStatus::Drawn)
             << name;
 }
 
 }  // namespace
 }  // namespace kelpo
-#endif

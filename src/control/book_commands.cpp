@@ -1,0 +1,77 @@
+// The opening book: its moves on the board, the cut value, adding and deleting moves,
+// compaction.
+#include "control/book_commands.h"
+
+#include "book/book_compaction.h"
+#include "book/book_edit.h"
+#include "book/book_file.h"
+#include "book/book_lookup.h"
+#include "book/value_dialog.h"
+#include "control/command_table.h"
+#include "control/dialogs.h"
+#include "control/session.h"
+#include "screen/font.h"
+#include "screen/text_pool.h"
+#include "screen/windows.h"
+#include "screen/yes_no_dialog.h"
+
+namespace kelpo {
+
+void showBookMoves(Session& s) {
+    GameState& g = *s.game;
+    lookupBookMove(std::filesystem::path(BOOK_FILE_NAME), std::span<const Position>(g.stack),
+                   std::span<const int16_t>(g.moveList), g.currentIndex, s.side, s.bookView(), 0,
+                   false);
+}
+
+namespace commands {
+
+void cutValue(Session& s, Command) {
+    ScreenValueDialog dialog(s, CUT_VALUE_BUTTONS);
+    s.control.bookCutValue =
+        int16_t(editBookValue(dialog, CUT_VALUE_PROMPT, s.control.bookCutValue, CUT_VALUE_LOWER,
+                              CUT_VALUE_UPPER, CUT_VALUE_BUTTONS));
+}
+
+void addToBook(Session& s, Command) {
+    GameState& g = *s.game;
+    const Position& p = g.stack[g.currentIndex];
+    const Square q = s.cursorSquare();
+    for (int k = 0; k < p.emptyCount && k < 60; ++k) {
+        if ((p.empties[k] & SQUARE_MASK) != q) continue;
+        if (p.empties[k] & LEGAL_FLAG) {
+            ScreenValueDialog dialog(s, SCORE_BUTTONS);
+            addBookMove(std::filesystem::path(BOOK_FILE_NAME), std::span<const int16_t>(g.moveList),
+                        g.currentIndex, q, dialog);
+        }
+        return;
+    }
+}
+
+void deleteBranch(Session& s, Command) {
+    if (!askYesNo(s.screen, poolText(Text::AskDeleteBranch))) return;
+    GameState& g = *s.game;
+    if (deleteBookBranch(std::filesystem::path(BOOK_FILE_NAME),
+                         std::span<const int16_t>(g.moveList), g.currentIndex,
+                         s.cursorSquare()) != 0)
+        s.tune(6);
+}
+
+void compactBook(Session& s, Command) {
+    GameClocks& clocks = s.clocks;
+    clocks.setSearchBudget(70000);
+    clocks.setSearchTiming(true);
+    {
+        WindowGuard window(s.screen, openWindow(s.screen, 150, 200, 450, 234, 12, 4, 7, 5));
+        if (window) drawText(s.screen, poolText(Text::PleaseWait), 210, 221, 0, 0, -1);
+        kelpo::compactBook(std::filesystem::path(BOOK_FILE_NAME), [&] {
+            clocks.clockTick();
+            s.activityStep();
+        });
+    }
+    clocks.setSearchTiming(false);
+}
+
+}  // namespace commands
+
+}  // namespace kelpo

@@ -1,0 +1,137 @@
+// The game database: entering its screen, the browser's requests and filters, moving through
+// the game shown, and back to the board.
+#include "control/database_commands.h"
+
+#include <algorithm>
+
+#include "board/position_helpers.h"
+#include "control/command_table.h"
+#include "control/main_loop.h"
+#include "control/opening_filter.h"
+#include "control/session.h"
+
+namespace kelpo {
+
+namespace {
+constexpr const char* DATABASE_FILE = "K5THOR.DBA";
+constexpr int WINDOW = 9;  // the strip shows ten positions: first .. first + 9
+
+DatabaseFilters filtersOf(const GameControl& c) {
+    return {c.dbFilters[0] != 0, c.dbFilters[1] != 0, c.dbFilters[2] != 0};
+}
+
+int browse(Session& s, int request) {
+    GameControl& c = s.control;
+    GameState& g = *s.game;
+    BrowseTarget target;
+    target.startPosition = &g.stack[0];
+    target.moves = std::span<int16_t>(g.moveList);
+    target.movesPlayed = g.currentIndex;
+    target.blackName = std::span<char>(c.blackName);
+    target.whiteName = std::span<char>(c.whiteName);
+    target.notes = std::span<char>(c.notesText);
+    BookOpeningFilter opening;
+    return s.database.browse(BrowseCommand(request), filtersOf(c), target, s.databaseView(),
+                             &opening);
+}
+
+// Within the game shown, as the analysis strip moves, with a window of ten positions.
+void moveInGame(Session& s, Command code) {
+    GameControl& c = s.control;
+    int16_t& index = s.game->currentIndex;
+    int16_t& first = c.gameWindowFirst;
+    int16_t& last = c.gameWindowLast;
+    if (code == Command::DatabaseBack) {
+        if (index == 0) return;
+        --index;
+        if (index < first) first = index;
+        last = int16_t(std::min(first + WINDOW, int(c.gameLength)));
+    } else if (code == Command::DatabaseForward) {
+        if (index >= c.gameLength) return;
+        ++index;
+        if (last < index) last = index;
+        first = int16_t(std::max(last - WINDOW, 0));
+    } else {
+        const int q = first + (code - Command::DatabaseBoard);
+        if (q == index || q > last) return;
+        index = int16_t(q);
+    }
+}
+}  // namespace
+
+void openDatabase(Session& s) {
+    s.database.open(DATABASE_FILE);
+    browse(s, int(BrowseCommand::OpenDatabase));
+}
+
+void closeDatabase(Session& s) {
+    browse(s, int(BrowseCommand::CloseDatabase));
+}
+
+void refreshStripScreen(Session&) {
+    // The database and game-analysis screens draw their strips of small boards here.
+}
+
+void databaseStep(Session& s) {
+    GameControl& c = s.control;
+    GameState& g = *s.game;
+    browse(s, c.dbRequest);
+    rebuildPosition(g.stack[0]);
+    int lastMove = -1;
+    c.gameLength = int16_t(replayMoves(g.stack, g.moveList, 0, lastMove));
+    c.dbRequest = 0;
+    g.currentIndex = std::min(g.currentIndex, c.gameLength);
+    const int n = g.currentIndex, length = c.gameLength;
+    if (length <= 9) {
+        c.gameWindowFirst = 0;
+        c.gameWindowLast = int16_t(length);
+    } else if (n <= 8) {
+        c.gameWindowFirst = 0;
+        c.gameWindowLast = 9;
+    } else if (n < length) {
+        c.gameWindowFirst = int16_t(n - 8);
+        c.gameWindowLast = int16_t(n + 1);
+    } else {
+        c.gameWindowFirst = int16_t(n - 9);
+        c.gameWindowLast = int16_t(n);
+    }
+}
+
+namespace commands {
+
+void database(Session& s, Command code) {
+    GameControl& c = s.control;
+    if (code == Command::DatabaseScreen) {
+        s.showPicture("K5Mask08", 0, 0);
+        c.screenMode = ScreenMode::Database;
+        redrawMenu(s);
+        c.dbRequest = 1;
+    } else if (code == Command::DatabasePageUp) {
+        s.tune(6);
+    } else if (inRun(code, Command::OpeningFilter, 3)) {
+        int16_t& flag = c.dbFilters[size_t(code - Command::OpeningFilter)];
+        flag = int16_t(!flag);
+        c.dbRequest = 1;
+    } else if (inRun(code, Command::DatabaseBack, 2) || inRun(code, Command::DatabaseBoard, 10)) {
+        moveInGame(s, code);
+        c.dbRequest = c.dbFilters[0];
+    } else {
+        c.dbRequest = int16_t(code - Command::DatabaseRequest);
+    }
+}
+
+void backToBoard(Session& s, Command) {
+    s.showPicture("K5Mask01", 0, 0);
+    s.control.screenMode = ScreenMode::Board;
+    setDisplayCells(s.displays, 0);
+    drawBoardGrid(s.screen, s.displays[size_t(s.orientation())]);
+    redrawMenu(s);
+}
+
+void rotateStrip(Session&, Command) {
+    // The database screen's strip turns with the game-analysis screen's rules; they plug in here.
+}
+
+}  // namespace commands
+
+}  // namespace kelpo

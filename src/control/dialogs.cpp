@@ -1,0 +1,47 @@
+#include "control/dialogs.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "platform/quit_signal.h"
+#include "screen/font.h"
+#include "screen/windows.h"
+#include "screen/zone_tables.h"
+
+namespace kelpo {
+
+int16_t pollDialog(Session& s, HotZone* table) {
+    int16_t source = 0;
+    for (;;) {
+        // A run that ends inside a dialog leaves it as with Esc.
+        if (quitting(s.screen) || quitSignalled()) return 0;
+        s.clocks.clockTick();
+        const int16_t code = pollInput(s.screen, table, ScreenMode::Board, 0, 0, source);
+        if (code != 0) return code;
+    }
+}
+
+ScreenValueDialog::ScreenValueDialog(Session& s, const ValueButtons& buttons)
+    : s_(s), zones_(buttons.confirm == CUT_VALUE_BUTTONS.confirm ? cutValueZones : scoreZones) {}
+
+bool ScreenValueDialog::open() {
+    window_ = openWindow(s_.screen, 105, 273, 430, 300, 13, 5, 7, 5);
+    return window_ != nullptr;
+}
+
+void ScreenValueDialog::show(std::string_view text) {
+    const std::string t(text);
+    drawText(s_.screen, t.c_str(), 120, 290, 0, 0, int16_t(220 * 16 + 7));
+}
+
+int ScreenValueDialog::nextCommand(const ValueButtons& buttons) {
+    const int16_t code = pollDialog(s_, zones_.data());
+    return code == 0 ? buttons.cancel : code;
+}
+
+void ScreenValueDialog::close() {
+    closeWindow(s_.screen, std::move(window_));
+}
+
+}  // namespace kelpo

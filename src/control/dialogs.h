@@ -1,0 +1,29 @@
+// The book's value dialog on the screen, and the poll every dialog of the program waits in.
+#pragma once
+
+#include <array>
+
+#include "book/value_dialog.h"
+#include "control/session.h"
+
+namespace kelpo {
+
+// Polls a dialog's table until it gives a command; 0 when the run is ending meanwhile.
+int16_t pollDialog(Session& s, HotZone* table);
+
+// The book's value dialog on the screen: the cut value or a move's score.
+class ScreenValueDialog final : public ValueDialog {
+  public:
+    ScreenValueDialog(Session& s, const ValueButtons& buttons);
+    bool open() override;
+    void show(std::string_view text) override;
+    int nextCommand(const ValueButtons& buttons) override;
+    void close() override;
+
+  private:
+    Session& s_;
+    std::array<HotZone, 5> zones_;
+    BlockHandle window_;
+};
+
+}  // namespace kelpo

@@ -1,0 +1,63 @@
+// The record sheet, loading a game file and the parking slots.
+#include "board/position_helpers.h"
+#include "board/symmetry.h"
+#include "board/tables.h"
+#include "control/command_table.h"
+#include "control/main_loop.h"
+#include "control/parking_slot.h"
+#include "control/position_file.h"
+#include "control/record_sheet.h"
+#include "control/session.h"
+
+namespace kelpo::commands {
+
+void enterRecord(Session& s, Command) {
+    GameControl& c = s.control;
+    c.screenMode = ScreenMode::Record;
+    redrawMenu(s);
+    setDisplayCells(s.displays, STALE_CELL);
+    fillRecordSheet(c.recordNumbers, *s.game);
+}
+
+void runRecord(Session& s, Command) {
+    s.control.screenMode = ScreenMode::Board;
+    redrawMenu(s);
+    setDisplayCells(s.displays, STALE_CELL);
+    const int last = runRecordSheet(s.control.recordNumbers, *s.game);
+    if (last >= 0) s.cursorToSquare(last);
+}
+
+void clearRecordNumber(Session& s, Command) {
+    kelpo::clearRecordNumber(s.control.recordNumbers, s.game->stack[0], s.cursorSquare());
+}
+
+void typeRecordDigit(Session& s, Command code) {
+    GameControl& c = s.control;
+    const Position& start = s.game->stack[0];
+    if (!kelpo::typeRecordDigit(c.recordNumbers, start, s.cursorSquare(),
+                                code - Command::RecordDigit))
+        return;
+    const int cell = nextRecordCell(start, s.orientation(), c.cursor.row * 8 + c.cursor.column);
+    c.cursor.row = int16_t(cell / 8);
+    c.cursor.column = int16_t(cell % 8);
+}
+
+void loadFile(Session&, Command) {
+    // The file dialog needs the room of the evaluation row table; the pass rebuilds it.
+    releaseNeighbourCounts();
+    // The file and name dialog plugs in here: chooseName with LoadFile, then loadPositionFile.
+}
+
+void parking(Session& s, Command code) {
+    ClockTimes times = clockTimesOf(s.clocks);
+    const int k = parkingCommand(code, *s.game, s.control, times);
+    if (k < 0) return;
+    // The in-use flag flips: a slot free now was just retrieved.
+    if (!s.game->parking[size_t(k)].inUse) {
+        setClockTimes(s.clocks, times);
+        setDisplayCells(s.displays, STALE_CELL);
+    }
+    showParkingSlot(s, k);
+}
+
+}  // namespace kelpo::commands

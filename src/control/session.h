@@ -1,0 +1,89 @@
+// The program's session: the game in play and the state of the main loop, the clocks and the
+// database, over the screen and the machine it is handed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "archive/game_database.h"
+#include "book/book_lookup.h"
+#include "book/opening_names.h"
+#include "control/game_control.h"
+#include "devices/game_clocks.h"
+#include "platform/platform.h"
+#include "screen/activity_indicator.h"
+#include "screen/analysis_screen_view.h"
+#include "screen/board_display.h"
+#include "screen/book_screen_view.h"
+#include "screen/clock_screen_view.h"
+#include "screen/hot_zones.h"
+#include "screen/screen.h"
+#include "screen/windows.h"
+#include "search/analysis_view.h"
+
+namespace kelpo {
+
+struct Session {
+    explicit Session(const Platform& machine);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    const Platform& platform;
+    Screen screen;
+    GameControl control;
+    std::unique_ptr<GameState> game;  // allocated at start-up; the program cannot run without it
+    ClockScreenView clockView;
+    GameClocks clocks;
+    GameDatabase database;
+    HotZone* zones;  // the main table of every screen
+
+    // The side to move as read at the start of the pass; the commands of the pass use it.
+    int16_t side = BLACK;
+    PlayDisplays displays{};
+    StripDisplays strip{};  // the database's and the game analysis's small boards
+    LegalMarks legalMarks{};
+    ActivityIndicator indicator;
+    // The main board's orientation (1 Sud, 2 Est, 3 Nord, 4 Ovest).
+    int orientation() const { return displays[0].orientation; }
+
+    AnalysisScreenView mainAnalysis{
+        screen, displays, control.cursor, indicator, control.showReplies, true};
+    BookScreenView mainBook{screen, displays[0]};
+    DatabaseView noDatabaseView;
+    OpeningTree openingTree{};  // the opening-name check's memory
+
+    Position& current() { return game->stack[game->currentIndex]; }
+    AnalysisView* analysisView() { return &mainAnalysis; }
+    BookView* bookView() { return &mainBook; }
+    DatabaseView& databaseView() { return noDatabaseView; }
+    // The activity indicator: its colours from the status line, and one step.
+    void setActivityColours(int a, int b, int erase);
+    void activityStep() { activityIndicator(screen, indicator, ActivityOp::Step); }
+    // A picture of the archive; a missing one leaves the screen as it was.
+    void showPicture(const char* name, int x, int y, bool setPalette = false);
+    // Plays tune n when the sound is on.
+    void tune(int n);
+    // The program plays colour c in the current game mode.
+    bool programPlays(int colour) const { return (control.gameMode & (4 * colour)) != 0; }
+    // The square under the board cursor, through the main board's orientation.
+    Square cursorSquare() const;
+    // Puts the cursor (its target) on the view cell of a board square.
+    void cursorToSquare(Square s);
+    // Draws the cursor where its target is.
+    void redrawCursor() { moveCursor(screen, displays, control.cursor); }
+};
+
+// The new game: the standard start, the boards, the cursor, the legal marks and the move list;
+// currentIndex 0, the game analysis forgotten, the orientation boards drawn anew.
+void startNewGame(Session& s);
+// The sound picture and button as soundEnabled says.
+void showSoundPicture(Session& s);
+// The thumbnail and button of parking slot k.
+void showParkingSlot(Session& s, int k);
+
+// The four clock times as the files keep them, and back into the clocks: limits first (which
+// also set the time left), then the times left alone.
+ClockTimes clockTimesOf(const GameClocks& clocks);
+void setClockTimes(GameClocks& clocks, const ClockTimes& times);
+
+}  // namespace kelpo

@@ -1,0 +1,67 @@
+// The settings: help, the switches of the menus, the clocks, the sound, the language.
+#include <cstdio>
+
+#include "control/command_table.h"
+#include "control/main_loop.h"
+#include "control/session.h"
+#include "screen/pcx.h"
+#include "screen/time_limit_dialog.h"
+
+namespace kelpo::commands {
+
+void help(Session& s, Command) {
+    s.tune(2);
+    // The help pages are drawn by the help module, which plugs in here.
+    s.tune(3);
+}
+
+void toggle(Session& s, Command code) {
+    GameControl& c = s.control;
+    int16_t value = 0;
+    switch (code) {
+        case Command::LegalMoves:
+            c.showLegalMoves = uint8_t(!c.showLegalMoves);
+            value = c.showLegalMoves;
+            if (!c.showLegalMoves)
+                drawLegalCrosses(s.screen, s.current(), s.displays[0], s.legalMarks, false);
+            break;
+        case Command::BookMoves:
+            value = c.showBookMoves = int16_t(!c.showBookMoves);
+            // the book's marks go when every square is drawn again
+            if (!c.showBookMoves) s.displays[0].cells.fill(STALE_CELL);
+            break;
+        case Command::ShowReplies:
+            value = c.showReplies = int16_t(!c.showReplies);
+            break;
+        case Command::RandomPlay:
+            value = c.randomPlay = int16_t(!c.randomPlay);
+            break;
+        case Command::AutoSave:
+            value = c.autoSave = int16_t(!c.autoSave);
+            break;
+        default:
+            return;
+    }
+    setZoneLatched(s.zones, kelpo::code(code), value);
+}
+
+void timeLimit(Session& s, Command code) {
+    editTimeLimit(s.screen, s.clocks, code - Command::BlackTimeLimit + 1);
+}
+
+void clockSwitch(Session& s, Command) {
+    s.control.clockRunning = int16_t(s.control.clockRunning == 0 ? 1 : 0);
+    showClockButton(s);
+}
+
+void sound(Session& s, Command) {
+    GameControl& c = s.control;
+    c.soundEnabled = int16_t(1 - c.soundEnabled);
+    showSoundPicture(s);
+}
+
+void language(Session&, Command) {
+    // The phrase module translates the interface; it plugs in here.
+}
+
+}  // namespace kelpo::commands

@@ -1,0 +1,140 @@
+#include "control/startup.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "board/tables.h"
+#include "book/book_file.h"
+#include "control/configuration.h"
+#include "control/database_commands.h"
+#include "control/link_commands.h"
+#include "control/main_loop.h"
+#include "control/session.h"
+#include "devices/speaker_sounds.h"
+#include "screen/input_devices.h"
+#include "screen/pcx.h"
+#include "screen/windows.h"
+
+namespace kelpo {
+
+namespace {
+int outOfMemory(Session& s) {
+    // The text screen: graphics were never set, or are left again first.
+    setTextMode(s.screen);
+    std::fputs(OUT_OF_MEMORY_TEXT, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    playTune(s.platform.speaker, 4);
+    playTune(s.platform.speaker, 5);
+    return 0;
+}
+
+bool bookOpens() {
+    std::FILE* f = std::fopen(BOOK_FILE_NAME, "r+b");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+}  // namespace
+
+int startUp(Session& s) {
+    GameControl& c = s.control;
+    Screen& sc = s.screen;
+
+    // 1-2: the large tables first; without their memory the program cannot run.
+    if (!loadEdgeValues(".") || !buildRowMoves() || !buildNeighbourCounts()) {
+        releaseEdgeValues();
+        releaseRowMoves();
+        releaseNeighbourCounts();
+        return outOfMemory(s);
+    }
+    buildGapCounts();
+
+    // 3-4: the screen, the mouse, the position stack.
+    setGraphicsMode(sc);
+    mouseReset(sc);
+    showMouse(sc);
+    s.game.reset(new (std::nothrow) GameState());
+    if (!s.game) {
+        hideMouse(sc);
+        return outOfMemory(s);
+    }
+
+    // 5: the pictures of the play screen; without the archive the standard colours serve.
+    if (kelpo::showPicture(sc, "K5Mask01", 0, 0, true) != PcxStatus::Drawn)
+        loadPalette(sc, standardPalette);
+    s.showPicture("K5Mask02", 472, 186);
+    s.showPicture("K5Mask03", 0, 392);
+    s.showPicture("K5Mask06", 488, 424);
+    c.menuPage = 1;
+    c.screenMode = ScreenMode::Board;
+    c.menuHeld = 0;
+
+    // 6-8: the defaults and a new game.
+    c.linkPort = 0;
+    c.configuredPort = 2;
+    c.linkDivisor = 192;
+    c.showLegalMoves = 0;
+    c.pendingCoordinate = c.autoSave = c.keepAnalysis = c.clockRunning = c.holdProgram = 0;
+    c.playingLevel = c.randomPlay = c.showBookMoves = 0;
+    c.outputType = 40;
+    for (ParkingSlot& slot : s.game->parking) slot = ParkingSlot{};
+    c.fileDirectory.fill(0);
+    c.whiteName.fill(0);
+    c.blackName.fill(0);
+    c.notesText.fill(0);
+    c.openingName.fill(0);
+    c.gameMode = 3;
+    showGameModeButtons(s);
+    c.interfaceLanguage = 1;
+    c.soundEnabled = 1;
+    c.showReplies = 1;
+    startNewGame(s);
+
+    // 9-11: clocks, book, database.
+    s.clocks.setClockLimit(1, DEFAULT_TIME_LIMIT);
+    s.clocks.setClockLimit(2, DEFAULT_TIME_LIMIT);
+    s.clocks.resetClocks();
+    c.bookCutValue = 35;
+    if (!bookOpens()) createBookFile(BOOK_FILE_NAME);
+    c.dbRequest = 0;
+    c.dbFilters = {1, 0, 0};
+    openDatabase(s);
+
+    // 12: the configuration over the defaults; without it the help opens first.
+    ClockTimes times = clockTimesOf(s.clocks);
+    if (readConfiguration(CONFIG_FILE_NAME, c, *s.game, times)) setClockTimes(s.clocks, times);
+
+    // 13-14: the settings shown.
+    setZoneLatched(s.zones, 2160, c.showReplies);
+    showSoundPicture(s);
+    char name[16];
+    std::snprintf(name, sizeof name, "K5Mask%2d", c.outputType);
+    s.showPicture(name, 480, 439);
+    showLevelButtons(s);
+    setZoneLatched(s.zones, 2450, c.randomPlay);
+    showClockButton(s);
+    for (int k = 0; k < PARKING_SLOTS; ++k) showParkingSlot(s, k);
+    return 1;
+}
+
+void shutDown(Session& s) {
+    hideMouse(s.screen);
+    closeDatabase(s);
+    sendLinkFarewell(s);
+    s.tune(4);
+    setTextMode(s.screen);
+    s.tune(5);
+    deleteSwapFile();
+}
+
+int runProgram(const Platform& platform) {
+    auto session = std::make_unique<Session>(platform);
+    if (!startUp(*session)) return 1;
+    runMainLoop(*session);
+    shutDown(*session);
+    return 0;
+}
+
+}  // namespace kelpo

@@ -1,0 +1,19 @@
+// Start-up and shutdown of the program, and the whole run between them.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace kelpo {
+
+struct Session;
+
+constexpr const char* OUT_OF_MEMORY_TEXT = "Memoria INSUFFICIENTE per eseguire KELPO 5.3";
+
+// 1 when the main loop may start; 0 when memory ran short, after the message and the two tunes.
+int startUp(Session& s);
+void shutDown(Session& s);
+
+// Start-up, the main loop, shutdown: 0 after a run, 1 when the program could not start.
+int runProgram(const Platform& platform);
+
+}  // namespace kelpo

@@ -1,0 +1,66 @@
+#include "screen/phrases.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "screen/text_pool.h"
+
+namespace kelpo {
+
+namespace {
+
+// Where the first terminator preceded by `search` lies, or -1.
+std::ptrdiff_t findTail(std::span<const char> pool, const char* search, std::size_t length) {
+    for (std::size_t end = length; end < pool.size(); ++end)
+        if (pool[end] == 0 && std::memcmp(pool.data() + end - length, search, length) == 0)
+            return std::ptrdiff_t(end);
+    return -1;
+}
+
+}  // namespace
+
+int applyPhrasePairs(std::span<char> pool, TextSource& phrases, int16_t language) {
+    int rewritten = 0;
+    TextLineBuffer italian, english;
+    while (!phrases.atEnd()) {
+        const int italianLength = readTextLine(phrases, italian);
+        const int englishLength = readTextLine(phrases, english);
+        if (italianLength == 0 || englishLength == 0) continue;
+        const char* search = language == 1 ? english : italian;
+        const char* replacement = language == 1 ? italian : english;
+        const std::size_t length = std::size_t(language == 1 ? englishLength : italianLength);
+        const std::size_t replacementLength =
+            std::size_t(language == 1 ? italianLength : englishLength);
+        if (replacementLength > length) continue;
+        const std::ptrdiff_t end = findTail(pool, search, length);
+        if (end < 0) continue;
+        std::memcpy(pool.data() + (end - std::ptrdiff_t(length)), replacement,
+                    replacementLength + 1);
+        ++rewritten;
+    }
+    return rewritten;
+}
+
+int applyPhrases(int16_t language, const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return 0;
+    // The file is read whole: it is small, and a bound keeps a stray huge file from taking
+    // the memory.
+    constexpr std::size_t LIMIT = 1 << 20;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[4096];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && bytes.size() < LIMIT)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    std::fclose(f);
+    TextSource source{bytes};
+    return applyPhrasePairs(textPoolBytes(), source, language);
+}
+
+void switchLanguage(int16_t& language, const std::string& path) {
+    language = int16_t(3 - language);
+    applyPhrases(language, path);
+}
+
+}  // namespace kelpo

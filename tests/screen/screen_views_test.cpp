@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "board/position_helpers.h"
+#include "fakes.h"
+#include "screen/analysis_screen_view.h"
+#include "screen/book_screen_view.h"
+#include "screen/clock_screen_view.h"
+#include "screen/input_devices.h"
+
+namespace kelpo {
+namespace {
+
+using test::FakeMachine;
+
+struct Views : ::testing::Test {
+    FakeMachine m;
+    PlayDisplays displays{};
+    BoardCursor cursor{};
+    LegalMarks marks{};
+    ActivityIndicator indicator;
+    int16_t showReplies = 1;
+    void SetUp() override {
+        resetPlayDisplays(displays, cursor, marks);
+        mouseReset(m.screen);
+        showMouse(m.screen);
+        m.clear(6);
+    }
+};
+
+TEST_F(Views, AnalysisWindowOpensWithItsKeyCapAndCloses) {
+    const auto before = m.snapshot();
+    for (bool onBoard : {true, false}) {
+        AnalysisScreenView view(m.screen, displays, cursor, indicator, showReplies, onBoard);
+        EXPECT_EQ(view.hasDisplay(), onBoard);
+        view.openAnalysisWindow();
+        EXPECT_EQ(m.at(210, 410), 12);  // the key cap's top face, where a click stops the search
+        EXPECT_EQ(m.at(201, 420), 4);
+        EXPECT_GT(m.count(260, 414, 495, 421, 0), 50);
+        view.closeAnalysisWindow();
+        EXPECT_EQ(m.snapshot(), before);
+    }
+    {
+        // A view that goes away with its window open closes it.
+        AnalysisScreenView view(m.screen, displays, cursor, indicator, showReplies, true);
+        view.openAnalysisWindow();
+    }
+    EXPECT_EQ(m.snapshot(), before);
+    EXPECT_EQ(m.screen.pointerHidden, 0);
+}
+
+TEST_F(Views, AnalysisDrawsOnTheBoardOnlyWithADisplay) {
+    AnalysisScreenView silent(m.screen, displays, cursor, indicator, showReplies, false);
+    const auto before = m.snapshot();
+    silent.setDisplayCell(5, 0xFF);
+    silent.moveCursor(3, 4);
+    silent.annotateSquare({SquareNote::Kind::Exact, 0, 2, 12}, 3, 4, 0);
+    EXPECT_EQ(m.snapshot(), before);
+    EXPECT_EQ(displays[0].cells[5], STALE_CELL);
+    EXPECT_EQ(cursor.row, 0);
+
+    AnalysisScreenView view(m.screen, displays, cursor, indicator, showReplies, true);
+    displays[0].cells.fill(0);
+    view.setDisplayCell(5, 0xFF);
+    EXPECT_EQ(displays[0].cells[5], STALE_CELL);
+    view.moveCursor(3, 4);
+    EXPECT_EQ(cursor.previousRow, 3);
+    EXPECT_EQ(cursor.previousColumn, 4);
+    EXPECT_EQ(m.at(118 + 4 * 44 + 6, 44 + 3 * 44), 15);
+    // The reply follows the switch as it is at the time of drawing.
+    showReplies = 0;
+    view.annotateSquare({SquareNote::Kind::Exact, 0, 2, 12}, 3, 4, 0);
+    EXPECT_EQ(m.count(100 + 176, 28 + 132, 136 + 176, 35 + 132, 2), 0);
+    showReplies = 1;
+    view.annotateSquare({SquareNote::Kind::Exact, 0, 2, 12}, 3, 4, 0);
+    EXPECT_GT(m.count(100 + 176, 28 + 132, 136 + 176, 35 + 132, 2), 100);
+    EXPECT_EQ(view.orientation(), 1);
+}
+
+TEST_F(Views, BookScoresStandOnTheViewCellAndRepaintNextTime) {
+    FakeMachine fresh;
+    Position p{};
+    setStartRows(p);
+    p.sideToMove = BLACK;
+    rebuildPosition(p);
+    displays[0].orientation = 3;
+    refreshPlayDisplays(m.screen, p, displays);
+    BookScreenView book(m.screen, displays[0]);
+    const Square c4 = 26;  // in the half turn: view cell 37 (row 4, column 5)
+    book.drawBookScore(c4, WHITE, -7);
+    book.setCell(c4, REPAINT_CELL);
+    const int x = 44 * 5 + 136, y = 44 * 4 + 35;
+    EXPECT_EQ(m.count(x - 35, y - 7, x, y, 6), 0);
+    EXPECT_GT(m.count(x - 35, y - 7, x, y, 15), 10);  // white to move: the white disc colour
+    EXPECT_EQ(displays[0].cells[37], int8_t(REPAINT_CELL));
+    EXPECT_EQ(drawDiscs(m.screen, p, displays[0]), 1);
+    EXPECT_EQ(m.count(x - 35, y - 7, x, y, 15), 0);
+}
+
+TEST_F(Views, ClockDigitsGoToTheScreen) {
+    ClockScreenView view(m.screen);
+    GameClocks clocks{ClockDevices{&m.ticks, nullptr, nullptr, nullptr, &view}};
+    clocks.setClockLimit(1, 5460);
+    // 5:00 on black's clock: the minute digit 5 at x 105 has its top bar lit in colour 0.
+    EXPECT_EQ(m.at(110, 472 - 25), 0);
+    EXPECT_GT(m.count(87, 447, 161, 472, 7), 0);
+    EXPECT_EQ(m.screen.pointerHidden, 0);
+}
+
+}  // namespace
+}  // namespace kelpo

@@ -1,0 +1,103 @@
+#include "pictures/shared_parts.h"
+
+namespace kelpo::pictures {
+
+using namespace colour;
+
+void drawAreaFace(Canvas& c) {
+    c.fill(0, 0, AREA_RIGHT, AREA_BOTTOM, GREY);
+}
+
+namespace {
+
+void boardIcon(Canvas& c, int x1, int y1, int x2, int y2) {
+    // a corner of a board with four discs in the opening cross
+    const int cell = 6, w = 4 * cell;
+    const int x = (x1 + x2 - w) / 2, y = (y1 + y2 - w) / 2;
+    c.fill(x - 1, y - 1, x + w + 1, y + w + 1, DARK);
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k) {
+            const int sx = x + k * cell, sy = y + r * cell;
+            c.fill(sx, sy, sx + cell, sy + cell, BLACK);
+            c.fill(sx + 1, sy + 1, sx + cell - 1, sy + cell - 1, GREEN);
+        }
+    const char* discs = "-----XO--OX-----";
+    for (int i = 0; i < 16; ++i)
+        if (discs[i] != '-')
+            c.disc(x + (i % 4) * cell + cell / 2, y + (i / 4) * cell + cell / 2, 2,
+                   discs[i] == 'X' ? BLACK : WHITE);
+}
+
+void databaseIcon(Canvas& c, int x1, int y1, int x2, int y2) {
+    // a card box: index cards standing in a drawer
+    const int cx = (x1 + x2) / 2, bottom = y2 - 3;
+    for (int k = 0; k < 3; ++k) {
+        const int left = cx - 11 + 3 * k, top = y1 + 3 + 3 * k;
+        c.fill(left, top, left + 16, bottom - 6, BLACK);
+        c.fill(left + 1, top + 1, left + 15, bottom - 6, k == 1 ? YELLOW : WHITE);
+        c.hline(left + 3, left + 13, top + 3, MID);
+        c.hline(left + 3, left + 10, top + 5, MID);
+    }
+    c.fill(cx - 13, bottom - 8, cx + 13, bottom, BLACK);
+    c.fill(cx - 12, bottom - 7, cx + 12, bottom - 1, BROWN);
+    c.hline(cx - 12, cx + 11, bottom - 7, PINK);
+    c.fill(cx - 3, bottom - 5, cx + 3, bottom - 3, BLACK);
+    c.fill(cx - 2, bottom - 4, cx + 2, bottom - 4, GREY);
+}
+
+void analysisIcon(Canvas& c, int x1, int y1, int x2, int y2) {
+    // the bar graph of the analysis screen: black's bars up, white's down
+    const int left = x1 + 4, right = x2 - 4, top = y1 + 3, bottom = y2 - 3;
+    c.fill(left, top, right, bottom, BLACK);
+    c.fill(left + 1, top + 1, right - 1, bottom - 1, MID);
+    const int mid = (top + bottom) / 2;
+    const int up[] = {2, 4, 3, 6, 5, 8, 7, 9, 6, 8, 10, 7, 9};
+    const int down[] = {3, 2, 5, 3, 6, 4, 7, 5, 8, 6, 4, 7, 5};
+    for (int k = 0; k < 13; ++k) {
+        const int x = left + 2 + 2 * k;
+        if (x + 1 > right - 2) break;
+        c.fill(x, mid - up[k], x + 1, mid, BLACK);
+        c.fill(x, mid + 1, x + 1, mid + 1 + down[k] * 8 / 10, WHITE);
+    }
+}
+
+}  // namespace
+
+void drawScreenIcon(Canvas& c, ScreenIcon icon, int x1, int y1, int x2, int y2) {
+    c.fill(x1 + 1, y1 + 1, x2 - 1, y2 - 1, GREY);
+    switch (icon) {
+        case ScreenIcon::Board:
+            boardIcon(c, x1, y1, x2, y2);
+            break;
+        case ScreenIcon::Database:
+            databaseIcon(c, x1, y1, x2, y2);
+            break;
+        case ScreenIcon::Analysis:
+            analysisIcon(c, x1, y1, x2, y2);
+            break;
+    }
+}
+
+void drawNamePlate(Canvas& c, int x1, int y1, int x2, int y2) {
+    c.raised(x1, y1, x2, y2, GREY, 2);
+    c.sunken(x1 + 4, y1 + 4, x2 - 4, y2 - 4, BLUE);
+    const int cx = (x1 + x2) / 2, base = (y1 + y2) / 2 + 6;
+    c.bigText("KELPO", cx - 13 + 1, base + 1, 1, BLACK, 2);
+    c.bigText("KELPO", cx - 13, base, 1, YELLOW, 2);
+    c.bigText("5.3", x2 - 10 + 1, base + 1, 2, BLACK, 1);
+    c.text("5.3", x2 - 10, base, 2, CYAN);
+    // a black and a white disc overlapping, left of the name
+    const int dx = x1 + 18, dy = base - 6;
+    c.disc(dx + 1, dy + 1, 7, BLACK);
+    c.disc(dx, dy, 7, WHITE);
+    c.disc(dx + 8, dy + 3, 7, GREY);
+    c.disc(dx + 7, dy + 2, 7, BLACK);
+}
+
+void drawRightColumn(Canvas& c) {
+    c.fill(472, 186, 476, 479, BLACK);
+    c.raised(477, 186, 639, 479, GREY, 2);
+    drawNamePlate(c, 481, 353, 635, 418);
+}
+
+}  // namespace kelpo::pictures
