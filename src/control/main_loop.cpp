@@ -124,17 +124,17 @@ void redrawMenu(Session& s) {
 
 void showGameModeButtons(Session& s) {
     for (int m : {3, 6, 9, 12})
-        setZoneLatched(s.zones, int16_t(2200 + m), int16_t(s.control.gameMode == m));
+        setZoneLatched(s.zones, code(Command::GameMode + m), int16_t(s.control.gameMode == m));
 }
 
 void showClockButton(Session& s) {
-    setZoneLatched(s.zones, 2243, int16_t(s.control.clockRunning != 0));
+    setZoneLatched(s.zones, code(Command::StartStopClock), int16_t(s.control.clockRunning != 0));
 }
 
 void showLevelButtons(Session& s) {
-    setZoneLatched(s.zones, 2600, int16_t(s.control.playingLevel == 0));
+    setZoneLatched(s.zones, code(Command::Level), int16_t(s.control.playingLevel == 0));
     for (int l = 6; l <= 15; ++l)
-        setZoneLatched(s.zones, int16_t(2600 + l), int16_t(s.control.playingLevel == l));
+        setZoneLatched(s.zones, code(Command::Level + l), int16_t(s.control.playingLevel == l));
 }
 
 int16_t waitForCommand(Session& s) {

@@ -1,4 +1,5 @@
 // The record sheet, loading a game file and the parking slots.
+#include "archive/name_dialog.h"
 #include "board/position_helpers.h"
 #include "board/symmetry.h"
 #include "board/tables.h"
@@ -8,6 +9,7 @@
 #include "control/position_file.h"
 #include "control/record_sheet.h"
 #include "control/session.h"
+#include "screen/yes_no_dialog.h"
 
 namespace kelpo::commands {
 
@@ -42,10 +44,21 @@ void typeRecordDigit(Session& s, Command code) {
     c.cursor.column = int16_t(cell % 8);
 }
 
-void loadFile(Session&, Command) {
+void loadFile(Session& s, Command) {
     // The file dialog needs the room of the evaluation row table; the pass rebuilds it.
     releaseNeighbourCounts();
-    // The file and name dialog plugs in here: chooseName with LoadFile, then loadPositionFile.
+    GameControl& c = s.control;
+    std::array<char, 64> name{};
+    setText(name, c.fileDirectory.data());
+    NameDialogSetup setup;
+    setup.askYesNo = [](Screen& sc, const char* question) { return askYesNo(sc, question); };
+    if (!chooseName(s.screen, name, NameKind::LoadFile, setup)) return;
+    ClockTimes times = clockTimesOf(s.clocks);
+    // A file that cannot be opened changes nothing.
+    if (!loadPositionFile(name.data(), *s.game, c, times)) return;
+    resetPlayDisplays(s.displays, c.cursor, s.legalMarks);
+    for (int k = 4; k >= 1; --k) drawBoardGrid(s.screen, s.displays[size_t(k)]);
+    s.clocks.resetClocks();
 }
 
 void parking(Session& s, Command code) {
