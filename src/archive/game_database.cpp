@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/byte_fields.h"
+#include "base/fixed_text.h"
 #include "board/position_helpers.h"
 #include "board/symmetry.h"
 
@@ -56,8 +58,8 @@ Square databaseSquare(uint8_t b) {
 }
 
 DatabaseImage::DatabaseImage(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
-    const int n = byteAt(0) | (byteAt(1) << 8);
-    const int p = byteAt(2) | (byteAt(3) << 8);
+    const int n = readU16(bytes_, 0);
+    const int p = readU16(bytes_, 2);
     const std::size_t room = bytes_.size() > std::size_t(DB_GAME_OFFSET)
                                  ? (bytes_.size() - DB_GAME_OFFSET) / DB_GAME_SIZE
                                  : 0;
@@ -76,30 +78,27 @@ DatabaseGame DatabaseImage::game(int g) const {
     DatabaseGame game;
     if (g < 0 || g >= games_) return game;
     const std::size_t at = DB_GAME_OFFSET + std::size_t(g) * DB_GAME_SIZE;
-    game.tournament = int16_t(byteAt(at) | (byteAt(at + 1) << 8));
+    game.tournament = readI16(bytes_, at);
     game.blackDiscs = int8_t(byteAt(at + 2));
     game.result = char(byteAt(at + 3));
-    game.black = int16_t(byteAt(at + 4) | (byteAt(at + 5) << 8));
-    game.white = int16_t(byteAt(at + 6) | (byteAt(at + 7) << 8));
+    game.black = readI16(bytes_, at + 4);
+    game.white = readI16(bytes_, at + 6);
     for (int k = 0; k < 60; ++k) game.moves[k] = byteAt(at + 8 + k);
     return game;
 }
 
 std::string DatabaseImage::playerName(int index) const {
-    std::string name;
-    if (index < 0 || index >= players_) return name;
+    if (index < 0 || index >= players_) return {};
     const std::size_t at = DB_PLAYER_OFFSET + std::size_t(index) * DB_PLAYER_SIZE;
-    for (int i = 0; i < DB_NAME_LENGTH && byteAt(at + i); ++i) name += char(byteAt(at + i));
-    return name;
+    return fixedText(bytes_, at, DB_NAME_LENGTH);
 }
 
 std::string DatabaseImage::tournamentLine(int index) const {
-    std::string line;
-    if (index < 0 || index >= DB_TOURNAMENTS) return line;
+    if (index < 0 || index >= DB_TOURNAMENTS) return {};
     const std::size_t at = DB_TOURNAMENT_OFFSET + std::size_t(index) * DB_TOURNAMENT_SIZE;
-    for (int i = 25; i < 29 && byteAt(at + i); ++i) line += char(byteAt(at + i));
+    std::string line = fixedText(bytes_, at + 25, 4);  // the year
     line += ' ';
-    for (int i = 0; i < DB_TOURNAMENT_NAME && byteAt(at + i); ++i) line += char(byteAt(at + i));
+    line += fixedText(bytes_, at, DB_TOURNAMENT_NAME);
     return line;
 }
 

@@ -6,6 +6,7 @@
 
 #include "archive/code_page.h"
 #include "archive/game_database.h"
+#include "base/byte_fields.h"
 #include "board/bitboard.h"
 
 namespace kelpo {
@@ -18,18 +19,6 @@ constexpr std::size_t WTB_RECORD = 68;
 // The last tournament record stays empty so that a reader scanning for the end of the table
 // never runs into the player table.
 constexpr int MAX_TOURNAMENTS = DB_TOURNAMENTS - 1;
-
-unsigned u16(std::span<const uint8_t> b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8);
-}
-uint32_t u32(std::span<const uint8_t> b, std::size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
-           uint32_t(b[at + 3]) << 24;
-}
-void put16(std::vector<uint8_t>& out, std::size_t at, unsigned v) {
-    out[at] = uint8_t(v);
-    out[at + 1] = uint8_t(v >> 8);
-}
 
 std::string format(const char* fmt, const std::string& a, long b = 0, long c = 0) {
     char text[256];
@@ -70,7 +59,7 @@ std::size_t recordCount(const WthorFile& f, std::size_t record, std::string& err
         error = f.name + ": shorter than its 16-byte header";
         return 0;
     }
-    const std::size_t n = u16(f.bytes, 8);
+    const std::size_t n = readU16(f.bytes, 8);
     if (f.bytes.size() < HEADER + n * record) {
         error =
             format("%s: the header promises %ld records, the file holds fewer", f.name, long(n));
@@ -120,8 +109,8 @@ ImportResult importWthor(const WthorFile& players, const WthorFile& tournaments,
             r.error = f.name + ": shorter than its 16-byte header";
             return r;
         }
-        const uint32_t n = u32(f.bytes, 4);
-        const unsigned year = u16(f.bytes, 10);
+        const uint32_t n = readU32(f.bytes, 4);
+        const unsigned year = readU16(f.bytes, 10);
         const unsigned boardSize = f.bytes[12];
         if (boardSize != 0 && boardSize != 8) {
             r.error = format("%s: board size %ld, not 8", f.name, long(boardSize));
@@ -139,7 +128,7 @@ ImportResult importWthor(const WthorFile& players, const WthorFile& tournaments,
         for (uint32_t g = 0; g < n; ++g) {
             const auto rec =
                 std::span<const uint8_t>(f.bytes).subspan(HEADER + g * WTB_RECORD, WTB_RECORD);
-            const unsigned t = u16(rec, 0), black = u16(rec, 2), white = u16(rec, 4);
+            const unsigned t = readU16(rec, 0), black = readU16(rec, 2), white = readU16(rec, 4);
             const unsigned score = rec[6];
             if (t >= tournamentRecords || black >= playerRecords || white >= playerRecords) {
                 r.error = format("%s game %ld: a tournament or player number outside WTHOR.JOU/TRN",
@@ -165,16 +154,13 @@ ImportResult importWthor(const WthorFile& players, const WthorFile& tournaments,
             if (added) eventOrder.push_back({t, year});
 
             std::array<uint8_t, DB_GAME_SIZE> game{};
-            game[0] = uint8_t(ev->second);
-            game[1] = uint8_t(ev->second >> 8);
+            writeU16(game, 0, uint16_t(ev->second));
             // WTHOR's real score is black's discs with the empty squares given to the winner,
             // so white's discs are 64 minus it, as our record wants.
             game[2] = uint8_t(score);
             game[3] = score > 32 ? 'N' : score < 32 ? 'B' : 'P';
-            game[4] = uint8_t(b);
-            game[5] = uint8_t(b >> 8);
-            game[6] = uint8_t(w);
-            game[7] = uint8_t(w >> 8);
+            writeU16(game, 4, uint16_t(b));
+            writeU16(game, 6, uint16_t(w));
             std::copy_n(rec.begin() + 8, 60, game.begin() + 8);
             games.push_back(game);
         }
@@ -191,8 +177,8 @@ ImportResult importWthor(const WthorFile& players, const WthorFile& tournaments,
     if (!r.error.empty()) return r;
 
     out.assign(DB_GAME_OFFSET + games.size() * DB_GAME_SIZE, 0);
-    put16(out, 0, unsigned(games.size()));
-    put16(out, 2, unsigned(playerOrder.size()));
+    writeU16(out, 0, uint16_t(games.size()));
+    writeU16(out, 2, uint16_t(playerOrder.size()));
     for (std::size_t i = 0; i < eventOrder.size(); ++i) {
         const auto [t, year] = eventOrder[i];
         const auto field = std::span<const uint8_t>(tournaments.bytes)

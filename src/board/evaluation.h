@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstdint>
 
+#if defined(__SSSE3__)
+#include <immintrin.h>
+#endif
+
 #include "board/bitboard.h"
 #include "board/tables.h"
 
@@ -20,6 +24,22 @@ inline uint8_t columnA(Bits x) {
 
 // Edge words of a child: the mover's line in the high byte, the side to move's in the low byte,
 // and the squares the side to move can play marked in both.
+#if defined(__SSSE3__)
+// Both colours side by side in one vector: the byte masks give the rows 1 and 8, the byte sign
+// bits column 'h' and, shifted up by seven, column 'a'.
+inline EdgeWords edgeWordsFor(Bits mover, Bits tomove, Bits tomoveMoves) {
+    const __m128i w = _mm_set_epi64x(int64_t(mover | tomoveMoves), int64_t(tomove | tomoveMoves));
+    const __m128i rows = _mm_shuffle_epi8(
+        w, _mm_setr_epi8(0, 8, 7, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
+    const uint32_t tb = uint32_t(_mm_cvtsi128_si32(rows));
+    EdgeWords e;
+    e.top = uint16_t(tb);
+    e.bottom = uint16_t(tb >> 16);
+    e.left = uint16_t(_mm_movemask_epi8(_mm_slli_epi64(w, 7)));
+    e.right = uint16_t(_mm_movemask_epi8(w));
+    return e;
+}
+#else
 inline EdgeWords edgeWordsFor(Bits mover, Bits tomove, Bits tomoveMoves) {
     EdgeWords e;
     e.top = uint16_t(((mover & 0xFF) << 8) | (tomove & 0xFF) | ((tomoveMoves & 0xFF) * 0x0101));
@@ -29,6 +49,7 @@ inline EdgeWords edgeWordsFor(Bits mover, Bits tomove, Bits tomoveMoves) {
                        (columnA(tomoveMoves >> 7) * 0x0101));
     return e;
 }
+#endif
 
 // Empty squares next to discs of D, with the second line from an edge not counting the edge
 // square beside it; counted once per (empty square, disc) pair.

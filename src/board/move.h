@@ -76,30 +76,47 @@ inline int rebuildList(const Position& parent, Position& child, int index, int n
 }
 #endif
 
-// Steps 1, 2, 4 and 5 shared by both routines; returns the side to move's legal squares.
-inline Bits makeChild(const Position& parent, Position& child, int index, Bits& black,
-                      Bits& white) {
-    const int s = parent.empties[index] & SQUARE_MASK;
+// Steps 1, 2 and 4: the child's rows, counts and side to move after the parent's side to move
+// plays s. own and other come in as the parent's mover's and opponent's discs and leave as the
+// child's; returns the squares the child's side to move can play.
+inline Bits playOnBoards(const Position& parent, Position& child, int s, Bits& own, Bits& other) {
     const int mover = parent.sideToMove, opp = mover ^ 3;
-    black = colourBits(parent.rows, BLACK);
-    white = colourBits(parent.rows, WHITE);
-    Bits& own = mover == BLACK ? black : white;
-    Bits& other = mover == BLACK ? white : black;
     const Bits f = solverFlips(s, own, other);
     own ^= f | squareBit(s);
     other ^= f;
-    storeRows(child.rows, black, white);
-
-    const int n = parent.emptyCount - 1;
+    if (mover == BLACK)
+        storeRows(child.rows, own, other);
+    else
+        storeRows(child.rows, other, own);
     const int flipped = std::popcount(f);
-    child.emptyCount = uint8_t(n);
+    child.emptyCount = uint8_t(parent.emptyCount - 1);
     child.sideToMove = uint8_t(opp);
     child.discCount[mover - 1] = uint8_t(parent.discCount[mover - 1] + flipped + 1);
     child.discCount[opp - 1] = uint8_t(parent.discCount[opp - 1] - flipped);
+    return legalMoves(other, own);
+}
 
-    const Bits moves = legalMoves(other, own);
-    const int count = rebuildList(parent, child, index, n, moves);
-    child.mobility[opp - 1] = uint8_t(count);
+// The static value of a child made by playOnBoards, its mobility entry already set.
+inline void evaluateChild(const Position& parent, Position& child, Bits own, Bits other,
+                          Bits moves) {
+    const int mover = parent.sideToMove, tomove = mover ^ 3;
+    const EdgeWords e = edgeWordsFor(own, other, moves);
+    const Bits black = mover == BLACK ? own : other;
+    const Bits white = mover == BLACK ? other : own;
+    child.value =
+        evaluatePosition(child.emptyCount, tomove, black, white, child.mobility[tomove - 1],
+                         parent.mobility[mover - 1], e, child.discCount[0], child.discCount[1]);
+}
+
+// Steps 1, 2, 4 and 5 shared by both routines; own and other leave as the child's mover's and
+// side to move's discs, and the result is the side to move's legal squares.
+inline Bits makeChild(const Position& parent, Position& child, int index, Bits& own, Bits& other) {
+    const int mover = parent.sideToMove;
+    own = colourBits(parent.rows, mover);
+    other = colourBits(parent.rows, mover ^ 3);
+    const Bits moves = playOnBoards(parent, child, parent.empties[index] & SQUARE_MASK, own, other);
+    const int count = rebuildList(parent, child, index, parent.emptyCount - 1, moves);
+    child.mobility[(mover ^ 3) - 1] = uint8_t(count);
     return moves;
 }
 
@@ -107,20 +124,14 @@ inline Bits makeChild(const Position& parent, Position& child, int index, Bits& 
 
 // The entry at `index` must be a flagged legal move of the parent's side to move.
 inline void makeMoveEvaluated(const Position& parent, Position& child, int index) {
-    Bits black, white;
-    const Bits moves = detail::makeChild(parent, child, index, black, white);
-    const int mover = parent.sideToMove, tomove = mover ^ 3;
-    const Bits moverBits = mover == BLACK ? black : white;
-    const Bits tomoveBits = mover == BLACK ? white : black;
-    const EdgeWords e = edgeWordsFor(moverBits, tomoveBits, moves);
-    child.value =
-        evaluatePosition(child.emptyCount, tomove, black, white, child.mobility[tomove - 1],
-                         parent.mobility[mover - 1], e, child.discCount[0], child.discCount[1]);
+    Bits own, other;
+    const Bits moves = detail::makeChild(parent, child, index, own, other);
+    detail::evaluateChild(parent, child, own, other, moves);
 }
 
 inline void makeMove(const Position& parent, Position& child, int index) {
-    Bits black, white;
-    detail::makeChild(parent, child, index, black, white);
+    Bits own, other;
+    detail::makeChild(parent, child, index, own, other);
 }
 
 }  // namespace kelpo

@@ -17,6 +17,13 @@ int replayMoves(PositionStack& stack, const MoveList& moveList, int from, int& l
 
 // recountPosition, then the flags for the colour not to move, then for the side to move.
 int rebuildPosition(Position& p);
+// No square holds both colours.
+inline bool rowsAreSound(const uint8_t* rows) {
+    for (int r = 0; r < 8; ++r)
+        if (rows[2 * r] & rows[2 * r + 1]) return false;
+    return true;
+}
+
 // Disc margin of a finished game for colour c; empty squares count for nobody.
 inline int finalMargin(const Position& p, int colour) {
     return discsOf(p, colour) - discsOf(p, opponent(colour));

@@ -7,6 +7,10 @@
 #include <bit>
 #include <utility>
 
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
+
 #include "board/bitboard.h"
 
 namespace kelpo::detail {
@@ -81,11 +85,67 @@ constexpr auto makeLastTable(std::index_sequence<I...>) {
 inline constexpr auto FLIPS_AT = makeFlipTable(std::make_index_sequence<64>{});
 inline constexpr auto LAST_AT = makeLastTable(std::make_index_sequence<64>{});
 
+#if defined(__AVX2__)
+// Each square's eight rays as two vectors: the rays toward higher squares (E, SE, S, SW) and
+// those toward lower squares (W, NW, N, NE), lane by lane with the steps 1, 9, 8, 7.
+struct alignas(32) RayVectors {
+    Bits up[4], down[4];
+};
+constexpr std::array<RayVectors, 64> makeRayVectors() {
+    std::array<RayVectors, 64> v{};
+    constexpr int UP[4] = {2, 3, 4, 5}, DOWN[4] = {6, 7, 0, 1};
+    for (int s = 0; s < 64; ++s)
+        for (int l = 0; l < 4; ++l) {
+            v[s].up[l] = RAYS.ray[UP[l]][s];
+            v[s].down[l] = RAYS.ray[DOWN[l]][s];
+        }
+    return v;
+}
+alignas(64) inline constexpr std::array<RayVectors, 64> RAY_VECTORS = makeRayVectors();
+
+// All eight directions at once without a branch. Upward the run ends at the lowest non-opponent
+// square of the ray; downward the non-opponent squares are smeared down the ray so that what is
+// left of the ray is the run, which counts when the square after it is one's own.
+[[gnu::always_inline]] inline Bits vectorFlips(int s, Bits own, Bits opp) {
+    const __m256i step = _mm256_set_epi64x(7, 8, 9, 1);
+    const __m256i p = _mm256_set1_epi64x(int64_t(own));
+    const __m256i o = _mm256_set1_epi64x(int64_t(opp));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i up = _mm256_load_si256(reinterpret_cast<const __m256i*>(RAY_VECTORS[s].up));
+    const __m256i down = _mm256_load_si256(reinterpret_cast<const __m256i*>(RAY_VECTORS[s].down));
+
+    const __m256i bu = _mm256_andnot_si256(o, up);
+    const __m256i first = _mm256_and_si256(bu, _mm256_sub_epi64(zero, bu));
+    const __m256i runU = _mm256_and_si256(up, _mm256_add_epi64(first, _mm256_set1_epi64x(-1)));
+    const __m256i missU = _mm256_cmpeq_epi64(_mm256_and_si256(first, p), zero);
+    const __m256i fu = _mm256_andnot_si256(missU, runU);
+
+    const __m256i bd = _mm256_andnot_si256(o, down);
+    __m256i e = _mm256_or_si256(bd, _mm256_srlv_epi64(bd, step));
+    e = _mm256_or_si256(e, _mm256_srlv_epi64(e, _mm256_add_epi64(step, step)));
+    e = _mm256_or_si256(e, _mm256_srlv_epi64(e, _mm256_slli_epi64(step, 2)));
+    const __m256i runD = _mm256_andnot_si256(e, down);
+    const __m256i endD = _mm256_and_si256(_mm256_srlv_epi64(runD, step), _mm256_and_si256(bd, p));
+    const __m256i fd = _mm256_andnot_si256(_mm256_cmpeq_epi64(endD, zero), runD);
+
+    const __m256i f = _mm256_or_si256(fu, fd);
+    const __m128i h = _mm_or_si128(_mm256_castsi256_si128(f), _mm256_extracti128_si256(f, 1));
+    return Bits(_mm_cvtsi128_si64(_mm_or_si128(h, _mm_unpackhi_epi64(h, h))));
+}
+
+inline Bits solverFlips(int s, Bits own, Bits opp) {
+    return vectorFlips(s, own, opp);
+}
+inline int lastCount(int t, Bits own) {
+    return std::popcount(vectorFlips(t, own, ~own));
+}
+#else
 inline Bits solverFlips(int s, Bits own, Bits opp) {
     return FLIPS_AT[s](own, opp);
 }
 inline int lastCount(int t, Bits own) {
     return LAST_AT[t](own);
 }
+#endif
 
 }  // namespace kelpo::detail

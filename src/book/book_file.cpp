@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/byte_fields.h"
 #include "base/safe_file.h"
 #include "board/symmetry.h"
 #include "book/book_seed.h"
@@ -12,10 +13,8 @@ BookRecord packBookNode(const BookNode& node) {
     BookRecord r{};
     r[0] = uint8_t(((node.move & 63) << 2) | ((node.symmetry - 1) & 3));
     r[1] = uint8_t(node.score & 0xFF);
-    for (int i = 0; i < 3; ++i) {
-        r[2 + i] = uint8_t(node.nextSibling >> (8 * i));
-        r[5 + i] = uint8_t(node.firstChild >> (8 * i));
-    }
+    writeU24(r, 2, node.nextSibling);
+    writeU24(r, 5, node.firstChild);
     return r;
 }
 
@@ -24,8 +23,8 @@ BookNode unpackBookNode(std::span<const uint8_t, BOOK_RECORD_SIZE> b) {
     n.move = int16_t(b[0] >> 2);
     n.symmetry = int16_t((b[0] & 3) + 1);
     n.score = int16_t(int8_t(b[1]));
-    n.nextSibling = uint32_t(b[2]) | uint32_t(b[3]) << 8 | uint32_t(b[4]) << 16;
-    n.firstChild = uint32_t(b[5]) | uint32_t(b[6]) << 8 | uint32_t(b[7]) << 16;
+    n.nextSibling = readU24(b, 2);
+    n.firstChild = readU24(b, 5);
     return n;
 }
 

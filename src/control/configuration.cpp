@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_fields.h"
 #include "base/safe_file.h"
 #include "board/position_helpers.h"
-#include "control/file_fields.h"
 #include "control/parking_slot.h"
 
 namespace kelpo {
@@ -63,7 +63,7 @@ void decodePosition(FieldReader& r, Position& p) {
     std::memcpy(p.empties, image + 22, 60);
     p.reserved = image[82];
     p.move = image[83];
-    p.value = int16_t(image[84] | (image[85] << 8));
+    p.value = readI16(image, 84);
 }
 
 void encodePosition(FieldWriter& w, const Position& p) {

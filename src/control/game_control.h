@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "base/fixed_text.h"
 #include "board/position.h"
 #include "screen/board_cursor.h"
 #include "screen/screen_mode.h"
@@ -83,13 +84,5 @@ struct GameState {
 // The new game: the standard start in entry 0, black to move, recounted; no moves; the entries
 // above hold copies of it so that nothing in the stack is left ill-formed.
 void newGame(GameState& game);
-
-// Copies a text into a fixed field, cut to fit and terminated.
-template <std::size_t N>
-void setText(std::array<char, N>& field, const char* text) {
-    std::size_t i = 0;
-    for (; text && text[i] && i + 1 < N; ++i) field[i] = text[i];
-    for (; i < N; ++i) field[i] = 0;
-}
 
 }  // namespace kelpo

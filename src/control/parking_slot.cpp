@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/byte_fields.h"
 #include "board/position_helpers.h"
-#include "control/file_fields.h"
 
 namespace kelpo {
 

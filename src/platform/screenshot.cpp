@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/byte_fields.h"
 #include "base/safe_file.h"
 
 namespace kelpo {
@@ -67,15 +68,6 @@ bool decodePng(std::span<const uint8_t> bytes, RgbImage& out) {
     return true;
 }
 
-namespace {
-
-void put16(std::vector<uint8_t>& out, size_t at, int value) {
-    out[at] = uint8_t(value & 0xFF);
-    out[at + 1] = uint8_t((value >> 8) & 0xFF);
-}
-
-}  // namespace
-
 std::vector<uint8_t> encodeScreenPcx(Video& video) {
     constexpr int BYTES_PER_LINE = SCREEN_WIDTH / 8;
     std::vector<uint8_t> out(128, 0);
@@ -83,10 +75,10 @@ std::vector<uint8_t> encodeScreenPcx(Video& video) {
     out[1] = 5;
     out[2] = 1;
     out[3] = 1;
-    put16(out, 8, SCREEN_WIDTH - 1);
-    put16(out, 10, SCREEN_HEIGHT - 1);
-    put16(out, 12, SCREEN_WIDTH);
-    put16(out, 14, SCREEN_HEIGHT);
+    writeU16(out, 8, uint16_t(SCREEN_WIDTH - 1));
+    writeU16(out, 10, uint16_t(SCREEN_HEIGHT - 1));
+    writeU16(out, 12, uint16_t(SCREEN_WIDTH));
+    writeU16(out, 14, uint16_t(SCREEN_HEIGHT));
     const auto& pal = video.palette();
     for (int k = 0; k < 16; ++k) {
         out[16 + 3 * k] = uint8_t(pal[k].r << 2);
@@ -94,10 +86,10 @@ std::vector<uint8_t> encodeScreenPcx(Video& video) {
         out[18 + 3 * k] = uint8_t(pal[k].b << 2);
     }
     out[65] = 4;
-    put16(out, 66, BYTES_PER_LINE);
-    put16(out, 68, 1);
-    put16(out, 70, SCREEN_WIDTH);
-    put16(out, 72, SCREEN_HEIGHT);
+    writeU16(out, 66, uint16_t(BYTES_PER_LINE));
+    writeU16(out, 68, uint16_t(1));
+    writeU16(out, 70, uint16_t(SCREEN_WIDTH));
+    writeU16(out, 72, uint16_t(SCREEN_HEIGHT));
 
     const uint8_t* px = video.pixels();
     uint8_t line[BYTES_PER_LINE];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/byte_fields.h"
 #include "base/safe_file.h"
 #include "platform/file_io.h"
 #include "screen/input_devices.h"
@@ -12,17 +13,6 @@ namespace kelpo {
 namespace {
 
 constexpr size_t MAX_PICTURE_FILE = size_t(64) << 20;
-
-int16_t s16(std::span<const uint8_t> b, size_t at) {
-    return int16_t(b[at] | (b[at + 1] << 8));
-}
-uint16_t u16(std::span<const uint8_t> b, size_t at) {
-    return uint16_t(b[at] | (b[at + 1] << 8));
-}
-void put16(uint8_t* b, int value) {
-    b[0] = uint8_t(value & 0xFF);
-    b[1] = uint8_t((value >> 8) & 0xFF);
-}
 
 // Decodes one plane line after another from the run-length data. A line ends once at least
 // bytesPerLine bytes are stored (always after one run at least); what a line stores beyond the
@@ -72,19 +62,19 @@ bool readPcxHeader(std::span<const uint8_t> b, PcxHeader& h) {
     h.version = b[1];
     h.encoding = b[2];
     h.bitsPerPixel = b[3];
-    h.xMin = s16(b, 4);
-    h.yMin = s16(b, 6);
-    h.xMax = s16(b, 8);
-    h.yMax = s16(b, 10);
-    h.horizontalResolution = s16(b, 12);
-    h.verticalResolution = s16(b, 14);
+    h.xMin = readI16(b, 4);
+    h.yMin = readI16(b, 6);
+    h.xMax = readI16(b, 8);
+    h.yMax = readI16(b, 10);
+    h.horizontalResolution = readI16(b, 12);
+    h.verticalResolution = readI16(b, 14);
     std::copy(b.begin() + 16, b.begin() + 64, h.palette.begin());
     h.reserved = b[64];
     h.planes = b[65];
-    h.bytesPerLine = u16(b, 66);
-    h.paletteInfo = s16(b, 68);
-    h.screenWidth = s16(b, 70);
-    h.screenHeight = s16(b, 72);
+    h.bytesPerLine = readU16(b, 66);
+    h.paletteInfo = readI16(b, 68);
+    h.screenWidth = readI16(b, 70);
+    h.screenHeight = readI16(b, 72);
     std::copy(b.begin() + 74, b.begin() + 128, h.filler.begin());
     return true;
 }
@@ -95,19 +85,19 @@ std::array<uint8_t, PCX_HEADER_SIZE> writePcxHeader(const PcxHeader& h) {
     b[1] = h.version;
     b[2] = h.encoding;
     b[3] = h.bitsPerPixel;
-    put16(&b[4], h.xMin);
-    put16(&b[6], h.yMin);
-    put16(&b[8], h.xMax);
-    put16(&b[10], h.yMax);
-    put16(&b[12], h.horizontalResolution);
-    put16(&b[14], h.verticalResolution);
+    writeI16(b, 4, h.xMin);
+    writeI16(b, 6, h.yMin);
+    writeI16(b, 8, h.xMax);
+    writeI16(b, 10, h.yMax);
+    writeI16(b, 12, h.horizontalResolution);
+    writeI16(b, 14, h.verticalResolution);
     std::copy(h.palette.begin(), h.palette.end(), b.begin() + 16);
     b[64] = h.reserved;
     b[65] = h.planes;
-    put16(&b[66], h.bytesPerLine);
-    put16(&b[68], h.paletteInfo);
-    put16(&b[70], h.screenWidth);
-    put16(&b[72], h.screenHeight);
+    writeU16(b, 66, h.bytesPerLine);
+    writeI16(b, 68, h.paletteInfo);
+    writeI16(b, 70, h.screenWidth);
+    writeI16(b, 72, h.screenHeight);
     std::copy(h.filler.begin(), h.filler.end(), b.begin() + 74);
     return b;
 }
@@ -127,14 +117,14 @@ PcxStatus drawPcxImage(Video& video, std::span<const uint8_t> file, int64_t base
         return PcxStatus::Invalid;
     const std::span<const uint8_t> image = file.subspan(size_t(base));
     const int bx = (x + 4) / 8;
-    const int firstColumn = s16(image, 4) >> 3;
-    int lastColumn = s16(image, 8) >> 3;
-    const int firstRow = s16(image, 6) + y;
-    int lastRow = s16(image, 10) + y;
+    const int firstColumn = readI16(image, 4) >> 3;
+    int lastColumn = readI16(image, 8) >> 3;
+    const int firstRow = readI16(image, 6) + y;
+    int lastRow = readI16(image, 10) + y;
     if (lastColumn + bx > SCREEN_BYTES_PER_ROW - 1) lastColumn = SCREEN_BYTES_PER_ROW - 1 - bx;
     const int n = lastColumn - firstColumn + 1;
     if (lastRow > SCREEN_HEIGHT - 1) lastRow = SCREEN_HEIGHT - 1;
-    const int bytesPerLine = u16(image, 66);
+    const int bytesPerLine = readU16(image, 66);
 
     // A first pass proves that every line is there, so that bad data changes nothing.
     uint8_t line[PCX_LINE_BUFFER];
@@ -182,10 +172,7 @@ int64_t findPicture(std::span<const uint8_t> archive, std::string_view name) {
         for (size_t i = 0; i < len && same; ++i)
             same = lowerAscii(char(archive[at + i])) == lowerAscii(name[i]);
         if (!same) continue;
-        const int32_t offset =
-            int32_t(uint32_t(archive[at + 10]) | uint32_t(archive[at + 11]) << 8 |
-                    uint32_t(archive[at + 12]) << 16 | uint32_t(archive[at + 13]) << 24);
-        return offset;
+        return readI32(archive, at + 10);
     }
     return -1;
 }

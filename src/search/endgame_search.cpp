@@ -44,11 +44,15 @@ int16_t searchEndgame(SearchContext& ctx, Position& position, Position* scratch,
     if (mobilityOf(position, position.sideToMove) == 0)
         return int16_t(passNode(ctx, position, scratch, alpha, beta));
     const int n = position.emptyCount;
-    const int m = detail::makeChildren(ctx, position, scratch, false);
+    detail::PendingLists pending;
+    const int m = detail::makeChildren(ctx, position, scratch, pending);
     Position* next = scratch + m;
+    if (n >= ORDERING_SEARCH_EMPTIES)
+        for (int k = 0; k < m; ++k) detail::completeChild(position, scratch, pending, k);
     orderBySearch(ctx, scratch, m, n);
     for (int done = 0; done < m; ++done) {
         const int k = detail::smallestChild(scratch, m);
+        if (n < ORDERING_SEARCH_EMPTIES) detail::completeChild(position, scratch, pending, k);
         const int v = searchChild(ctx, scratch[k], next, n, alpha, beta);
         alpha = std::max(alpha, v);
         scratch[k].value = NODE_DONE;
@@ -65,7 +69,7 @@ int16_t searchEndgameRoot(SearchContext& ctx, Position& position, Position* scra
         return int16_t(passNode(ctx, position, scratch, alpha, beta));
     }
     const int n = position.emptyCount;
-    const int m = detail::makeChildren(ctx, position, scratch, true);
+    const int m = detail::makeRootChildren(ctx, position, scratch);
     Position* next = scratch + m;
     orderBySearch(ctx, scratch, m, n);
     for (int done = 0; done < m; ++done) {

@@ -11,7 +11,11 @@ namespace kelpo {
 namespace {
 
 using detail::lastCount;
-using detail::solverFlips;
+// Squares without a neighbouring opponent disc are passed over before the flips are worked out.
+inline Bits solverFlips(int s, Bits own, Bits opp) {
+    if (!(detail::NEIGHBOURS[s] & opp)) return 0;
+    return detail::solverFlips(s, own, opp);
+}
 
 struct Solver {
     uint64_t nodes = 0;
@@ -30,10 +34,11 @@ struct Solver {
     }
 
     // The two-square level: the first square s, then t counted without being played.
-    int solve2(Bits own, Bits opp, int d, int alpha, int beta, const uint8_t* list) {
+    int solve2(Bits own, Bits opp, int d, int alpha, int beta, uint64_t list) {
+        const int sq[2] = {int(list & 0xFF), int((list >> 8) & 0xFF)};
         bool moved = false;
         for (int i = 0; i < 2; ++i) {
-            const int s = list[i], t = list[1 - i];
+            const int s = sq[i], t = sq[1 - i];
             const Bits f = solverFlips(s, own, opp);
             if (!f) continue;
             moved = true;
@@ -47,7 +52,7 @@ struct Solver {
         }
         if (moved) return alpha;
         for (int i = 0; i < 2; ++i) {
-            const int s = list[i], t = list[1 - i];
+            const int s = sq[i], t = sq[1 - i];
             const Bits f = solverFlips(s, opp, own);
             if (!f) continue;
             moved = true;
@@ -63,22 +68,21 @@ struct Solver {
         return d;
     }
 
-    // list: the K empty squares in the position's list order; own is the side to move, d its
-    // margin.
+    // list: the K empty squares in the position's list order, one byte each from the lowest;
+    // own is the side to move, d its margin.
     template <int K>
-    int solve(Bits own, Bits opp, int d, int alpha, int beta, const uint8_t* list) {
+    int solve(Bits own, Bits opp, int d, int alpha, int beta, uint64_t list) {
         if constexpr (K == 2) {
             return solve2(own, opp, d, alpha, beta, list);
         } else {
-            uint8_t rest[K - 1];
             bool moved = false;
             for (int i = 0; i < K; ++i) {
-                const int s = list[i];
+                const int s = square(list, i);
                 const Bits f = solverFlips(s, own, opp);
                 if (!f) continue;
                 moved = true;
                 ++nodes;
-                without<K>(list, i, rest);
+                const uint64_t rest = without(list, i);
                 const int v = -solve<K - 1>(opp & ~f, own | f | squareBit(s),
                                             -(d + 2 * std::popcount(f) + 1), -beta, -alpha, rest);
                 if (v > alpha) {
@@ -88,12 +92,12 @@ struct Solver {
             }
             if (moved) return alpha;
             for (int i = 0; i < K; ++i) {
-                const int s = list[i];
+                const int s = square(list, i);
                 const Bits f = solverFlips(s, opp, own);
                 if (!f) continue;
                 moved = true;
                 ++nodes;
-                without<K>(list, i, rest);
+                const uint64_t rest = without(list, i);
                 const int v = solve<K - 1>(own & ~f, opp | f | squareBit(s),
                                            d - (2 * std::popcount(f) + 1), alpha, beta, rest);
                 if (v < beta) {
@@ -106,10 +110,11 @@ struct Solver {
         }
     }
 
-    template <int K>
-    static void without(const uint8_t* list, int i, uint8_t* rest) {
-        for (int j = 0, k = 0; j < K; ++j)
-            if (j != i) rest[k++] = list[j];
+    static int square(uint64_t list, int i) { return int((list >> (8 * i)) & 0xFF); }
+    // The list without entry i, the later entries moved down by one.
+    static uint64_t without(uint64_t list, int i) {
+        const uint64_t below = (uint64_t{1} << (8 * i)) - 1;
+        return (list & below) | ((list >> 8) & ~below);
     }
 };
 
@@ -118,8 +123,8 @@ struct Solver {
 int16_t solveLastEmpties(SearchContext& ctx, const Position& position, Position*, int alpha,
                          int beta) {
     Solver solver;
-    uint8_t list[7];
-    for (int i = 0; i < 7; ++i) list[i] = position.empties[i] & SQUARE_MASK;
+    uint64_t list = 0;
+    for (int i = 0; i < 7; ++i) list |= uint64_t(position.empties[i] & SQUARE_MASK) << (8 * i);
     const int side = position.sideToMove;
     const Bits own = colourBits(position.rows, side);
     const Bits opp = colourBits(position.rows, side ^ 3);

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "board/bitboard.h"
+#include "board/list_bits.h"
 #include "board/move.h"
 #include "board/position_helpers.h"
 #include "board/square_flips.h"
@@ -19,52 +20,50 @@ int twoPlies(SearchContext& ctx, const Position& position, int alpha, int beta) 
     const int side = position.sideToMove, opp = side ^ 3;
     const Bits own = colourBits(position.rows, side), other = colourBits(position.rows, opp);
     const int n = position.emptyCount;
-    uint8_t squares[60];
-    for (int i = 0; i < n; ++i) squares[i] = position.empties[i];
-    for (int i = 0; i < n; ++i) {
-        if (squares[i] & LEGAL_FLAG) {
-            const int s = squares[i] & SQUARE_MASK;
-            const Bits f = detail::solverFlips(s, own, other);
-            ++ctx.nodes;
-            const Bits cOwn = own | f | squareBit(s), cOther = other & ~f;
-            const Bits oppMoves = legalMoves(cOther, cOwn);
-            if (oppMoves) {
-                const int mp = std::popcount(oppMoves);
-                int h = -beta;
-                for (int j = 0; j < n; ++j) {
-                    const int t = squares[j] & SQUARE_MASK;
-                    if (j == i || !((oppMoves >> t) & 1)) continue;
-                    const Bits g = detail::solverFlips(t, cOther, cOwn);
+    const ListBits list(position);
+    const uint64_t entries = firstEntries(n);
+    for (uint64_t moves = list.flagged() & entries; moves; moves &= moves - 1) {
+        const int i = std::countr_zero(moves);
+        // The cut is tested after each entry of the list, flagged or not.
+        if (i != 0 && alpha >= beta) break;
+        const int s = list.square(i);
+        const Bits f = detail::solverFlips(s, own, other);
+        ++ctx.nodes;
+        const Bits cOwn = own | f | squareBit(s), cOther = other & ~f;
+        const Bits oppMoves = legalMoves(cOther, cOwn);
+        if (oppMoves) {
+            const int mp = std::popcount(oppMoves);
+            int h = -beta;
+            for (uint64_t r = list.in(oppMoves)&entries; r; r &= r - 1) {
+                const int t = list.square(std::countr_zero(r));
+                const Bits g = detail::solverFlips(t, cOther, cOwn);
+                ++ctx.nodes;
+                const int v =
+                    detail::childValue(cOther | g | squareBit(t), cOwn & ~g, opp, n - 2, mp);
+                h = std::max(h, -v);
+                if (h >= -alpha) break;
+            }
+            alpha = std::max(alpha, -h);
+        } else {
+            const Bits sideMoves = legalMoves(cOwn, cOther);
+            int h;
+            if (sideMoves) {
+                const int mp = std::popcount(sideMoves);
+                h = alpha;
+                for (uint64_t r = list.in(sideMoves)&entries; r; r &= r - 1) {
+                    const int t = list.square(std::countr_zero(r));
+                    const Bits g = detail::solverFlips(t, cOwn, cOther);
                     ++ctx.nodes;
                     const int v =
-                        detail::childValue(cOther | g | squareBit(t), cOwn & ~g, opp, n - 2, mp);
+                        detail::childValue(cOwn | g | squareBit(t), cOther & ~g, side, n - 2, mp);
                     h = std::max(h, -v);
-                    if (h >= -alpha) break;
+                    if (h >= beta) break;
                 }
-                alpha = std::max(alpha, -h);
             } else {
-                const Bits sideMoves = legalMoves(cOwn, cOther);
-                int h;
-                if (sideMoves) {
-                    const int mp = std::popcount(sideMoves);
-                    h = alpha;
-                    for (int j = 0; j < n; ++j) {
-                        const int t = squares[j] & SQUARE_MASK;
-                        if (j == i || !((sideMoves >> t) & 1)) continue;
-                        const Bits g = detail::solverFlips(t, cOwn, cOther);
-                        ++ctx.nodes;
-                        const int v = detail::childValue(cOwn | g | squareBit(t), cOther & ~g, side,
-                                                         n - 2, mp);
-                        h = std::max(h, -v);
-                        if (h >= beta) break;
-                    }
-                } else {
-                    h = (std::popcount(cOwn) - std::popcount(cOther)) * GAME_OVER_SCALE;
-                }
-                alpha = std::max(alpha, h);
+                h = (std::popcount(cOwn) - std::popcount(cOther)) * GAME_OVER_SCALE;
             }
+            alpha = std::max(alpha, h);
         }
-        if (alpha >= beta) break;
     }
     return alpha;
 }
@@ -87,10 +86,12 @@ int16_t searchMidgame(SearchContext& ctx, Position& position, Position* scratch,
     }
     if (depth <= 2) return int16_t(twoPlies(ctx, position, alpha, beta));
 
-    const int m = detail::makeChildren(ctx, position, scratch, false);
+    detail::PendingLists pending;
+    const int m = detail::makeChildren(ctx, position, scratch, pending);
     Position* next = scratch + m;
     for (int done = 0; done < m; ++done) {
         const int k = detail::smallestChild(scratch, m);
+        detail::completeChild(position, scratch, pending, k);
         const int v = -searchMidgame(ctx, scratch[k], next, -beta, -alpha, depth - 1);
         alpha = std::max(alpha, v);
         scratch[k].value = PLUS_INFINITY;
@@ -118,7 +119,7 @@ int16_t searchMidgameRoot(SearchContext& ctx, Position& position, Position* scra
         return int16_t(best);
     }
 
-    const int m = detail::makeChildren(ctx, position, scratch, true);
+    const int m = detail::makeRootChildren(ctx, position, scratch);
     Position* next = scratch + m;
     for (int done = 0; done < m; ++done) {
         // A hint from an earlier search of this position names a child; one out of range

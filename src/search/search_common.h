@@ -5,23 +5,60 @@
 
 #include "board/bitboard.h"
 #include "board/evaluation.h"
+#include "board/list_bits.h"
 #include "board/move.h"
 #include "board/position.h"
 #include "search/search_context.h"
 
 namespace kelpo::detail {
 
-// Makes a child for every flagged entry, in list order; returns how many.
+// What a child made by makeChildren still needs for its list: the parent's entry it played and
+// its own legal squares. Filling the list in only for the children that get searched saves it
+// for those a cut leaves unsearched.
+struct PendingLists {
+    uint8_t index[60];
+    Bits moves[60];
+};
+
+// Makes a child for every flagged entry, in list order, all but its list; returns how many.
 inline int makeChildren(SearchContext& ctx, const Position& position, Position* scratch,
-                        bool setMove) {
+                        PendingLists& pending) {
+    const int mover = position.sideToMove, opp = mover ^ 3;
+    const Bits own = colourBits(position.rows, mover), other = colourBits(position.rows, opp);
+    const ListBits list(position);
+    const uint64_t entries = firstEntries(position.emptyCount);
     int m = 0;
-    for (int i = 0; i < position.emptyCount; ++i) {
-        if (!(position.empties[i] & LEGAL_FLAG)) continue;
-        Position& child = scratch[m++];
-        makeMoveEvaluated(position, child, i);
-        if (setMove) child.move = uint8_t(position.empties[i] & SQUARE_MASK);
+    for (uint64_t flagged = list.flagged() & entries; flagged; flagged &= flagged - 1) {
+        const int i = std::countr_zero(flagged);
+        Position& child = scratch[m];
+        Bits cOwn = own, cOther = other;
+        const Bits moves = playOnBoards(position, child, list.square(i), cOwn, cOther);
+        // The child's list is the parent's without entry i.
+        child.mobility[opp - 1] =
+            uint8_t(std::popcount(list.in(moves)&entries & ~(uint64_t{1} << i)));
+        evaluateChild(position, child, cOwn, cOther, moves);
+        pending.index[m] = uint8_t(i);
+        pending.moves[m] = moves;
+        ++m;
     }
     ctx.nodes += uint64_t(m);
+    return m;
+}
+
+// The list of child k, before it is searched.
+inline void completeChild(const Position& position, Position* scratch, const PendingLists& pending,
+                          int k) {
+    rebuildList(position, scratch[k], pending.index[k], position.emptyCount - 1, pending.moves[k]);
+}
+
+// Every child complete, with the square it was made by in `move`.
+inline int makeRootChildren(SearchContext& ctx, const Position& position, Position* scratch) {
+    PendingLists pending;
+    const int m = makeChildren(ctx, position, scratch, pending);
+    for (int k = 0; k < m; ++k) {
+        completeChild(position, scratch, pending, k);
+        scratch[k].move = uint8_t(position.empties[pending.index[k]] & SQUARE_MASK);
+    }
     return m;
 }
 

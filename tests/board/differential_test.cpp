@@ -4,6 +4,7 @@
 // is tested, flipped and counted for both colours.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "board/legality.h"
 #include "board/move.h"
 #include "board/position_helpers.h"
+#include "board/square_flips.h"
 #include "board/tables.h"
 #include "reference.h"
 
@@ -135,6 +137,29 @@ TEST(BoardDifferential, LegalMoveFormsAgree) {
         const Bits own = occupied & rng();
         const Bits opp = occupied & ~own;
         ASSERT_EQ(legalMoves(own, opp), legalMovesPlain(own, opp));
+    }
+}
+
+}  // namespace
+}  // namespace kelpo
+
+namespace kelpo {
+namespace {
+
+// The per-square flip routines of the searches (vector or scalar) against the plain ray walk.
+TEST(BoardDifferential, FlipFormsAgree) {
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 100000; ++i) {
+        const Bits a = rng(), b = rng();
+        const Bits occupied = i % 3 == 0 ? a & b : i % 3 == 1 ? a : a | b;
+        const Bits own = occupied & rng();
+        const Bits opp = occupied & ~own;
+        for (Bits empty = ~occupied; empty; empty &= empty - 1) {
+            const int s = std::countr_zero(empty);
+            ASSERT_EQ(detail::solverFlips(s, own, opp), flipsFor(s, own, opp)) << i << " " << s;
+            const Bits full = ~squareBit(s) & occupied;  // own and opp fill the rest
+            ASSERT_EQ(detail::lastCount(s, own & full), lastFlipCount(s, own & full)) << i;
+        }
     }
 }
 
