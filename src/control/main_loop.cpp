@@ -33,13 +33,14 @@ void drawTexts(Session& s) {
     Screen& sc = s.screen;
     const bool board = c.screenMode == ScreenMode::Board;
     hideMouse(sc);
-    drawText(sc, c.openingName.data(), 35, 405, 0, 11, int16_t(300 * 16 + 8));
-    drawText(sc, c.notesText.data(), 35, 421, 0, 14, int16_t(300 * 16 + 8));
+    // Each on the field of its line in the bottom band's picture, which clears the old text.
+    drawText(sc, c.openingName.data(), 35, 405, 0, 11, int16_t(367 * 16 + 1));
+    drawText(sc, c.notesText.data(), 35, 421, 0, 14, int16_t(367 * 16 + 1));
     const char* title = poolText(Text::ProgramTitle);
     drawText(sc, board && s.programPlays(BLACK) ? title : c.blackName.data(), 35, 437, 0, 0,
-             int16_t(150 * 16 + 8));
-    drawText(sc, board && s.programPlays(WHITE) ? title : c.whiteName.data(), 371, 437, 0, 15,
-             int16_t(100 * 16 + 8));
+             int16_t(165 * 16 + 7));
+    drawText(sc, board && s.programPlays(WHITE) ? title : c.whiteName.data(), 371, 437, 2, 15,
+             int16_t(165 * 16 + 9));
     showMouse(sc);
 }
 
