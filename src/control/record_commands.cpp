@@ -5,6 +5,7 @@
 #include "board/tables.h"
 #include "control/command_table.h"
 #include "control/main_loop.h"
+#include "control/output_commands.h"
 #include "control/parking_slot.h"
 #include "control/position_file.h"
 #include "control/record_sheet.h"
@@ -47,17 +48,15 @@ void typeRecordDigit(Session& s, Command code) {
 void loadFile(Session& s, Command) {
     // The file dialog needs the room of the evaluation row table; the pass rebuilds it.
     releaseNeighbourCounts();
-    GameControl& c = s.control;
     std::array<char, 64> name{};
-    setText(name, c.fileDirectory.data());
-    NameDialogSetup setup;
-    setup.askYesNo = [](Screen& sc, const char* question) { return askYesNo(sc, question); };
-    if (!chooseName(s.screen, name, NameKind::LoadFile, setup)) return;
+    setText(name, s.control.fileDirectory.data());
+    if (chooseName(s.screen, name, NameKind::LoadFile, programDialogSetup(s)) != 1) return;
+    // A file that cannot be read leaves the game as it was.
+    if (!canReadFile(name.data())) return;
+    startNewGame(s);
+    setDisplayCells(s.displays, STALE_CELL);
     ClockTimes times = clockTimesOf(s.clocks);
-    // A file that cannot be opened changes nothing.
-    if (!loadPositionFile(name.data(), *s.game, c, times)) return;
-    resetPlayDisplays(s.displays, c.cursor, s.legalMarks);
-    for (int k = 4; k >= 1; --k) drawBoardGrid(s.screen, s.displays[size_t(k)]);
+    loadPositionFile(name.data(), *s.game, s.control, times);
     s.clocks.resetClocks();
 }
 

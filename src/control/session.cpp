@@ -76,6 +76,7 @@ void Session::showPicture(const char* name, int x, int y, bool setPalette) {
 
 void startNewGame(Session& s) {
     newGame(*s.game);
+    s.gameAnalysis.count = 0;
     resetPlayDisplays(s.displays, s.control.cursor, s.legalMarks);
     activityIndicator(s.screen, s.indicator, ActivityOp::Reset);
     for (int k = 4; k >= 1; --k) drawBoardGrid(s.screen, s.displays[size_t(k)]);

@@ -8,6 +8,7 @@
 #include "archive/game_database.h"
 #include "book/book_lookup.h"
 #include "book/opening_names.h"
+#include "control/game_analysis_table.h"
 #include "control/game_control.h"
 #include "devices/game_clocks.h"
 #include "platform/platform.h"
@@ -36,7 +37,8 @@ struct Session {
     ClockScreenView clockView;
     GameClocks clocks;
     GameDatabase database;
-    HotZone* zones;  // the main table of every screen
+    GameAnalysisTable gameAnalysis;  // the last whole-game analysis, until a new game
+    HotZone* zones;                  // the main table of every screen
 
     // The side to move as read at the start of the pass; the commands of the pass use it.
     int16_t side = BLACK;

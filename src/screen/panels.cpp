@@ -78,8 +78,8 @@ void drawEmptiesCount(Screen& s, int empties) {
     std::snprintf(number, sizeof number, "%d", empties);
     PointerHidden hidden(s);
     fillRect(s, 482, 290, 634, 298, 8);
-    drawText(s, poolText(Text::EmptySquaresCaption), 487, 298, 0, 11, -1);
-    drawText(s, number, 629, 298, 2, 11, -1);
+    drawText(s, poolText(Text::EmptySquaresCaption), 487, 298, 0, 15, -1);
+    drawText(s, number, 629, 298, 2, 15, -1);
 }
 
 void drawDiscBar(Screen& s, int black, int empties, int white) {

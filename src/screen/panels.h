@@ -28,7 +28,7 @@ void drawTwoDigitNumber(Screen& s, int16_t value, int16_t x, int16_t y, int16_t 
 void drawDiscCounts(Screen& s, const Position& p);
 void drawMobilities(Screen& s, const Position& p);
 
-// "Caselle Vuote" and the number of empty squares, on their line of the result panel.
+// "Caselle Vuote" and the number of empty squares, white on their dark line of the panel.
 void drawEmptiesCount(Screen& s, int empties);
 
 // The strip under the result line split into black, empty and white parts by the counts.
