@@ -292,6 +292,9 @@ void openingByName(Session& s) {
     } else if (c.screenMode == ScreenMode::Database) {
         c.dbFilters[0] = 1;
         c.dbRequest = 1;
+    } else if (c.screenMode == ScreenMode::Analysis) {
+        // The analysis screen starts again on the new game, as when it is entered.
+        gameAnalysis(s, Command::AnalysisScreen);
     }
 }
 
