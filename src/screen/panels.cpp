@@ -118,55 +118,6 @@ void drawStatusBox(Screen& s, const char* text, int16_t textColour, int16_t a, i
     drawText(s, text, 558, 268, 1, textColour, -1);
 }
 
-void showStatusLine(Screen& s, ScreenMode mode, const Position& p, ActivityIndicator& indicator) {
-    struct Line {
-        Text text;
-        int16_t textColour, second, a, b;
-    };
-    const int black = discsOf(p, BLACK), white = discsOf(p, WHITE);
-    const bool moving = mobilityOf(p, BLACK) + mobilityOf(p, WHITE) != 0;
-    const bool blackToMove = p.sideToMove != WHITE;
-    Line line{};
-    switch (mode) {
-        case ScreenMode::Record:
-            line = {Text::StatusRecord, 0, 15, 3, 11};
-            break;
-        case ScreenMode::SetUp:
-            line = {Text::StatusSetUp, 0, 15, 2, 10};
-            break;
-        case ScreenMode::Database:
-            line = {Text::StatusDatabase, 0, 15, 5, 13};
-            break;
-        case ScreenMode::Analysis:
-            line = {Text::StatusAnalysis, 0, 15, 3, 11};
-            break;
-        default:
-            if (moving)
-                line = blackToMove ? Line{Text::StatusMove, 0, 0, 7, 7}
-                                   : Line{Text::StatusMove, 15, 15, 9, 9};
-            else if (black > white)
-                line = {Text::StatusBlackWins, 0, 0, 7, 7};
-            else if (white > black)
-                line = {Text::StatusWhiteWins, 15, 15, 9, 9};
-            else
-                line = {Text::StatusDraw, 0, 15, 2, 10};
-            break;
-    }
-    char text[80];
-    if (line.text == Text::StatusMove)
-        std::snprintf(text, sizeof text, poolText(Text::StatusMove), 61 - p.emptyCount,
-                      poolText(blackToMove ? Text::Black : Text::White));
-    else if (line.text == Text::StatusBlackWins || line.text == Text::StatusWhiteWins)
-        std::snprintf(text, sizeof text, poolText(line.text),
-                      black > white ? black - white : white - black);
-    else
-        std::snprintf(text, sizeof text, "%s", poolText(line.text));
-    drawStatusBox(s, text, line.textColour, line.a, line.b);
-    activityIndicator(s, indicator, ActivityOp::ColourA, line.textColour);
-    activityIndicator(s, indicator, ActivityOp::ColourB, line.second);
-    activityIndicator(s, indicator, ActivityOp::EraseColour, line.a);
-}
-
 void showAnalysisRange(Screen& s, int count, int mode, int length) {
     PointerHidden hidden(s);
     fillRect(s, 482, 340, 634, 348, 8);

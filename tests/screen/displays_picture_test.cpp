@@ -81,7 +81,8 @@ TEST(DocsPictures, Displays) {
 
     drawDiscCounts(m.screen, p);
     drawMobilities(m.screen, p);
-    showStatusLine(m.screen, ScreenMode::Board, p, indicator);
+    drawStatusBox(m.screen, "Mossa n\xF8 19 al NERO\x89", 0, 7, 7);
+    activityIndicator(m.screen, indicator, ActivityOp::EraseColour, 7);
     for (int t = 0; t < 9; ++t) {
         m.ticks.advance(1);
         activityIndicator(m.screen, indicator, ActivityOp::Step);
