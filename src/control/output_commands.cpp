@@ -25,6 +25,8 @@
 namespace kelpo {
 namespace {
 
+// Each column ends on its x: the numbers line up on their last digit, and the last column
+// stays inside the picture's 256 pixels.
 constexpr int LISTING_COLUMNS[5] = {80, 120, 170, 210, 260};
 
 template <std::size_t N>
@@ -140,7 +142,7 @@ void drawAnalysisListing(Screen& s, const GameAnalysisTable& t, bool picture) {
                                          &line.reply};
         for (int c = 0; c < 5; ++c)
             if (!columns[c]->empty())
-                drawText(s, columns[c]->c_str(), int16_t(LISTING_COLUMNS[c]), y, 0, colour, -1);
+                drawText(s, columns[c]->c_str(), int16_t(LISTING_COLUMNS[c]), y, 2, colour, -1);
         ++j;
     }
 }
@@ -290,6 +292,9 @@ void openingByName(Session& s) {
     } else if (c.screenMode == ScreenMode::Database) {
         c.dbFilters[0] = 1;
         c.dbRequest = 1;
+    } else if (c.screenMode == ScreenMode::Analysis) {
+        // The analysis screen starts again on the new game, as when it is entered.
+        gameAnalysis(s, Command::AnalysisScreen);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "control/position_file.h"
 #include "control/record_sheet.h"
 #include "control/session.h"
+#include "screen/yes_no_dialog.h"
 
 namespace kelpo::commands {
 

@@ -17,6 +17,7 @@
 #include "screen/board_display.h"
 #include "screen/book_screen_view.h"
 #include "screen/clock_screen_view.h"
+#include "screen/help.h"
 #include "screen/hot_zones.h"
 #include "screen/screen.h"
 #include "screen/windows.h"
@@ -53,6 +54,7 @@ struct Session {
     BookScreenView mainBook{screen, displays[0]};
     DatabaseView noDatabaseView;
     OpeningTree openingTree{};  // the opening-name check's memory
+    HelpPopup helpPopup{control.interfaceLanguage};
 
     Position& current() { return game->stack[game->currentIndex]; }
     AnalysisView* analysisView() { return &mainAnalysis; }
@@ -71,6 +73,8 @@ struct Session {
     Square cursorSquare() const;
     // Puts the cursor (its target) on the view cell of a board square.
     void cursorToSquare(Square s);
+    // The clocks' digits drawn again, after a picture was drawn over them.
+    void redrawClocks();
     // Draws the cursor where its target is.
     void redrawCursor() { moveCursor(screen, displays, control.cursor); }
 };

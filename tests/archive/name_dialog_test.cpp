@@ -265,16 +265,24 @@ TEST(NameDialog, ARunThatEndsCancelsTheDialog) {
     EXPECT_EQ(run.escapesAdded, 0);
 }
 
-TEST(NameDialog, WithoutMemoryForTheListNothingIsShown) {
-    DialogRun run("");
-    const std::vector<uint8_t> before(run.backend->video.pixels(),
-                                      run.backend->video.pixels() + SCREEN_WIDTH * SCREEN_HEIGHT);
-    setBlockMemoryLimit(100);
-    std::string text;
-    EXPECT_EQ(run.choose(NameKind::BlackName, "Rossi", text), 0);
-    setBlockMemoryLimit(-1);
-    EXPECT_EQ(text, "");
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), run.backend->video.pixels()));
+TEST(NameDialog, WithoutMemoryNothingIsShown) {
+    // Room for neither the list nor the window: the text is emptied; room for the list only:
+    // the user saw nothing, so the text stays.
+    const struct {
+        int32_t paragraphs;
+        const char* text;
+    } cases[] = {{100, ""}, {NAME_LIST_BYTES / 16 + 2000, "Rossi"}};
+    for (const auto& c : cases) {
+        DialogRun run("");
+        const std::vector<uint8_t> before = run.pixels();
+        setBlockMemoryLimit(c.paragraphs);
+        std::string text;
+        EXPECT_EQ(run.choose(NameKind::BlackName, "Rossi", text), 0);
+        setBlockMemoryLimit(-1);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(run.pixels(), before);
+        EXPECT_EQ(blockMemoryInUse(), 0);
+    }
 }
 
 TEST(NameDialog, TheScreenComesBackAndTheLayoutIsDrawn) {

@@ -239,7 +239,10 @@ TEST_F(OutputTest, MoreThanTwentyTwoRowsMakeTheWindowsTaller) {
     for (int rows : {22, 23}) {
         fillAnalysis(rows);
         for (bool picture : {true, false}) {
-            DialogRun r("key Esc\n");
+            // The taller windows are kept as pictures of the build.
+            const std::string shot = std::string(picture ? "listing-pcx-" : "listing-ascii-") +
+                                     std::to_string(rows) + ".png";
+            DialogRun r("shot " + shot + "\nkey Esc\n", KELPO_PICTURE_DIR);
             r.snapshotAt = 0;
             EXPECT_EQ(run(r, picture), 0);
             const int bottom = picture ? (rows > 22 ? 430 : 340) : (rows > 22 ? 360 : 250);
@@ -249,7 +252,7 @@ TEST_F(OutputTest, MoreThanTwentyTwoRowsMakeTheWindowsTaller) {
             EXPECT_EQ(at(100, bottom + 8), 6) << rows << picture;  // the screen below
             // The last row is drawn inside the window.
             const int lastY = picture ? 28 + 12 * (rows - 1) : 24 + 10 * (rows - 1);
-            EXPECT_GT(r.count(80, lastY - 7, 100, lastY, picture ? 0 : 15), 5);
+            EXPECT_GT(r.count(40, lastY - 7, 80, lastY, picture ? 0 : 15), 5);
         }
     }
 }

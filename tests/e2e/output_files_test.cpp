@@ -42,6 +42,7 @@ TEST_F(ProgramRun, AGameSavedAsTextLoadsBackInTheViewItWasSavedIn) {
 }
 
 TEST_F(ProgramRun, APictureOfTheBoardAndTheOutputType) {
+    writeGameConfiguration(GameState{});  // a first start would open the help
     ASSERT_TRUE(startUp());
     step("key Ctrl+F4");
     EXPECT_EQ(session->control.outputType, 41);
@@ -57,6 +58,7 @@ TEST_F(ProgramRun, APictureOfTheBoardAndTheOutputType) {
 TEST_F(ProgramRun, TheOpeningChosenByNameIsPlayed) {
     std::ofstream(dir / "K5APRE.Dat") << "f5d6c3d3c4" << std::string(50, ' ') << "Tigre\r\n"
                                       << "f5f6" << std::string(56, ' ') << "Parallela\r\n";
+    writeGameConfiguration(GameState{});  // a first start would open the help
     ASSERT_TRUE(startUp());
     step("key Ctrl+F9\ntype ti\nkey Enter\nkey Enter");
     const GameState& g = *session->game;
@@ -66,6 +68,7 @@ TEST_F(ProgramRun, TheOpeningChosenByNameIsPlayed) {
 }
 
 TEST_F(ProgramRun, ThePlayersNamesSwitchTheirFilters) {
+    writeGameConfiguration(GameState{});  // a first start would open the help
     ASSERT_TRUE(startUp());
     step("key Ctrl+F11\ntype Rossi\nkey Enter");
     GameControl& c = session->control;
