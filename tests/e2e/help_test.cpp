@@ -115,8 +115,8 @@ TEST_F(HelpRun, RightClickHelpPagesAndTheLanguageSwitch) {
     const auto before = screenOf(backend->video);
     more("shot before.png\nkey F1\nshot page1.png\nkey PgDn\nshot page2.png\nkey Esc\nwait 2\n");
     ASSERT_TRUE(backend->failedShots.empty());
-    EXPECT_NE(bytesOf(dir / "page1.png"), bytesOf(dir / "before.png"));
-    EXPECT_NE(bytesOf(dir / "page1.png"), bytesOf(dir / "page2.png"));
+    EXPECT_TRUE(bytesOf(dir / "page1.png") != bytesOf(dir / "before.png")) << "page 1 shown";
+    EXPECT_TRUE(bytesOf(dir / "page1.png") != bytesOf(dir / "page2.png")) << "page 2 shown";
     EXPECT_TRUE(sameIn(screenOf(backend->video), before, 16, 24, 623, 455));
     EXPECT_TRUE(sameIn(screenOf(backend->video), before, 0, 0, 639, 479));
     // Alt+F12: the menu in English; again: Italian, as it was.
