@@ -8,11 +8,16 @@
 #include <string>
 #include <system_error>
 
+#include "base/command_codes.h"
+
+#include "platform/quit_signal.h"
 #include "screen/font.h"
 #include "screen/hot_zones.h"
 #include "screen/input_devices.h"
 #include "screen/screen_mode.h"
+#include "screen/text_pool.h"
 #include "screen/windows.h"
+#include "screen/yes_no_dialog.h"
 #include "screen/zone_tables.h"
 
 namespace kelpo {
@@ -33,6 +38,26 @@ constexpr std::array<std::array<int16_t, 2>, 8> BUTTON_ROWS = {
     {{48, 67}, {78, 97}, {108, 127}, {138, 157}, {168, 187}, {198, 217}, {258, 277}, {318, 337}}};
 constexpr int FIRST_ROW_ZONE = 8;
 constexpr int EDIT_LINE_ZONE = FIRST_ROW_ZONE + LIST_ROWS;
+
+Text promptOf(NameKind kind) {
+    switch (kind) {
+        case NameKind::LoadFile:
+            return Text::PromptLoadFile;
+        case NameKind::SaveFile:
+            return Text::PromptSaveFile;
+        case NameKind::SavePicture:
+            return Text::PromptSavePicture;
+        case NameKind::OpeningName:
+            return Text::PromptOpening;
+        case NameKind::GameNotes:
+            return Text::PromptNotes;
+        case NameKind::BlackName:
+            return Text::PromptBlackName;
+        case NameKind::WhiteName:
+            break;
+    }
+    return Text::PromptWhiteName;
+}
 
 char lowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
@@ -98,7 +123,7 @@ class NameDialog {
     void drawEditLine();
     void drawCursorCell(bool swapped);
     int16_t waitForEvent(int16_t& key);
-    void handle(int16_t command, int16_t key);
+    void handle(Command command, int16_t key);
     void confirm();
     bool accept(bool listed);
     void setText(std::string text) {
@@ -222,6 +247,11 @@ int16_t NameDialog::waitForEvent(int16_t& key) {
     bool swapped = false;
     int32_t last = s_.ticks ? s_.ticks->now() : 0;
     for (;;) {
+        if (quitting(s_) || quitSignalled()) {
+            text_.clear();
+            return int16_t(Command::FileCancel);
+        }
+        if (setup_.idle) setup_.idle();
         int16_t source = 0;
         const int16_t command = pollInput(s_, zones_.data(), ScreenMode::Board, 0, 0, source);
         if (command != 0) {
@@ -241,22 +271,22 @@ int16_t NameDialog::waitForEvent(int16_t& key) {
     }
 }
 
-void NameDialog::handle(int16_t command, int16_t key) {
+void NameDialog::handle(Command command, int16_t key) {
     const int count = list_.count();
     switch (command) {
-        case 8001:
+        case Command::FileFirst:
             if (top_ != 0 || row_ != 0) {
                 top_ = row_ = 0;
                 listChanged_ = true;
             }
             return;
-        case 8002:
+        case Command::FilePageUp:
             if (top_ > 0) {
                 top_ = std::max(0, top_ - 30);
                 listChanged_ = true;
             }
             return;
-        case 8003:
+        case Command::FileUp:
             if (row_ > 0)
                 --row_;
             else if (top_ > 0)
@@ -265,7 +295,7 @@ void NameDialog::handle(int16_t command, int16_t key) {
                 return;
             listChanged_ = true;
             return;
-        case 8004:
+        case Command::FileDown:
             if (row_ < LIST_ROWS - 1 && selectedIndex() + 1 < count)
                 ++row_;
             else if (row_ == LIST_ROWS - 1 && top_ + LIST_ROWS < count)
@@ -274,14 +304,14 @@ void NameDialog::handle(int16_t command, int16_t key) {
                 return;
             listChanged_ = true;
             return;
-        case 8005:
+        case Command::FilePageDown:
             if (top_ + LIST_ROWS < count) {
                 top_ += LIST_ROWS;
                 row_ = 0;
                 listChanged_ = true;
             }
             return;
-        case 8006:
+        case Command::FileLast:
             if (count > LIST_ROWS) {
                 top_ = count - LIST_ROWS;
                 row_ = LIST_ROWS - 1;
@@ -290,10 +320,10 @@ void NameDialog::handle(int16_t command, int16_t key) {
             }
             listChanged_ = true;
             return;
-        case 8013:
+        case Command::FileConfirm:
             confirm();
             return;
-        case 8027:
+        case Command::FileCancel:
             if (!text_.empty())
                 setText("");
             else
@@ -302,9 +332,9 @@ void NameDialog::handle(int16_t command, int16_t key) {
         default:
             break;
     }
-    if (command >= 8030 && command < 8030 + LIST_ROWS) {
+    if (inRun(command, Command::FileLine, LIST_ROWS)) {
         if (count == 0) return;  // a click on an empty list picks nothing
-        const int k = command - 8030;
+        const int k = command - Command::FileLine;
         if (k == row_) {
             confirm();
         } else {
@@ -313,7 +343,7 @@ void NameDialog::handle(int16_t command, int16_t key) {
         }
         return;
     }
-    if (command != 0) return;
+    if (command != Command::None) return;
 
     const int length = int(text_.size());
     if (key == keys::LEFT) {
@@ -366,7 +396,10 @@ bool NameDialog::accept(bool listed) {
             // A file the list did not show (its pattern missed it, or it is hidden) is asked
             // about all the same: nothing is written over without the question.
             if (listed || fileExists(text_)) {
-                if (!setup_.askYesNo || setup_.askYesNo(s_, OVERWRITE_QUESTION) == 0) return false;
+                const char* question = poolText(Text::AskOverwrite);
+                const int yes =
+                    setup_.askYesNo ? setup_.askYesNo(s_, question) : askYesNo(s_, question);
+                if (yes == 0) return false;
             }
             return canReplaceFile(text_);
         default:
@@ -396,7 +429,7 @@ int NameDialog::run(std::span<char> buffer) {
     preview_ = bool(previewWindow);
 
     placeZones();
-    drawText(s_, info_.prompt, int16_t(x1_ + 10), 397, 0, 0, -1);
+    drawText(s_, poolText(promptOf(kind_)), int16_t(x1_ + 10), 397, 0, 0, -1);
     setText(initial);
 
     while (result_ == Going) {
@@ -412,7 +445,7 @@ int NameDialog::run(std::span<char> buffer) {
         drawEditLine();
         int16_t key = 0;
         const int16_t command = waitForEvent(key);
-        handle(command, key);
+        handle(Command(command), key);
     }
 
     if (result_ == 0) text_.clear();

@@ -13,16 +13,17 @@ namespace kelpo {
 
 struct NameDialogSetup {
     NameSources sources;
-    // Asked before a file is written over: 1 yes, 0 no. Without one the answer is no.
+    // Asked before a file is written over: 1 yes, 0 no. Without one, the yes/no question.
     std::function<int(Screen&, const char*)> askYesNo;
+    // Called on every poll while the dialog waits (the program's clocks go on).
+    std::function<void()> idle;
 };
-
-inline constexpr const char* OVERWRITE_QUESTION = "Il file gi\x85 esiste ! Riscrivo ?";
 
 // `text` holds the initial text (cut to the kind's longest) and receives the chosen one
 // without trailing blanks. 1 when a name was confirmed and, for the file kinds, the file passed
 // its test; 0 when the user cancelled (the text is then empty) or the list memory could not
-// be had (the text is then empty too) or the window could not be opened (the text is kept).
+// be had (the text is then empty too) or the window could not be opened (the text is kept). A
+// run that ends while the dialog is open leaves it as cancelled.
 int chooseName(Screen& s, std::span<char> text, NameKind kind, const NameDialogSetup& setup = {});
 
 // The tests the dialog makes before it accepts a file name. A file to read must be a regular

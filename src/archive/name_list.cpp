@@ -13,18 +13,16 @@
 namespace kelpo {
 namespace {
 
+// A file entry holds any name the edit line can take, so that no listed name is ever cut; the
+// block then holds 1137 of them.
 constexpr NameKindInfo KINDS[] = {
-    {NameKind::LoadFile, "Nome del File da Caricare :", NameSource::Directory, 36, 35, 3000, 280},
-    {NameKind::SaveFile, "Nome del File su cui Salvare :", NameSource::Directory, 36, 35, 3000,
-     290},
-    {NameKind::SavePicture, "Nome del File.PCX su cui Salvare :", NameSource::Pictures, 36, 35,
-     3000, 290},
-    {NameKind::OpeningName, "Nome dell'Apertura ?", NameSource::OpeningNames, 51, 50,
-     NAME_LIST_BYTES, 110},
-    {NameKind::GameNotes, "Note sulla Partita :", NameSource::Tournaments, 30, 29, NAME_LIST_BYTES,
-     180},
-    {NameKind::BlackName, "Nome del Nero :", NameSource::Players, 20, 19, 2000, 200},
-    {NameKind::WhiteName, "Nome del Bianco :", NameSource::Players, 20, 19, 2000, 200},
+    {NameKind::LoadFile, NameSource::Directory, 36, 35, 3000, 280},
+    {NameKind::SaveFile, NameSource::Directory, 36, 35, 3000, 290},
+    {NameKind::SavePicture, NameSource::Pictures, 36, 35, 3000, 290},
+    {NameKind::OpeningName, NameSource::OpeningNames, 51, 50, NAME_LIST_BYTES, 110},
+    {NameKind::GameNotes, NameSource::Tournaments, 30, 29, NAME_LIST_BYTES, 180},
+    {NameKind::BlackName, NameSource::Players, 20, 19, 2000, 200},
+    {NameKind::WhiteName, NameSource::Players, 20, 19, 2000, 200},
 };
 
 // The opening names file is text of a few hundred lines; anything past this is not read.

@@ -27,7 +27,6 @@ enum class NameSource { Directory, Pictures, OpeningNames, Tournaments, Players 
 
 struct NameKindInfo {
     NameKind kind;
-    const char* prompt;
     NameSource source;
     int entrySize;  // bytes of one list entry, the terminator included
     int longest;    // characters the edit line holds

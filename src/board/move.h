@@ -76,11 +76,11 @@ inline int rebuildList(const Position& parent, Position& child, int index, int n
 }
 #endif
 
-// Steps 1, 2 and 4: the child's rows, counts and side to move after the parent's side to move
-// plays s. own and other come in as the parent's mover's and opponent's discs and leave as the
-// child's; returns the squares the child's side to move can play.
+// The move on the boards: the child's rows, counts and side to move after the parent's side
+// to move plays s. own and other come in as the parent's mover's and opponent's discs and leave as
+// the child's; returns the squares the child's side to move can play.
 inline Bits playOnBoards(const Position& parent, Position& child, int s, Bits& own, Bits& other) {
-    const int mover = parent.sideToMove, opp = mover ^ 3;
+    const int mover = parent.sideToMove, opp = opponent(mover);
     const Bits f = solverFlips(s, own, other);
     own ^= f | squareBit(s);
     other ^= f;
@@ -99,7 +99,7 @@ inline Bits playOnBoards(const Position& parent, Position& child, int s, Bits& o
 // The static value of a child made by playOnBoards, its mobility entry already set.
 inline void evaluateChild(const Position& parent, Position& child, Bits own, Bits other,
                           Bits moves) {
-    const int mover = parent.sideToMove, tomove = mover ^ 3;
+    const int mover = parent.sideToMove, tomove = opponent(mover);
     const EdgeWords e = edgeWordsFor(own, other, moves);
     const Bits black = mover == BLACK ? own : other;
     const Bits white = mover == BLACK ? other : own;
@@ -108,15 +108,15 @@ inline void evaluateChild(const Position& parent, Position& child, Bits own, Bit
                          parent.mobility[mover - 1], e, child.discCount[0], child.discCount[1]);
 }
 
-// Steps 1, 2, 4 and 5 shared by both routines; own and other leave as the child's mover's and
-// side to move's discs, and the result is the side to move's legal squares.
+// The move and the replies' list, shared by both routines; own and other leave as the child's
+// mover's and side to move's discs, and the result is the side to move's legal squares.
 inline Bits makeChild(const Position& parent, Position& child, int index, Bits& own, Bits& other) {
     const int mover = parent.sideToMove;
     own = colourBits(parent.rows, mover);
-    other = colourBits(parent.rows, mover ^ 3);
+    other = colourBits(parent.rows, opponent(mover));
     const Bits moves = playOnBoards(parent, child, parent.empties[index] & SQUARE_MASK, own, other);
     const int count = rebuildList(parent, child, index, parent.emptyCount - 1, moves);
-    child.mobility[(mover ^ 3) - 1] = uint8_t(count);
+    child.mobility[(opponent(mover)) - 1] = uint8_t(count);
     return moves;
 }
 

@@ -102,7 +102,7 @@ int replayMoves(PositionStack& stack, const MoveList& moveList, int from, int& l
             markLegalMoves(stack[a], s);
             s ^= 3;
             markLegalMoves(stack[a], s);
-        } else if (mobilityOf(stack[a], s ^ 3) != 0) {
+        } else if (mobilityOf(stack[a], opponent(s)) != 0) {
             s ^= 3;
             markLegalMoves(stack[a], s);
             stack[a].sideToMove = uint8_t(s);

@@ -37,6 +37,7 @@ void analyse(Session& s, Command code) {
     clocks.setSearchTiming(false);
     s.control.keepAnalysis = 1;
     s.cursorToSquare(best);
+    s.redrawCursor();
 }
 
 void gameAnalysis(Session&, Command) {

@@ -9,6 +9,8 @@
 #include "control/main_loop.h"
 #include "control/opening_filter.h"
 #include "control/session.h"
+#include "screen/panels.h"
+#include "screen/strip_display.h"
 
 namespace kelpo {
 
@@ -68,13 +70,23 @@ void closeDatabase(Session& s) {
     browse(s, int(BrowseCommand::CloseDatabase));
 }
 
-void refreshStripScreen(Session&) {
-    // The database and game-analysis screens draw their strips of small boards here.
+void refreshStripScreen(Session& s) {
+    GameControl& c = s.control;
+    const bool database = c.screenMode == ScreenMode::Database;
+    refreshStrip(s.screen, std::span<const Position>(s.game->stack),
+                 std::span<const int16_t>(s.game->moveList), c.gameWindowFirst, c.gameWindowLast,
+                 s.strip, database ? StripScreen::Database : StripScreen::Analysis);
+    if (database)
+        for (int k = 0; k < 3; ++k)
+            setZoneLatched(s.zones, int16_t(code(Command::OpeningFilter) + k),
+                           c.dbFilters[size_t(k)]);
 }
 
 void databaseStep(Session& s) {
     GameControl& c = s.control;
     GameState& g = *s.game;
+    layoutDatabaseDisplays(s.strip, s.orientation());
+    s.showPicture("K5Mask15", 8, 255);
     browse(s, c.dbRequest);
     rebuildPosition(g.stack[0]);
     int lastMove = -1;
@@ -95,6 +107,11 @@ void databaseStep(Session& s) {
         c.gameWindowFirst = int16_t(n - 9);
         c.gameWindowLast = int16_t(n);
     }
+    highlightStripBoard(s.screen, s.strip, DATABASE_DISPLAYS, g.currentIndex - c.gameWindowFirst);
+    const std::span<const Position> stack(g.stack);
+    drawDiscCountBars(s.screen, stack, c.gameLength, 42, 255);
+    drawMobilityBars(s.screen, stack, c.gameLength, 42, 318);
+    refreshStripScreen(s);
 }
 
 namespace commands {
@@ -125,11 +142,12 @@ void backToBoard(Session& s, Command) {
     s.control.screenMode = ScreenMode::Board;
     setDisplayCells(s.displays, 0);
     drawBoardGrid(s.screen, s.displays[size_t(s.orientation())]);
+    s.redrawClocks();
     redrawMenu(s);
 }
 
-void rotateStrip(Session&, Command) {
-    // The database screen's strip turns with the game-analysis screen's rules; they plug in here.
+void rotateStrip(Session& s, Command) {
+    kelpo::rotateStrip(s.strip, DATABASE_DISPLAYS, s.displays, s.control.cursor);
 }
 
 }  // namespace commands

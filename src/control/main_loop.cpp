@@ -33,13 +33,14 @@ void drawTexts(Session& s) {
     Screen& sc = s.screen;
     const bool board = c.screenMode == ScreenMode::Board;
     hideMouse(sc);
-    drawText(sc, c.openingName.data(), 35, 405, 0, 11, int16_t(300 * 16 + 8));
-    drawText(sc, c.notesText.data(), 35, 421, 0, 14, int16_t(300 * 16 + 8));
+    // Each on the field of its line in the bottom band's picture, which clears the old text.
+    drawText(sc, c.openingName.data(), 35, 405, 0, 11, int16_t(367 * 16 + 1));
+    drawText(sc, c.notesText.data(), 35, 421, 0, 14, int16_t(367 * 16 + 1));
     const char* title = poolText(Text::ProgramTitle);
     drawText(sc, board && s.programPlays(BLACK) ? title : c.blackName.data(), 35, 437, 0, 0,
-             int16_t(150 * 16 + 8));
-    drawText(sc, board && s.programPlays(WHITE) ? title : c.whiteName.data(), 371, 437, 0, 15,
-             int16_t(100 * 16 + 8));
+             int16_t(165 * 16 + 7));
+    drawText(sc, board && s.programPlays(WHITE) ? title : c.whiteName.data(), 371, 437, 2, 15,
+             int16_t(165 * 16 + 9));
     showMouse(sc);
 }
 
@@ -124,17 +125,17 @@ void redrawMenu(Session& s) {
 
 void showGameModeButtons(Session& s) {
     for (int m : {3, 6, 9, 12})
-        setZoneLatched(s.zones, int16_t(2200 + m), int16_t(s.control.gameMode == m));
+        setZoneLatched(s.zones, code(Command::GameMode + m), int16_t(s.control.gameMode == m));
 }
 
 void showClockButton(Session& s) {
-    setZoneLatched(s.zones, 2243, int16_t(s.control.clockRunning != 0));
+    setZoneLatched(s.zones, code(Command::StartStopClock), int16_t(s.control.clockRunning != 0));
 }
 
 void showLevelButtons(Session& s) {
-    setZoneLatched(s.zones, 2600, int16_t(s.control.playingLevel == 0));
+    setZoneLatched(s.zones, code(Command::Level), int16_t(s.control.playingLevel == 0));
     for (int l = 6; l <= 15; ++l)
-        setZoneLatched(s.zones, int16_t(2600 + l), int16_t(s.control.playingLevel == l));
+        setZoneLatched(s.zones, code(Command::Level + l), int16_t(s.control.playingLevel == l));
 }
 
 int16_t waitForCommand(Session& s) {

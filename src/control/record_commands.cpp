@@ -1,13 +1,16 @@
 // The record sheet, loading a game file and the parking slots.
+#include "archive/name_dialog.h"
 #include "board/position_helpers.h"
 #include "board/symmetry.h"
 #include "board/tables.h"
 #include "control/command_table.h"
 #include "control/main_loop.h"
+#include "control/output_commands.h"
 #include "control/parking_slot.h"
 #include "control/position_file.h"
 #include "control/record_sheet.h"
 #include "control/session.h"
+#include "screen/yes_no_dialog.h"
 
 namespace kelpo::commands {
 
@@ -42,10 +45,19 @@ void typeRecordDigit(Session& s, Command code) {
     c.cursor.column = int16_t(cell % 8);
 }
 
-void loadFile(Session&, Command) {
+void loadFile(Session& s, Command) {
     // The file dialog needs the room of the evaluation row table; the pass rebuilds it.
     releaseNeighbourCounts();
-    // The file and name dialog plugs in here: chooseName with LoadFile, then loadPositionFile.
+    std::array<char, 64> name{};
+    setText(name, s.control.fileDirectory.data());
+    if (chooseName(s.screen, name, NameKind::LoadFile, programDialogSetup(s)) != 1) return;
+    // A file that cannot be read leaves the game as it was.
+    if (!canReadFile(name.data())) return;
+    startNewGame(s);
+    setDisplayCells(s.displays, STALE_CELL);
+    ClockTimes times = clockTimesOf(s.clocks);
+    loadPositionFile(name.data(), *s.game, s.control, times);
+    s.clocks.resetClocks();
 }
 
 void parking(Session& s, Command code) {

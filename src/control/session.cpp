@@ -20,7 +20,15 @@ Session::Session(const Platform& machine)
       clockView(screen),
       clocks(ClockDevices{machine.ticks, machine.keyboard, machine.mouse, machine.speaker,
                           &clockView, &control.soundEnabled}),
-      zones(mainZones.data()) {}
+      zones(mainZones.data()) {
+    screen.help = &helpPopup;
+}
+
+void Session::redrawClocks() {
+    clocks.redrawClock[1] = clocks.redrawClock[2] = 1;
+    clocks.redrawSearchTime = 1;
+    clocks.drawClocks();
+}
 
 void Session::tune(int n) {
     if (control.soundEnabled) playTune(platform.speaker, n);
@@ -68,6 +76,7 @@ void Session::showPicture(const char* name, int x, int y, bool setPalette) {
 
 void startNewGame(Session& s) {
     newGame(*s.game);
+    s.gameAnalysis.count = 0;
     resetPlayDisplays(s.displays, s.control.cursor, s.legalMarks);
     activityIndicator(s.screen, s.indicator, ActivityOp::Reset);
     for (int k = 4; k >= 1; --k) drawBoardGrid(s.screen, s.displays[size_t(k)]);
@@ -77,7 +86,7 @@ void showSoundPicture(Session& s) {
     char name[16];
     std::snprintf(name, sizeof name, "K5Mask1%d", s.control.soundEnabled ? 1 : 0);
     s.showPicture(name, 568, 424);
-    setZoneLatched(s.zones, 2250, s.control.soundEnabled);
+    setZoneLatched(s.zones, code(Command::Sound), s.control.soundEnabled);
 }
 
 void showParkingSlot(Session& s, int k) {

@@ -8,6 +8,7 @@
 #include "archive/game_database.h"
 #include "book/book_lookup.h"
 #include "book/opening_names.h"
+#include "control/game_analysis_table.h"
 #include "control/game_control.h"
 #include "devices/game_clocks.h"
 #include "platform/platform.h"
@@ -16,6 +17,7 @@
 #include "screen/board_display.h"
 #include "screen/book_screen_view.h"
 #include "screen/clock_screen_view.h"
+#include "screen/help.h"
 #include "screen/hot_zones.h"
 #include "screen/screen.h"
 #include "screen/windows.h"
@@ -35,7 +37,8 @@ struct Session {
     ClockScreenView clockView;
     GameClocks clocks;
     GameDatabase database;
-    HotZone* zones;  // the main table of every screen
+    GameAnalysisTable gameAnalysis;  // the last whole-game analysis, until a new game
+    HotZone* zones;                  // the main table of every screen
 
     // The side to move as read at the start of the pass; the commands of the pass use it.
     int16_t side = BLACK;
@@ -51,6 +54,7 @@ struct Session {
     BookScreenView mainBook{screen, displays[0]};
     DatabaseView noDatabaseView;
     OpeningTree openingTree{};  // the opening-name check's memory
+    HelpPopup helpPopup{control.interfaceLanguage};
 
     Position& current() { return game->stack[game->currentIndex]; }
     AnalysisView* analysisView() { return &mainAnalysis; }
@@ -69,6 +73,8 @@ struct Session {
     Square cursorSquare() const;
     // Puts the cursor (its target) on the view cell of a board square.
     void cursorToSquare(Square s);
+    // The clocks' digits drawn again, after a picture was drawn over them.
+    void redrawClocks();
     // Draws the cursor where its target is.
     void redrawCursor() { moveCursor(screen, displays, control.cursor); }
 };

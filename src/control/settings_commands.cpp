@@ -4,14 +4,16 @@
 #include "control/command_table.h"
 #include "control/main_loop.h"
 #include "control/session.h"
+#include "screen/help.h"
 #include "screen/pcx.h"
+#include "screen/phrases.h"
 #include "screen/time_limit_dialog.h"
 
 namespace kelpo::commands {
 
 void help(Session& s, Command) {
     s.tune(2);
-    // The help pages are drawn by the help module, which plugs in here.
+    showHelpPages(s.screen, s.control.interfaceLanguage);
     s.tune(3);
 }
 
@@ -60,8 +62,17 @@ void sound(Session& s, Command) {
     showSoundPicture(s);
 }
 
-void language(Session&, Command) {
-    // The phrase module translates the interface; it plugs in here.
+void language(Session& s, Command) {
+    GameControl& c = s.control;
+    switchLanguage(c.interfaceLanguage);
+    if (c.screenMode == ScreenMode::Board || c.screenMode == ScreenMode::Record ||
+        c.screenMode == ScreenMode::SetUp) {
+        s.showPicture("K5Mask01", 0, 0);
+        setDisplayCells(s.displays, 0);
+        drawBoardGrid(s.screen, s.displays[size_t(s.orientation())]);
+        s.redrawClocks();
+    }
+    redrawMenu(s);
 }
 
 }  // namespace kelpo::commands

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "base/command_codes.h"
 #include "board/tables.h"
 #include "book/book_file.h"
 #include "control/configuration.h"
@@ -14,6 +15,7 @@
 #include "devices/speaker_sounds.h"
 #include "screen/input_devices.h"
 #include "screen/pcx.h"
+#include "screen/phrases.h"
 #include "screen/windows.h"
 
 namespace kelpo {
@@ -107,13 +109,14 @@ int startUp(Session& s) {
     if (readConfiguration(CONFIG_FILE_NAME, c, *s.game, times)) setClockTimes(s.clocks, times);
 
     // 13-14: the settings shown.
-    setZoneLatched(s.zones, 2160, c.showReplies);
+    setZoneLatched(s.zones, code(Command::ShowReplies), c.showReplies);
+    if (c.interfaceLanguage != 1) applyPhrases(c.interfaceLanguage);
     showSoundPicture(s);
     char name[16];
     std::snprintf(name, sizeof name, "K5Mask%2d", c.outputType);
     s.showPicture(name, 480, 439);
     showLevelButtons(s);
-    setZoneLatched(s.zones, 2450, c.randomPlay);
+    setZoneLatched(s.zones, code(Command::RandomPlay), c.randomPlay);
     showClockButton(s);
     for (int k = 0; k < PARKING_SLOTS; ++k) showParkingSlot(s, k);
     return 1;

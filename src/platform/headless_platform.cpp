@@ -133,7 +133,12 @@ bool HeadlessBackend::keyPending() {
     const ScriptEvent* ev = front();
     if (!ev || ev->kind != ScriptEvent::Kind::Key) return false;
     // A key with Shift, Ctrl or Alt is seen first as its modifier held alone for one look,
-    // as a hand on a keyboard gives it: the program shows that modifier's menu page.
+    // as a hand on a keyboard gives it: the program shows that modifier's menu page. Once it is
+    // read, one look sees no key while the modifier is let go.
+    if (modifierReleasing_) {
+        modifierReleasing_ = false;
+        return false;
+    }
     if (modifierShownFor_ != next_ && modifierOf(ev->code) != 0) {
         modifierShownFor_ = next_;
         pressedModifier_ = modifierOf(ev->code);
@@ -144,6 +149,7 @@ bool HeadlessBackend::keyPending() {
 
 int HeadlessBackend::readKey() {
     if (!keyPending()) return 0;
+    modifierReleasing_ = pressedModifier_ != 0;
     pressedModifier_ = 0;
     return script_[next_++].code;
 }

@@ -6,7 +6,8 @@
 // release by the next. Holding, releasing, shots, waits and quit take effect when the program
 // next looks at the keyboard (or pumps), i.e. once it has dealt with the event before them. A
 // wait lets one tick pass per look at the keyboard, so a program waiting on the clock moves on.
-// A key with Shift, Ctrl or Alt first shows its modifier held alone to one keyboard look.
+// A key with Shift, Ctrl or Alt first shows its modifier held alone to one keyboard look, and
+// the look after it is read sees no key.
 // When the script has ended (or said quit) quitRequested is true and time keeps passing. Time
 // also passes while a click waits and the program keeps looking only at the keyboard.
 #pragma once
@@ -126,6 +127,7 @@ class HeadlessBackend final : public Backend, public Keyboard, public Mouse {
     int held_ = 0;
     size_t modifierShownFor_ = size_t(-1);  // the key whose modifier was shown alone
     int pressedModifier_ = 0;               // held for the key at the head, until it is read
+    bool modifierReleasing_ = false;        // a modified key was read: the next look sees none
     bool quit_ = false;
     static constexpr int KEYBOARD_ONLY_LOOKS = 64;
     int keyboardOnlyLooks_ = 0;  // looks at the keyboard since the mouse was last read

@@ -82,7 +82,7 @@ void SdlSpeaker::tone(int divisor, int milliseconds) {
 // ---- backend
 
 SdlBackend::~SdlBackend() {
-    delete speaker_;
+    speaker_.reset();  // its audio goes before SDL itself
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -122,13 +122,13 @@ bool SdlBackend::start(int scale, std::string& error) {
     }
     frame_.assign(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT, 0);
     SDL_StartTextInput();
-    speaker_ = new SdlSpeaker();
+    speaker_ = std::make_unique<SdlSpeaker>();
 
     platform_.video = &video_;
     platform_.keyboard = this;
     platform_.mouse = this;
     platform_.ticks = &ticks_;
-    platform_.speaker = speaker_;
+    platform_.speaker = speaker_.get();
     platform_.backend = this;
     platform_.pump = [](void* b) { static_cast<SdlBackend*>(b)->pumpEvents(5); };
     platform_.quitRequested = [](void* b) { return static_cast<SdlBackend*>(b)->quit_; };

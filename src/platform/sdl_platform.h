@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,8 +81,7 @@ class SdlBackend final : public Backend, public Keyboard, public Mouse {
 
     SdlVideo video_;
     SteadyTicks ticks_;
-    SdlSpeaker* speaker_ = nullptr;
-    SilentSpeaker silent_;
+    std::unique_ptr<SdlSpeaker> speaker_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

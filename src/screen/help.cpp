@@ -102,7 +102,8 @@ HelpEntry readHelpEntry(const std::string& helpFile, int16_t code, int16_t langu
     return entry;
 }
 
-void showHelp(Screen& s, int16_t code, int16_t language, const std::string& helpFile) {
+void showHelp(Screen& s, int16_t code, int16_t language, const std::string& helpFile,
+              const std::string& archive) {
     int16_t buttons = 0, x = 0, y = 0;
     mouseState(s, buttons, x, y);
     if (x > 440)
@@ -117,7 +118,7 @@ void showHelp(Screen& s, int16_t code, int16_t language, const std::string& help
     WindowGuard window(s, openWindow(s, x, y, int16_t(x + 330), int16_t(y + 150), 11, 3, 3, 5));
     if (window) {
         PointerHidden hidden(s);
-        showPicture(s, "K5Mask32", x + 250, y + 8, false);
+        showPicture(s, "K5Mask32", x + 250, y + 8, false, archive);
         // Body lines go on while their base line is above 450.
         const int firstBody = y + 50;
         const int maxLines = firstBody < 450 ? (450 - firstBody + 11) / 12 : 0;

@@ -32,7 +32,8 @@ HelpEntry readHelpEntry(const std::string& helpFile, int16_t code, int16_t langu
 // The entry of `code` from the help file in a window near the pointer, in the language given
 // (1 Italian, 2 English); returns once no mouse button is down.
 void showHelp(Screen& s, int16_t code, int16_t language,
-              const std::string& helpFile = HELP_FILE_NAME);
+              const std::string& helpFile = HELP_FILE_NAME,
+              const std::string& archive = PICTURE_ARCHIVE);
 
 // The two help pages of the language; PgUp, PgDn and Esc move through them, and the screen
 // under them comes back from the swap file.

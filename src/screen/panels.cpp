@@ -78,8 +78,8 @@ void drawEmptiesCount(Screen& s, int empties) {
     std::snprintf(number, sizeof number, "%d", empties);
     PointerHidden hidden(s);
     fillRect(s, 482, 290, 634, 298, 8);
-    drawText(s, poolText(Text::EmptySquaresCaption), 487, 298, 0, 11, -1);
-    drawText(s, number, 629, 298, 2, 11, -1);
+    drawText(s, poolText(Text::EmptySquaresCaption), 487, 298, 0, 15, -1);
+    drawText(s, number, 629, 298, 2, 15, -1);
 }
 
 void drawDiscBar(Screen& s, int black, int empties, int white) {
@@ -116,55 +116,6 @@ void drawStatusBox(Screen& s, const char* text, int16_t textColour, int16_t a, i
     fillRect(s, 482, 258, 634, 281, a);
     if (b != a) ditherRect(s, 482, 258, 634, 270, b);
     drawText(s, text, 558, 268, 1, textColour, -1);
-}
-
-void showStatusLine(Screen& s, ScreenMode mode, const Position& p, ActivityIndicator& indicator) {
-    struct Line {
-        Text text;
-        int16_t textColour, second, a, b;
-    };
-    const int black = discsOf(p, BLACK), white = discsOf(p, WHITE);
-    const bool moving = mobilityOf(p, BLACK) + mobilityOf(p, WHITE) != 0;
-    const bool blackToMove = p.sideToMove != WHITE;
-    Line line{};
-    switch (mode) {
-        case ScreenMode::Record:
-            line = {Text::StatusRecord, 0, 15, 3, 11};
-            break;
-        case ScreenMode::SetUp:
-            line = {Text::StatusSetUp, 0, 15, 2, 10};
-            break;
-        case ScreenMode::Database:
-            line = {Text::StatusDatabase, 0, 15, 5, 13};
-            break;
-        case ScreenMode::Analysis:
-            line = {Text::StatusAnalysis, 0, 15, 3, 11};
-            break;
-        default:
-            if (moving)
-                line = blackToMove ? Line{Text::StatusMove, 0, 0, 7, 7}
-                                   : Line{Text::StatusMove, 15, 15, 9, 9};
-            else if (black > white)
-                line = {Text::StatusBlackWins, 0, 0, 7, 7};
-            else if (white > black)
-                line = {Text::StatusWhiteWins, 15, 15, 9, 9};
-            else
-                line = {Text::StatusDraw, 0, 15, 2, 10};
-            break;
-    }
-    char text[80];
-    if (line.text == Text::StatusMove)
-        std::snprintf(text, sizeof text, poolText(Text::StatusMove), 61 - p.emptyCount,
-                      poolText(blackToMove ? Text::Black : Text::White));
-    else if (line.text == Text::StatusBlackWins || line.text == Text::StatusWhiteWins)
-        std::snprintf(text, sizeof text, poolText(line.text),
-                      black > white ? black - white : white - black);
-    else
-        std::snprintf(text, sizeof text, "%s", poolText(line.text));
-    drawStatusBox(s, text, line.textColour, line.a, line.b);
-    activityIndicator(s, indicator, ActivityOp::ColourA, line.textColour);
-    activityIndicator(s, indicator, ActivityOp::ColourB, line.second);
-    activityIndicator(s, indicator, ActivityOp::EraseColour, line.a);
 }
 
 void showAnalysisRange(Screen& s, int count, int mode, int length) {

@@ -8,9 +8,7 @@
 #include <span>
 
 #include "board/position.h"
-#include "screen/activity_indicator.h"
 #include "screen/screen.h"
-#include "screen/screen_mode.h"
 
 namespace kelpo {
 
@@ -28,7 +26,7 @@ void drawTwoDigitNumber(Screen& s, int16_t value, int16_t x, int16_t y, int16_t 
 void drawDiscCounts(Screen& s, const Position& p);
 void drawMobilities(Screen& s, const Position& p);
 
-// "Caselle Vuote" and the number of empty squares, on their line of the result panel.
+// "Caselle Vuote" and the number of empty squares, white on their dark line of the panel.
 void drawEmptiesCount(Screen& s, int empties);
 
 // The strip under the result line split into black, empty and white parts by the counts.
@@ -37,12 +35,6 @@ void drawDiscBar(Screen& s, int black, int empties, int white);
 // The result line: the box in colour a, its upper half stippled with b when b differs, and the
 // text centred on it. The caller picks text and colours by the state of the game.
 void drawStatusBox(Screen& s, const char* text, int16_t textColour, int16_t a, int16_t b);
-
-// The result line of a pass of the main loop: the screen's caption, or the move to be made, or
-// the result of the finished game (neither side can move; the discs on the board count, empty
-// squares go to nobody), drawn in its colours; the activity indicator takes them for its
-// balls (text colour and second colour) and their background.
-void showStatusLine(Screen& s, ScreenMode mode, const Position& p, ActivityIndicator& indicator);
 
 // The line of the game-analysis panel from the analysis table's count, mode and length: blank
 // while count is 0.

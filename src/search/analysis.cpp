@@ -7,6 +7,7 @@
 #include "board/symmetry.h"
 #include "search/endgame_search.h"
 #include "search/midgame_search.h"
+#include "search/search_common.h"
 
 namespace kelpo {
 
@@ -52,13 +53,6 @@ class Driver {
         const int v = applySymmetry(view_.orientation(), s);
         view_.moveCursor(v / 8, v % 8);
     }
-    // The child with the lowest ordering value; ties go to the one furthest along the list.
-    int lowestChild() const {
-        int k = m_ - 1;
-        for (int j = m_ - 2; j >= 0; --j)
-            if (children_[j].value < children_[k].value) k = j;
-        return k;
-    }
     static int shownReply(int hintSlot, int r) { return hintSlot == -1 ? -1 : r; }
 
     void oneEmpty();
@@ -88,7 +82,7 @@ void Driver::oneEmpty() {
     makeMoveEvaluated(pos_, children_[0], 0);
     ++ctx_.nodes;
     const Square s = pos_.empties[0] & SQUARE_MASK;
-    best_ = discsOf(children_[0], side) - discsOf(children_[0], side ^ 3);
+    best_ = discsOf(children_[0], side) - discsOf(children_[0], opponent(side));
     bestMove_ = s;
     if (display_) {
         SquareTexts t;
@@ -98,7 +92,7 @@ void Driver::oneEmpty() {
 }
 
 void Driver::twoEmpties() {
-    const int side = pos_.sideToMove, opp = side ^ 3;
+    const int side = pos_.sideToMove, opp = opponent(side);
     for (int i = 0; i < 2; ++i) {
         if (!(pos_.empties[i] & LEGAL_FLAG)) continue;
         Position& child = children_[0];
@@ -187,7 +181,7 @@ void Driver::deepening(int depth) {
         int changes = 0;
         int k = 0;
         for (; k < m_ && !stopped(); ++k) {
-            const int c = lowestChild();
+            const int c = detail::smallestChild(children_, m_);
             Position& child = children_[c];
             const Square s = child.move;
             SquareTexts t;
@@ -235,7 +229,7 @@ void Driver::winLossDraw() {
     Position* scratch = children_ + m_;
     best_ = -1;
     for (int k = 0; k < m_ && !stopped() && (all || best_ < 1); ++k) {
-        const int c = lowestChild();
+        const int c = detail::smallestChild(children_, m_);
         Position& child = children_[c];
         const Square s = child.move;
         SquareTexts t;
@@ -282,7 +276,7 @@ void Driver::exact(int valueIn) {
     }
     best_ = valueIn;
     for (int k = 0; k < m_ && !stopped(); ++k) {
-        const int c = lowestChild();
+        const int c = detail::smallestChild(children_, m_);
         Position& child = children_[c];
         const Square s = child.move;
         SquareTexts t;

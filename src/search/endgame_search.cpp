@@ -12,7 +12,7 @@ namespace {
 
 // A pass at an endgame node: the opponent's search, or the final margin when neither can move.
 int passNode(SearchContext& ctx, Position& position, Position* scratch, int alpha, int beta) {
-    const int side = position.sideToMove, opp = side ^ 3;
+    const int side = position.sideToMove, opp = opponent(side);
     position.sideToMove = uint8_t(opp);
     markLegalMoves(position, opp);
     if (mobilityOf(position, opp) != 0)

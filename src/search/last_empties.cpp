@@ -127,8 +127,8 @@ int16_t solveLastEmpties(SearchContext& ctx, const Position& position, Position*
     for (int i = 0; i < 7; ++i) list |= uint64_t(position.empties[i] & SQUARE_MASK) << (8 * i);
     const int side = position.sideToMove;
     const Bits own = colourBits(position.rows, side);
-    const Bits opp = colourBits(position.rows, side ^ 3);
-    const int d = discsOf(position, side) - discsOf(position, side ^ 3);
+    const Bits opp = colourBits(position.rows, opponent(side));
+    const int d = discsOf(position, side) - discsOf(position, opponent(side));
     const int v = solver.solve<7>(own, opp, d, alpha, beta, list);
     ctx.nodes += solver.nodes;
     return int16_t(v);

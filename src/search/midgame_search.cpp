@@ -17,7 +17,7 @@ namespace {
 // The last two plies without recursion and without ordering. The intermediate child and the
 // grandchildren live only as bitboards: nothing reads their records afterwards.
 int twoPlies(SearchContext& ctx, const Position& position, int alpha, int beta) {
-    const int side = position.sideToMove, opp = side ^ 3;
+    const int side = position.sideToMove, opp = opponent(side);
     const Bits own = colourBits(position.rows, side), other = colourBits(position.rows, opp);
     const int n = position.emptyCount;
     const ListBits list(position);
@@ -72,7 +72,7 @@ int twoPlies(SearchContext& ctx, const Position& position, int alpha, int beta) 
 
 int16_t searchMidgame(SearchContext& ctx, Position& position, Position* scratch, int alpha,
                       int beta, int depth) {
-    const int side = position.sideToMove, opp = side ^ 3;
+    const int side = position.sideToMove, opp = opponent(side);
     if (mobilityOf(position, side) == 0) {
         position.sideToMove = uint8_t(opp);
         markLegalMoves(position, opp);
@@ -103,7 +103,7 @@ int16_t searchMidgame(SearchContext& ctx, Position& position, Position* scratch,
 
 int16_t searchMidgameRoot(SearchContext& ctx, Position& position, Position* scratch, int16_t& hint,
                           int16_t& bestMove, int cutoff, int depth) {
-    const int side = position.sideToMove, opp = side ^ 3;
+    const int side = position.sideToMove, opp = opponent(side);
     int best = MINUS_INFINITY;
     if (mobilityOf(position, side) == 0) {
         bestMove = -1;

@@ -23,7 +23,7 @@ struct PendingLists {
 // Makes a child for every flagged entry, in list order, all but its list; returns how many.
 inline int makeChildren(SearchContext& ctx, const Position& position, Position* scratch,
                         PendingLists& pending) {
-    const int mover = position.sideToMove, opp = mover ^ 3;
+    const int mover = position.sideToMove, opp = opponent(mover);
     const Bits own = colourBits(position.rows, mover), other = colourBits(position.rows, opp);
     const ListBits list(position);
     const uint64_t entries = firstEntries(position.emptyCount);
@@ -77,7 +77,7 @@ inline int childValue(Bits mover, Bits tomove, int moverColour, int n, int mp) {
     const EdgeWords e = edgeWordsFor(mover, tomove, moves);
     const Bits black = moverColour == BLACK ? mover : tomove;
     const Bits white = moverColour == BLACK ? tomove : mover;
-    return evaluatePosition(n, moverColour ^ 3, black, white, std::popcount(moves), mp, e,
+    return evaluatePosition(n, opponent(moverColour), black, white, std::popcount(moves), mp, e,
                             std::popcount(black), std::popcount(white));
 }
 

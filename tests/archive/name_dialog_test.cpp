@@ -12,96 +12,22 @@
 #include <string>
 #include <vector>
 
+#include "archive/dialog_run.h"
 #include "archive/game_database.h"
 #include "archive/name_dialog.h"
+#include "archive/text_diagram.h"
+#include "board/position_helpers.h"
 #include "platform/headless_platform.h"
 #include "screen/input_devices.h"
+#include "screen/text_pool.h"
 #include "screen/windows.h"
 
 namespace kelpo {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A short folder under /tmp: its path must fit the 35 characters of the edit line.
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char t[] = "/tmp/k5dXXXXXX";
-        path = mkdtemp(t);
-        path += '/';
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::permissions(path, fs::perms::owner_all, ec);
-        fs::remove_all(path, ec);
-    }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path + name, std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path + name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(path)) out.push_back(e.path().filename());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-};
-
-struct DialogRun {
-    std::unique_ptr<HeadlessBackend> backend;
-    Screen s;
-    int escapesAdded = 0;  // the script ran out with the dialog still open
-    std::vector<std::string> questions;
-    int answer = 0;
-
-    explicit DialogRun(const std::string& script, const std::string& shotDir = "") {
-        const ScriptParse parsed = parseScript(script);
-        EXPECT_TRUE(parsed.ok()) << parsed.error;
-        backend = makeHeadlessPlatform(parsed.events, shotDir);
-        s = Screen::fromPlatform(backend->platform());
-        // When the script has ended, Esc keys close the dialog so that a fault cannot hang.
-        s.pump = [](void* self) {
-            auto* run = static_cast<DialogRun*>(self);
-            if (run->backend->eventsLeft() == 0) {
-                ScriptEvent esc;
-                esc.code = keys::ESC;
-                run->backend->append({esc});
-                ++run->escapesAdded;
-            }
-            run->backend->platform().pumpEvents();
-        };
-        s.backend = this;
-        setGraphicsMode(s);
-        loadPalette(s, standardPalette);
-        mouseReset(s);
-        fillRect(s, 0, 0, 639, 479, 6);
-    }
-
-    NameDialogSetup setup(const NameSources& sources = {}) {
-        NameDialogSetup st;
-        st.sources = sources;
-        st.askYesNo = [this](Screen&, const char* q) {
-            questions.push_back(q);
-            return answer;
-        };
-        return st;
-    }
-
-    // Runs the dialog on a buffer holding `initial`; returns the result, the text in `out`.
-    int choose(NameKind kind, const std::string& initial, std::string& out,
-               const NameSources& sources = {}) {
-        std::array<char, 52> buffer{};
-        std::copy(initial.begin(), initial.end(), buffer.begin());
-        const int r = chooseName(s, buffer, kind, setup(sources));
-        out = buffer.data();
-        return r;
-    }
-    int pixel(int x, int y) const { return backend->video.at(x, y); }
-};
+using test::DialogRun;
+using test::TempDir;
 
 TEST(NameDialog, PrefixThenEnterCopiesTheEntryAndTheSecondEnterLoadsIt) {
     TempDir d;
@@ -236,7 +162,8 @@ TEST(NameDialog, WritingOverAFileAsksFirstAndLeavesItAsItWas) {
         run.answer = c.answer;
         std::string text;
         EXPECT_EQ(run.choose(c.kind, d.path, text), c.result) << c.script;
-        EXPECT_EQ(run.questions, std::vector<std::string>{OVERWRITE_QUESTION}) << c.script;
+        EXPECT_EQ(run.questions, std::vector<std::string>{poolText(Text::AskOverwrite)})
+            << c.script;
         EXPECT_EQ(d.read("game.txt"), old);
         EXPECT_EQ(d.read("old.PCX"), old);
     }
@@ -329,30 +256,69 @@ TEST(NameDialog, NamesFromTheOpeningsAndTheDatabase) {
     }
 }
 
-TEST(NameDialog, WithoutMemoryForTheListNothingIsShown) {
-    DialogRun run("");
-    const std::vector<uint8_t> before(run.backend->video.pixels(),
-                                      run.backend->video.pixels() + SCREEN_WIDTH * SCREEN_HEIGHT);
-    setBlockMemoryLimit(100);
+TEST(NameDialog, ARunThatEndsCancelsTheDialog) {
+    DialogRun run("type Rossi\n");
+    run.ending = true;
     std::string text;
-    EXPECT_EQ(run.choose(NameKind::BlackName, "Rossi", text), 0);
-    setBlockMemoryLimit(-1);
+    EXPECT_EQ(run.choose(NameKind::BlackName, "Bianchi", text), 0);
     EXPECT_EQ(text, "");
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), run.backend->video.pixels()));
+    EXPECT_EQ(run.escapesAdded, 0);
+}
+
+TEST(NameDialog, WithoutMemoryNothingIsShown) {
+    // Room for neither the list nor the window: the text is emptied; room for the list only:
+    // the user saw nothing, so the text stays.
+    const struct {
+        int32_t paragraphs;
+        const char* text;
+    } cases[] = {{100, ""}, {NAME_LIST_BYTES / 16 + 2000, "Rossi"}};
+    for (const auto& c : cases) {
+        DialogRun run("");
+        const std::vector<uint8_t> before = run.pixels();
+        setBlockMemoryLimit(c.paragraphs);
+        std::string text;
+        EXPECT_EQ(run.choose(NameKind::BlackName, "Rossi", text), 0);
+        setBlockMemoryLimit(-1);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(run.pixels(), before);
+        EXPECT_EQ(blockMemoryInUse(), 0);
+    }
 }
 
 TEST(NameDialog, TheScreenComesBackAndTheLayoutIsDrawn) {
     TempDir d;
-    d.write("partita.txt", "Torneo.\r\nRossi.\r\nBianchi.\r\n*----+\r\n| X \xAF|\r\n");
-    const char* dir = std::getenv("KELPO_DOCS_DIR");
-    DialogRun run("type par\nkey Enter\nshot file-dialog.png\nkey Esc\nkey Esc\n",
-                  dir ? std::string(dir) + "/screens" : std::string(KELPO_PICTURE_DIR));
-    const std::vector<uint8_t> before(run.backend->video.pixels(),
-                                      run.backend->video.pixels() + SCREEN_WIDTH * SCREEN_HEIGHT);
+    Position start;
+    setStartRows(start);
+    recountPosition(start);
+    const int16_t moves[] = {37, 43, 34, 29, 44, 26, 45};
+    d.write("partita1.txt",
+            formatTextDiagram("Campionato Italiano", "Rossi", "Bianchi", start, moves, 1));
+    for (const char* name : {"partita2.txt", "finale.txt", "diagramma.pcx", "K5Config.Dat"})
+        d.write(name, "x");
+    fs::create_directory(d.path + "tornei");
+    // Run in the folder, as the program runs in its own.
+    const fs::path was = fs::current_path();
+    fs::current_path(d.path);
+    // With KELPO_DOCS_DIR set the picture goes to docs/screens too.
+    const char* docs = std::getenv("KELPO_DOCS_DIR");
+    const std::string shots =
+        (docs ? std::string(docs) : std::string(KELPO_PICTURE_DIR)) + "/screens";
+    fs::create_directories(shots);
+    DialogRun run("type p\nshot file-dialog.png\nkey Enter\nkey Esc\nkey Esc\n", shots);
+    run.snapshotAt = 2;  // the name copied
+    const std::vector<uint8_t> before = run.pixels();
     std::string text;
-    EXPECT_EQ(run.choose(NameKind::LoadFile, d.path, text), 0);
+    EXPECT_EQ(run.choose(NameKind::LoadFile, "", text), 0);
+    fs::current_path(was);
     EXPECT_TRUE(run.backend->failedShots.empty());
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), run.backend->video.pixels()));
+    EXPECT_EQ(run.pixels(), before);
+    // While it was open: the list rows, the count, the edit line and the preview.
+    ASSERT_FALSE(run.snapshot.empty());
+    EXPECT_GT(run.count(290, 36, 400, 43, 15), 20);   // the selected row, in white
+    EXPECT_GT(run.count(550, 390, 572, 397, 0), 3);   // the count
+    EXPECT_GT(run.count(290, 403, 400, 410, 0), 20);  // the name copied into the line
+    EXPECT_GT(run.count(18, 18, 262, 30, 15), 20);    // the file's first line
+    EXPECT_EQ(run.count(18, 250, 262, 262, 8), 245 * 13);
 }
 
 }  // namespace

@@ -63,7 +63,16 @@ void ProgramRun::step(const std::string& script) {
     const ScriptParse parsed = parseScript(script);
     ASSERT_TRUE(parsed.ok()) << parsed.error << " at line " << parsed.errorLine;
     backend->append(parsed.events);
-    while (backend->eventsLeft() > 0 && session->control.screenMode != ScreenMode::None)
+    // Until the events are used up, and then while the program has a move to make.
+    auto programToMove = [&] {
+        const GameControl& c = session->control;
+        const Position& p = session->current();
+        return c.screenMode == ScreenMode::Board && !c.holdProgram &&
+               session->programPlays(p.sideToMove) &&
+               mobilityOf(p, BLACK) + mobilityOf(p, WHITE) != 0;
+    };
+    while (session->control.screenMode != ScreenMode::None &&
+           (backend->eventsLeft() > 0 || programToMove()))
         mainLoopPass(*session);
 }
 

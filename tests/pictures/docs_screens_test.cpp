@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "base/safe_file.h"
 #include "board/tables.h"
 #include "pictures/screen_preview.h"
 #include "platform/file_io.h"
+#include "platform/screenshot.h"
 #include "screen/font.h"
+#include "screen/key_cap.h"
 #include "screen/pcx.h"
+#include "screen/windows.h"
 
 namespace kelpo::test {
 namespace {
@@ -24,9 +28,12 @@ std::vector<uint8_t> archive() {
     return bytes;
 }
 
-void save(HeadlessVideo& video, const std::string& name, int scale = 2) {
+// toDocs: a screen the program does not draw whole yet, whose composed picture docs/screens
+// keeps; the others come from the program itself (docs/screens/regenerate.sh).
+void save(HeadlessVideo& video, const std::string& name, bool toDocs = false, int scale = 2) {
     std::vector<std::string> dirs = {KELPO_PREVIEW_DIR};
-    if (const char* d = std::getenv("KELPO_DOCS_DIR")) dirs.push_back(std::string(d) + "/screens");
+    const char* d = std::getenv("KELPO_DOCS_DIR");
+    if (d && toDocs) dirs.push_back(std::string(d) + "/screens");
     for (const auto& dir : dirs)
         EXPECT_TRUE(writeScreenPng(video, dir + "/" + name, 0, 0, 639, 479, scale)) << dir;
 }
@@ -49,7 +56,7 @@ TEST_F(DocsScreens, StartUp) {
     // the grid is the picture's, under the discs the program draws
     EXPECT_EQ(preview.at(96, 100), 0);
     EXPECT_EQ(preview.at(100, 100), 2);
-    save(preview.video(), "startup.png");
+    save(preview.video(), "composed_startup.png");
 }
 
 TEST_F(DocsScreens, GameInProgress) {
@@ -63,7 +70,7 @@ TEST_F(DocsScreens, GameInProgress) {
     st.outputType = 44;
     st.page = 2;
     ASSERT_TRUE(preview.compose(st));
-    save(preview.video(), "game.png");
+    save(preview.video(), "composed_game.png");
 }
 
 TEST_F(DocsScreens, RecordAndSetUp) {
@@ -72,11 +79,11 @@ TEST_F(DocsScreens, RecordAndSetUp) {
     st.page = 3;
     st.moves = std::string(GAME).substr(0, 2 * 12);
     ASSERT_TRUE(preview.compose(st));
-    save(preview.video(), "record.png");
+    save(preview.video(), "composed_record.png");
     st.mode = 4;
     st.moves = "f5d6c3d3c4f4";
     ASSERT_TRUE(preview.compose(st));
-    save(preview.video(), "setup.png");
+    save(preview.video(), "composed_setup.png");
 }
 
 TEST_F(DocsScreens, Analysis) {
@@ -86,7 +93,7 @@ TEST_F(DocsScreens, Analysis) {
     st.withAnalysisRows = true;
     st.outputType = 48;
     ASSERT_TRUE(preview.compose(st));
-    save(preview.video(), "analysis.png");
+    save(preview.video(), "composed_analysis.png", true);
 }
 
 TEST_F(DocsScreens, Database) {
@@ -99,42 +106,90 @@ TEST_F(DocsScreens, Database) {
     st.blackName = "Rossi Mario";
     st.whiteName = "Bianchi Luca";
     ASSERT_TRUE(preview.compose(st));
-    save(preview.video(), "database.png");
+    save(preview.video(), "composed_database.png", true);
 }
 
-// Every picture of the archive with its name, packed in rows on a dark background.
+// The help popup with its picture, as a right click on a menu row opens it.
+TEST_F(DocsScreens, HelpPopup) {
+    PreviewState st;
+    ASSERT_TRUE(preview.compose(st));
+    Screen s;
+    s.video = &preview.video();
+    std::vector<BlockHandle> windows;
+    for (int x : {133, 136}) {  // two columns of the byte rounding
+        const int y = 60 + (x - 133) * 60;
+        // the windows stay open until the screen is saved
+        windows.push_back(
+            openWindow(s, int16_t(x), int16_t(y), int16_t(x + 330), int16_t(y + 150), 11, 3, 3, 5));
+        ASSERT_TRUE(windows.back());
+        ASSERT_EQ(drawPcxImage(preview.video(), bytes, findPicture(bytes, "K5Mask32"), x + 250,
+                               y + 8, false),
+                  PcxStatus::Drawn);
+        drawKeyCap(s, int16_t(x + 16), int16_t(y + 30), int16_t(x + 54), 0x0709, "F2", 1);
+        drawText(s, "Inizia una nuova partita dalla posizione di", int16_t(x + 16), int16_t(y + 50),
+                 0, 0, -1);
+        drawText(s, "partenza; chiede conferma se una partita e'", int16_t(x + 16), int16_t(y + 62),
+                 0, 0, -1);
+    }
+    save(preview.video(), "composed_help_popup.png");
+}
+
+// Every picture of the archive under its name, packed in rows on a dark background.
 TEST_F(DocsScreens, SheetOfAllPictures) {
-    HeadlessVideo& v = preview.video();
     const std::vector<PictureEntry> entries = pictureDirectory(bytes);
     ASSERT_FALSE(entries.empty());
-    // two pages: the large pictures, then the small ones
-    for (int sheet = 0; sheet < 2; ++sheet) {
+    constexpr int WIDTH = 1448, GAP = 8, LABEL = 12;
+    RgbImage sheet;
+    sheet.width = WIDTH;
+    std::vector<std::pair<RgbImage, std::pair<int, int>>> placed;
+    int x = GAP, y = GAP, rowHeight = 0;
+    for (const PictureEntry& e : entries) {
+        SCOPED_TRACE(e.name);
+        PcxHeader h;
+        ASSERT_TRUE(readPcxHeader(std::span(bytes).subspan(size_t(e.offset)), h));
+        const int w = h.xMax + 1, ht = h.yMax + 1;
+        HeadlessVideo v;
         std::memset(v.pixels(), 8, size_t(SCREEN_WIDTH) * SCREEN_HEIGHT);
+        ASSERT_EQ(drawPcxImage(v, bytes, e.offset, 0, LABEL, true), PcxStatus::Drawn);
         Screen s;
         s.video = &v;
-        int x = 4, y = 12, rowHeight = 0;
-        for (const PictureEntry& e : entries) {
-            PcxHeader h;
-            ASSERT_TRUE(readPcxHeader(std::span(bytes).subspan(size_t(e.offset)), h));
-            const int w = h.xMax + 1, ht = h.yMax + 1;
-            const bool large = w * ht > 40000;
-            if (large != (sheet == 0)) continue;
-            if (large && (e.name == "K5MASK62" || e.name == "K5MASK81" || e.name == "K5MASK82"))
-                continue;  // the placeholders look alike
-            if (x + w > 636) {
-                x = 4;
-                y += rowHeight + 12;
-                rowHeight = 0;
-            }
-            if (y + ht > 479) break;
-            drawText(s, e.name.c_str(), int16_t(x), int16_t(y - 2), 0, 14, -1);
-            ASSERT_EQ(drawPcxImage(v, bytes, e.offset, x, y, true), PcxStatus::Drawn);
-            // the decoder places columns in bytes; the next goes right of this one's last byte
-            x = (x + 4) / 8 * 8 + (w + 7) / 8 * 8 + 8;
-            rowHeight = std::max(rowHeight, ht);
+        drawText(s, e.name.c_str(), 0, LABEL - 3, 0, 14, -1);
+        const RgbImage full = screenImage(v);
+        RgbImage part;
+        part.width = std::max(w, 64);
+        part.height = ht + LABEL;
+        for (int py = 0; py < part.height; ++py)
+            for (int px = 0; px < part.width; ++px)
+                for (int k = 0; k < 3; ++k)
+                    part.rgb.push_back(
+                        full.rgb[(size_t(py) * SCREEN_WIDTH + size_t(px)) * 3 + size_t(k)]);
+        if (x + part.width > WIDTH - GAP) {
+            x = GAP;
+            y += rowHeight + GAP;
+            rowHeight = 0;
         }
-        save(v, sheet == 0 ? "pictures_large.png" : "pictures_small.png");
+        placed.push_back({part, {x, y}});
+        x += part.width + GAP;
+        rowHeight = std::max(rowHeight, part.height);
     }
+    sheet.height = y + rowHeight + GAP;
+    const uint8_t dark = 0x5B;
+    sheet.rgb.assign(size_t(sheet.width) * size_t(sheet.height) * 3, dark);
+    for (const auto& [part, at] : placed)
+        for (int py = 0; py < part.height; ++py)
+            for (int px = 0; px < part.width; ++px)
+                for (int k = 0; k < 3; ++k)
+                    sheet.rgb[(size_t(at.second + py) * size_t(sheet.width) +
+                               size_t(at.first + px)) *
+                                  3 +
+                              size_t(k)] =
+                        part.rgb[(size_t(py) * size_t(part.width) + size_t(px)) * 3 + size_t(k)];
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(encodePng(sheet, png));
+    std::vector<std::string> dirs = {KELPO_PREVIEW_DIR};
+    if (const char* d = std::getenv("KELPO_DOCS_DIR")) dirs.push_back(std::string(d) + "/screens");
+    for (const auto& dir : dirs)
+        EXPECT_TRUE(replaceFile(dir + "/pictures.png", std::span<const uint8_t>(png)).ok());
 }
 
 }  // namespace

@@ -19,7 +19,9 @@
 #include "screen/book_screen_view.h"
 #include "screen/font.h"
 #include "screen/panels.h"
+#include "screen/pcx.h"
 #include "screen/strip_display.h"
+#include "screen/zone_tables.h"
 
 namespace kelpo {
 namespace {
@@ -37,17 +39,29 @@ TEST(DocsPictures, Displays) {
     Position& p = (*stack)[size_t(index)];
     rebuildPosition(p);
 
+    // The screens' pictures as the build draws them; without the archive a plain stand-in.
+    const std::string archive = std::string(KELPO_DATA_DIR) + "/K5PCX.Dat";
     FakeMachine m;
-    m.clear(6);
-    ditherRect(m.screen, 0, 0, 639, 479, 8);
     PlayDisplays displays{};
     BoardCursor cursor{};
     LegalMarks marks{};
     resetPlayDisplays(displays, cursor, marks);
-    // The picture brings the main board's grid; here a grid of the same geometry stands in.
-    drawBoardGrid(m.screen, displays[0]);
-    for (int k = 1; k < PLAY_DISPLAYS; ++k) drawBoardGrid(m.screen, displays[size_t(k)]);
+    if (showPicture(m.screen, "K5Mask01", 0, 0, false, archive) == PcxStatus::Drawn) {
+        showPicture(m.screen, "K5Mask02", 472, 186, false, archive);
+        showPicture(m.screen, "K5Mask03", 0, 392, false, archive);
+        // As at start-up: the four orientation boards drawn on their wells.
+        for (int k = 1; k < PLAY_DISPLAYS; ++k) drawBoardGrid(m.screen, displays[size_t(k)]);
+    } else {
+        m.clear(6);
+        drawBoardGrid(m.screen, displays[0]);
+        for (int k = 1; k < PLAY_DISPLAYS; ++k) drawBoardGrid(m.screen, displays[size_t(k)]);
+    }
     setDisplayCells(displays, 0);
+    // The menu and the buttons, as one pass of the input loop draws them.
+    int16_t source = 0;
+    invalidateZones(mainZones.data());
+    pollInput(m.screen, mainZones.data(), ScreenMode::Board, 1, 0, source);
+    invalidateZones(mainZones.data());
     refreshPlayDisplays(m.screen, p, displays);
     cursor.row = 2;
     cursor.column = 3;
@@ -67,7 +81,8 @@ TEST(DocsPictures, Displays) {
 
     drawDiscCounts(m.screen, p);
     drawMobilities(m.screen, p);
-    showStatusLine(m.screen, ScreenMode::Board, p, indicator);
+    drawStatusBox(m.screen, "Mossa n\xF8 19 al NERO\x89", 0, 7, 7);
+    activityIndicator(m.screen, indicator, ActivityOp::EraseColour, 7);
     for (int t = 0; t < 9; ++t) {
         m.ticks.advance(1);
         activityIndicator(m.screen, indicator, ActivityOp::Step);
@@ -84,17 +99,21 @@ TEST(DocsPictures, Displays) {
 
     // The strip of the game analysis screen on a screen of its own, with the game's bars.
     FakeMachine strip;
-    strip.clear(3);
+    if (showPicture(strip.screen, "K5Mask04", 0, 0, false, archive) == PcxStatus::Drawn) {
+        showPicture(strip.screen, "K5Mask16", 168, 303, false, archive);
+        showPicture(strip.screen, "K5Mask17", 320, 303, false, archive);
+    } else {
+        strip.clear(3);
+    }
     StripDisplays small{};
     layoutStripDisplays(small, 1);
     for (int k = 0; k < 20; ++k) drawBoardGrid(strip.screen, small[size_t(k)]);
     highlightStripBoard(strip.screen, small, 20, index);
     refreshStrip(strip.screen, *stack, moves, 0, index, small, StripScreen::Analysis);
-    fillRect(strip.screen, 8, 40, 140, 110, 8);
-    drawDiscCountBars(strip.screen, *stack, index, 12, 40);
-    drawMobilityBars(strip.screen, *stack, index, 12, 80);
+    drawDiscCountBars(strip.screen, *stack, index, 186, 303);
+    drawMobilityBars(strip.screen, *stack, index, 338, 303);
 
-    const int stripTop = 20, stripBottom = 300;
+    const int stripTop = 20, stripBottom = 380;
     std::vector<uint8_t> picture(m.snapshot());
     for (int y = stripTop; y <= stripBottom; ++y)
         for (int x = 0; x < SCREEN_WIDTH; ++x) picture.push_back(uint8_t(strip.at(x, y)));

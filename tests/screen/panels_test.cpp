@@ -85,46 +85,6 @@ TEST(Panels, StatusBoxIsStippledWhenTheSecondColourDiffers) {
     EXPECT_EQ(m.count(482, 258, 634, 281, 9) + m.count(482, 258, 634, 281, 15), 153 * 24);
 }
 
-TEST(Panels, StatusLineFollowsTheScreenAndTheGame) {
-    auto board = [](int black, int white, int blackMoves, int whiteMoves, int side) {
-        Position p{};
-        p.discCount[0] = uint8_t(black);
-        p.discCount[1] = uint8_t(white);
-        p.mobility[0] = uint8_t(blackMoves);
-        p.mobility[1] = uint8_t(whiteMoves);
-        p.emptyCount = uint8_t(64 - black - white);
-        p.sideToMove = uint8_t(side);
-        return p;
-    };
-    struct Case {
-        ScreenMode mode;
-        Position p;
-        const char* text;
-        int16_t colour, second, a, b;
-    };
-    const Case cases[] = {
-        {ScreenMode::Board, board(2, 2, 4, 4, BLACK), "Mossa n\xF8 1 al NERO\x89", 0, 0, 7, 7},
-        {ScreenMode::Board, board(12, 12, 0, 3, WHITE), "Mossa n\xF8 21 al BIANCO", 15, 15, 9, 9},
-        {ScreenMode::Board, board(30, 20, 0, 0, BLACK), "NERO vince di 10", 0, 0, 7, 7},
-        {ScreenMode::Board, board(20, 33, 0, 0, BLACK), "BIANCO vince di 13", 15, 15, 9, 9},
-        {ScreenMode::SetUp, board(2, 2, 4, 4, BLACK), "Inserisci le Pedine", 0, 15, 2, 10},
-        {ScreenMode::Board, board(32, 32, 0, 0, WHITE), "Partita Pari", 0, 15, 2, 10},
-        {ScreenMode::Record, board(2, 2, 4, 4, BLACK), "Inserisci Referto", 0, 15, 3, 11},
-        {ScreenMode::Database, board(2, 2, 4, 4, BLACK), "Data Base K5THOR.DBA", 0, 15, 5, 13},
-        {ScreenMode::Analysis, board(2, 2, 0, 0, BLACK), "Analisi globale", 0, 15, 3, 11},
-    };
-    for (const Case& c : cases) {
-        FakeMachine m, expected;
-        ActivityIndicator a;
-        showStatusLine(m.screen, c.mode, c.p, a);
-        drawStatusBox(expected.screen, c.text, c.colour, c.a, c.b);
-        EXPECT_EQ(m.snapshot(), expected.snapshot()) << c.text;
-        EXPECT_EQ(a.colourA, c.colour) << c.text;
-        EXPECT_EQ(a.colourB, c.second) << c.text;
-        EXPECT_EQ(a.eraseColour, c.a) << c.text;
-    }
-}
-
 TEST(Panels, AnalysisRangeLine) {
     FakeMachine m;
     m.clear(6);

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "font_text.h"
 #include "screen/phrases.h"
 #include "screen/text_pool.h"
 
@@ -20,30 +20,6 @@ namespace {
 bool fail(int line, const std::string& why) {
     std::fprintf(stderr, "make_phrases: line %d: %s\n", line, why.c_str());
     return false;
-}
-
-// UTF-8 source text as font bytes: ë is the thin blank, \xNN any byte, a few accented letters.
-bool toFont(const std::string& in, std::string& out) {
-    static const std::map<std::string, char> letters = {
-        {"\xC3\xAB", '\x89'}, {"\xC3\xA0", '\x85'}, {"\xC3\xA8", '\x8A'}, {"\xC3\xA9", '\x82'},
-        {"\xC3\xAC", '\x8D'}, {"\xC3\xB2", '\x95'}, {"\xC3\xB9", '\x97'}, {"\xC2\xB0", '\xF8'}};
-    out.clear();
-    for (std::size_t i = 0; i < in.size();) {
-        const unsigned char c = (unsigned char)in[i];
-        if (c == '\\' && i + 3 < in.size() && in[i + 1] == 'x') {
-            out += char(std::stoi(in.substr(i + 2, 2), nullptr, 16));
-            i += 4;
-        } else if (c < 0x80) {
-            out += char(c);
-            ++i;
-        } else {
-            auto it = letters.find(in.substr(i, 2));
-            if (it == letters.end()) return false;
-            out += it->second;
-            i += 2;
-        }
-    }
-    return true;
 }
 
 // The conversions of a printf format, in order.
@@ -92,7 +68,7 @@ bool readSource(const char* path, std::vector<Pair>& pairs) {
         const Text id = it->second;
         if (!seen.emplace(int(id), line).second) return fail(line, name + " given twice");
         std::string words;
-        if (!toFont(t.substr(eq + 3), words)) return fail(line, "a letter the font lacks");
+        if (!tools::fontText(t.substr(eq + 3), words)) return fail(line, "a letter the font lacks");
         const std::string_view italian = italianText(id);
         const std::string_view sign = poolKeySign(id);
         if (sign.size() + words.size() > italian.size())

@@ -81,17 +81,20 @@ void drawScreenIcon(Canvas& c, ScreenIcon icon, int x1, int y1, int x2, int y2) 
 void drawNamePlate(Canvas& c, int x1, int y1, int x2, int y2) {
     c.raised(x1, y1, x2, y2, GREY, 2);
     c.sunken(x1 + 4, y1 + 4, x2 - 4, y2 - 4, BLUE);
-    const int cx = (x1 + x2) / 2, base = (y1 + y2) / 2 + 6;
-    c.bigText("KELPO", cx - 13 + 1, base + 1, 1, BLACK, 2);
-    c.bigText("KELPO", cx - 13, base, 1, YELLOW, 2);
-    c.bigText("5.3", x2 - 10 + 1, base + 1, 2, BLACK, 1);
-    c.text("5.3", x2 - 10, base, 2, CYAN);
-    // a black and a white disc overlapping, left of the name
-    const int dx = x1 + 18, dy = base - 6;
-    c.disc(dx + 1, dy + 1, 7, BLACK);
-    c.disc(dx, dy, 7, WHITE);
-    c.disc(dx + 8, dy + 3, 7, GREY);
-    c.disc(dx + 7, dy + 2, 7, BLACK);
+    const int cx = (x1 + x2) / 2;
+    // the name three times the font's size, its capitals on rows y1 + 10 .. y1 + 30
+    const int nameBase = y1 + 33;
+    c.bigText("KELPO", cx + 2, nameBase + 1, 1, BLACK, 3);
+    c.bigText("KELPO", cx + 1, nameBase, 1, YELLOW, 3);
+    // the version twice the size between a black and a white disc
+    const int versionBase = y2 - 9;
+    c.bigText("5.3", cx + 1, versionBase + 1, 1, BLACK, 2);
+    c.bigText("5.3", cx, versionBase, 1, CYAN, 2);
+    const int dy = versionBase - 13 + 6;
+    c.disc(cx - 33 + 1, dy + 1, 6, GREY);
+    c.disc(cx - 33, dy, 6, BLACK);
+    c.disc(cx + 33 + 1, dy + 1, 6, BLACK);
+    c.disc(cx + 33, dy, 6, WHITE);
 }
 
 void drawRightColumn(Canvas& c) {

@@ -76,68 +76,73 @@ std::vector<uint8_t> soundPicture(bool on) {
     return c.cut(568, 424, 631, 434);
 }
 
-// The boards of the output pictures: 8 x 8 squares of 4 pixels, white for printing or green
-// for the coloured types.
+// The boards of the output pictures: 8 x 8 squares of 4 pixels, white with grey lines as
+// printed, or green with black lines for the coloured types; discs of 3 x 3 pixels, a white
+// one printed as a ring.
 constexpr const char* START = "---------------------------OX------XO---------------------------";
 constexpr const char* MIDGAME =
     "--------"
-    "---O----"
-    "--OOOX--"
-    "--XOXX--"
-    "--XXOXO-"
-    "---XOO--"
-    "----O---"
+    "--------"
+    "---O-X--"
+    "--OOXX--"
+    "---XOX--"
+    "---XXXO-"
+    "----X---"
     "--------";
 
 void outputBoard(Canvas& c, int x, int y, const char* discs, bool coloured) {
-    c.fill(x - 1, y - 1, x + 33, y + 33, DARK);
-    c.miniBoard(x, y, 4, discs, coloured ? GREEN : WHITE, 1);
-    // discs of 3 pixels: a plus and its corners read as round at this size
+    const int lines = coloured ? BLACK : MID, face = coloured ? GREEN : WHITE;
+    c.fill(x, y, x + 32, y + 32, lines);
+    for (int r = 0; r < 8; ++r)
+        for (int k = 0; k < 8; ++k)
+            c.fill(x + 4 * k + 1, y + 4 * r + 1, x + 4 * k + 3, y + 4 * r + 3, face);
     for (int i = 0; i < 64; ++i) {
         if (discs[i] != 'X' && discs[i] != 'O') continue;
         const int cx = x + (i % 8) * 4 + 2, cy = y + (i / 8) * 4 + 2;
-        c.fill(cx - 1, cy - 1, cx + 1, cy + 1, discs[i] == 'X' ? BLACK : coloured ? WHITE : BLACK);
-        if (discs[i] == 'O' && !coloured) c.pixel(cx, cy, WHITE);
+        if (discs[i] == 'X' || !coloured) c.fill(cx - 1, cy - 1, cx + 1, cy + 1, BLACK);
+        if (discs[i] == 'O')
+            c.fill(cx - (coloured ? 1 : 0), cy - (coloured ? 1 : 0), cx + (coloured ? 1 : 0),
+                   cy + (coloured ? 1 : 0), WHITE);
     }
 }
 
 std::vector<uint8_t> outputPicture(int type) {
     Canvas c(GREY);
     const bool coloured = type % 2 == 1;
+    // the sheet the output goes on, filling the button
     c.fill(480, 439, 555, 475, GREY);
-    c.bevel(480, 439, 555, 475, true);
-    // the sheet the output goes on
-    c.fill(483, 441, 552, 473, WHITE);
-    c.frame(483, 441, 552, 473, DARK);
+    c.fill(482, 440, 553, 474, WHITE);
+    c.frame(481, 439, 554, 475, DARK);
     if (type == 48) {
         // the analysis listing: move, value, better move and its value
         static const char* const lines[] = {"54.f2", "+4", "55.g1", "-2", "56.b7", "+6"};
         for (int k = 0; k < 3; ++k) {
-            c.text(lines[2 * k], 486, 451 + 10 * k, 0, BLACK);
-            c.text(lines[2 * k + 1], 549, 451 + 10 * k, 2, k == 1 ? RED : BLACK);
+            c.text(lines[2 * k], 485, 450 + 11 * k, 0, BLACK);
+            c.text(lines[2 * k + 1], 551, 450 + 11 * k, 2, k == 1 ? RED : BLACK);
         }
         return c.cut(480, 439, 555, 475);
     }
-    if (type <= 41) {
-        // the game: start and final position with the moves between
-        outputBoard(c, 485, 441, START, coloured);
-        c.fill(485, 441, 485, 473, DARK);
-        outputBoard(c, 519, 441, MIDGAME, coloured);
-        c.fill(519, 441, 519, 473, DARK);
-        // the two boards share the sheet's height; the moves stand between them as a ribbon
-        c.fill(515, 453, 518, 461, DARK);
+    if (type <= 43) {
+        if (type <= 41) {
+            // the game: the start and the moves from it
+            outputBoard(c, 484, 441, START, coloured);
+            static const char* const moves[] = {"1 f5", "2 d6", "3 c3"};
+            for (int k = 0; k < 3; ++k) c.text(moves[k], 522, 450 + 11 * k, 0, BLACK);
+        } else {
+            // the position alone
+            outputBoard(c, 501, 441, MIDGAME, coloured);
+        }
         return c.cut(480, 439, 555, 475);
     }
-    outputBoard(c, 486, 441, MIDGAME, coloured);
-    if (type >= 44) {
-        // the last move and its number
-        c.text("37", 536, 452, 1, BLACK);
-        c.text("f5", 536, 464, 1, type >= 46 ? RED : BLACK);
-        if (type >= 46) {
-            // the last move's square marked on the board (f5 is column 5, row 4)
-            const int x = 486 + 5 * 4, y = 441 + 4 * 4;
-            c.frame(x - 1, y - 1, x + 5, y + 5, RED);
-        }
+    // the position after the last move, with its number and square
+    outputBoard(c, 484, 441, MIDGAME, coloured);
+    const bool marked = type >= 46;
+    c.text("37", 535, 453, 1, BLACK);
+    c.text("f5", 535, 466, 1, marked ? RED : BLACK);
+    if (marked) {
+        // f5 is column 5, row 4: the square ringed on the board
+        const int x = 484 + 5 * 4, y = 441 + 4 * 4;
+        c.frame(x - 1, y - 1, x + 5, y + 5, RED);
     }
     return c.cut(480, 439, 555, 475);
 }
