@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/ascii_case.h"
 #include "base/byte_fields.h"
 #include "base/fixed_text.h"
 #include "board/position_helpers.h"
@@ -11,25 +12,6 @@
 
 namespace kelpo {
 namespace {
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    return true;
-}
-
-// Copies text into a fixed buffer, cut to fit and always terminated.
-void copyText(std::span<char> to, std::string_view text) {
-    if (to.empty()) return;
-    const std::size_t n = std::min(text.size(), to.size() - 1);
-    std::memcpy(to.data(), text.data(), n);
-    to[n] = 0;
-}
 
 std::string_view bufferText(std::span<const char> buffer) {
     std::size_t n = 0;
@@ -268,9 +250,9 @@ int GameDatabase::browse(BrowseCommand command, const DatabaseFilters& filters,
     shownCount_ = 1;
 
     const DatabaseGame game = image_.game(found);
-    copyText(target.blackName, image_.playerName(game.black));
-    copyText(target.whiteName, image_.playerName(game.white));
-    copyText(target.notes, image_.tournamentLine(game.tournament));
+    setText(target.blackName, image_.playerName(game.black));
+    setText(target.whiteName, image_.playerName(game.white));
+    setText(target.notes, image_.tournamentLine(game.tournament));
     if (target.startPosition) {
         Position& p = *target.startPosition;
         setStartRows(p);

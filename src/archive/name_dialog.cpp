@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/ascii_case.h"
 #include "base/command_codes.h"
 
 #include "platform/quit_signal.h"
@@ -57,17 +58,6 @@ Text promptOf(NameKind kind) {
             break;
     }
     return Text::PromptWhiteName;
-}
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    return true;
 }
 
 bool endsWithPcx(std::string_view name) {

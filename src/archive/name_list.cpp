@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "archive/game_database.h"
+#include "base/ascii_case.h"
 #include "screen/text_line.h"
 
 namespace kelpo {
@@ -29,10 +30,6 @@ constexpr NameKindInfo KINDS[] = {
 constexpr std::size_t OPENING_NAMES_MAX_BYTES = 1 << 20;
 constexpr int OPENING_NAME_COLUMN = 60;
 constexpr int OPENING_LINE_CUT = 110;
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
 
 bool isSeparator(char c) {
     return c == '/' || c == '\\';

@@ -7,15 +7,19 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace kelpo {
 
-// Copies a text into a fixed field, cut to fit and terminated.
+// Copies a text into a fixed field, cut to fit and terminated; the rest of the field is 0.
+inline void setText(std::span<char> field, std::string_view text) {
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] && i + 1 < field.size(); ++i) field[i] = text[i];
+    for (; i < field.size(); ++i) field[i] = 0;
+}
 template <std::size_t N>
 void setText(std::array<char, N>& field, const char* text) {
-    std::size_t i = 0;
-    for (; text && text[i] && i + 1 < N; ++i) field[i] = text[i];
-    for (; i < N; ++i) field[i] = 0;
+    setText(std::span<char>(field), text ? std::string_view(text) : std::string_view());
 }
 
 // The text of the `size`-byte field at `at`: up to its first NUL, or the whole field; what

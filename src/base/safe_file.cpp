@@ -30,22 +30,18 @@ WriteResult failure(WriteError error, int systemError) {
 // An open descriptor, closed when it goes out of scope unless released.
 class Descriptor {
   public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
+    Descriptor() = default;
+    ~Descriptor() { reset(-1); }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
-    // Closes now; false (errno set) when the close reports an error.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
+    void reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
     }
 
   private:
-    int fd_;
+    int fd_ = -1;
 };
 
 // Follows a chain of symbolic links to the file it names (which need not exist yet).
@@ -90,6 +86,8 @@ bool isTemporaryOf(const std::string& entry, const std::string& prefix) {
 // Makes a fresh temporary beside `target`, locked for as long as it is open so that a cleaner
 // sees it is in use. -1 with errno set when none can be made.
 int openTemporary(const fs::path& target, fs::path& temporary) {
+    // A cleaner may lock and remove a temporary in the instant between its making and its
+    // locking: once the lock is ours, a temporary with no name left is given up for another.
     static std::atomic<unsigned> counter{0};
     std::random_device device;
     std::mt19937_64 random(uint64_t(device()) << 32 ^ uint64_t(::getpid()) << 16 ^ counter++);
@@ -102,8 +100,10 @@ int openTemporary(const fs::path& target, fs::path& temporary) {
         const int fd =
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            ::flock(fd, LOCK_EX | LOCK_NB);
-            return fd;
+            struct stat st;
+            if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+            ::close(fd);
+            continue;
         }
         if (errno != EEXIST) return -1;
     }
@@ -152,10 +152,11 @@ int putInPlace(const char* from, const char* to) {
     return renameCall ? renameCall(from, to) : std::rename(from, to);
 }
 
-// Writes the temporary whole and to the disk; on failure it is removed again.
+// Writes the temporary whole and to the disk, and leaves it open and locked in `fd` until it
+// is in place; on failure it is removed again.
 WriteResult writeTemporary(const fs::path& target, std::span<const uint8_t> bytes,
-                           const struct stat* old, fs::path& temporary) {
-    Descriptor fd(openTemporary(target, temporary));
+                           const struct stat* old, fs::path& temporary, Descriptor& fd) {
+    fd.reset(openTemporary(target, temporary));
     if (fd.get() < 0) return failure(WriteError::Create, errno);
     auto fail = [&](WriteError error) {
         const int systemError = errno;
@@ -170,7 +171,6 @@ WriteResult writeTemporary(const fs::path& target, std::span<const uint8_t> byte
     }
     if (!writeAll(fd.get(), bytes)) return fail(WriteError::Write);
     if (::fsync(fd.get()) != 0) return fail(WriteError::Write);
-    if (!fd.close()) return fail(WriteError::Write);
     return {};
 }
 
@@ -212,18 +212,17 @@ WriteResult replaceFile(const fs::path& path, std::span<const uint8_t> bytes) {
         if (ownerReadOnly || ::access(target.c_str(), W_OK) != 0)
             return failure(WriteError::ReadOnly, 0);
     }
-    // Another writer's cleaning may, in the instant before a fresh temporary is locked, take it
-    // away: the write is then simply made again.
-    for (int attempt = 0;; ++attempt) {
-        fs::path temporary;
-        const WriteResult written =
-            writeTemporary(target, bytes, exists ? &old : nullptr, temporary);
-        if (!written) return written;
-        if (putInPlace(temporary.c_str(), target.c_str()) == 0) break;
+    fs::path temporary;
+    Descriptor fd;
+    const WriteResult written =
+        writeTemporary(target, bytes, exists ? &old : nullptr, temporary, fd);
+    if (!written) return written;
+    if (putInPlace(temporary.c_str(), target.c_str()) != 0) {
         const int renameError = errno;
         ::unlink(temporary.c_str());
-        if (renameError != ENOENT || attempt == 2) return failure(WriteError::Replace, renameError);
+        return failure(WriteError::Replace, renameError);
     }
+    fd.reset(-1);
     syncFolder(folderOf(target));
     removeStaleTemporaries(target);
     return {};
@@ -235,28 +234,21 @@ WriteResult replaceFile(const fs::path& path, std::string_view text) {
 }
 
 WriteResult createFileOnce(const fs::path& path, std::span<const uint8_t> bytes) {
+    fs::path temporary;
+    Descriptor fd;
+    const WriteResult written = writeTemporary(path, bytes, nullptr, temporary, fd);
+    if (!written) return written;
     WriteResult result;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        fs::path temporary;
-        const WriteResult written = writeTemporary(path, bytes, nullptr, temporary);
-        if (!written) return written;
-        result = {};
-        bool lost = false;  // the temporary was taken away before it was locked (see above)
-        if (::link(temporary.c_str(), path.c_str()) != 0) {
-            const int linkError = errno;
-            std::error_code ec;
-            lost = linkError == ENOENT && !fs::exists(temporary, ec);
-            if (linkError == EEXIST ||
-                fs::symlink_status(path, ec).type() != fs::file_type::not_found)
-                result = failure(WriteError::Exists, 0);
-            else if (!lost && putInPlace(temporary.c_str(), path.c_str()) != 0)
-                result = failure(WriteError::Replace, errno);  // a file system without links
-            else if (lost)
-                result = failure(WriteError::Replace, ENOENT);
-        }
-        ::unlink(temporary.c_str());
-        if (!lost) break;
+    if (::link(temporary.c_str(), path.c_str()) != 0) {
+        const int linkError = errno;
+        std::error_code ec;
+        if (linkError == EEXIST || fs::symlink_status(path, ec).type() != fs::file_type::not_found)
+            result = failure(WriteError::Exists, 0);
+        else if (putInPlace(temporary.c_str(), path.c_str()) != 0)  // a file system without links
+            result = failure(WriteError::Replace, errno);
     }
+    ::unlink(temporary.c_str());
+    fd.reset(-1);
     if (result) {
         syncFolder(folderOf(path));
         removeStaleTemporaries(path);

@@ -91,27 +91,31 @@ std::vector<uint8_t> encodeScreenPcx(Video& video) {
     writeU16(out, 70, uint16_t(SCREEN_WIDTH));
     writeU16(out, 72, uint16_t(SCREEN_HEIGHT));
 
-    const uint8_t* px = video.pixels();
-    uint8_t line[BYTES_PER_LINE];
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        const uint8_t* row = px + size_t(y) * SCREEN_WIDTH;
-        for (int plane = 0; plane < 4; ++plane) {
-            for (int c = 0; c < BYTES_PER_LINE; ++c) {
-                uint8_t b = 0;
-                for (int bit = 0; bit < 8; ++bit)
-                    b = uint8_t((b << 1) | ((row[8 * c + bit] >> plane) & 1));
-                line[c] = b;
+    appendPcxRows(video, 0, SCREEN_HEIGHT - 1, 0, BYTES_PER_LINE, out);
+    return out;
+}
+
+void appendPcxRows(Video& video, int y1, int y2, int firstColumn, int bytesPerLine,
+                   std::vector<uint8_t>& out) {
+    std::vector<uint8_t> line(size_t(std::max(bytesPerLine, 0)));
+    const int b = int(line.size());
+    for (int row = y1; row <= y2; ++row) {
+        for (int plane = 0; plane < SCREEN_PLANES; ++plane) {
+            const int start = row * SCREEN_BYTES_PER_ROW + firstColumn;
+            for (int i = 0; i < b; ++i) {
+                const int at = start + i;
+                line[size_t(i)] = readPlaneByte(video, plane, at / SCREEN_BYTES_PER_ROW,
+                                                at % SCREEN_BYTES_PER_ROW);
             }
-            for (int i = 0; i < BYTES_PER_LINE;) {
+            for (int i = 0; i < b;) {
                 int run = 1;
-                while (run < 63 && i + run < BYTES_PER_LINE && line[i + run] == line[i]) ++run;
-                if (run > 1 || line[i] >= 0xC0) out.push_back(uint8_t(0xC0 + run));
-                out.push_back(line[i]);
+                while (run < 63 && i + run < b && line[size_t(i + run)] == line[size_t(i)]) ++run;
+                if (run > 1 || line[size_t(i)] >= 0xC0) out.push_back(uint8_t(0xC0 + run));
+                out.push_back(line[size_t(i)]);
                 i += run;
             }
         }
     }
-    return out;
 }
 
 bool writeScreenshot(Video& video, const std::string& path) {

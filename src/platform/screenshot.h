@@ -27,6 +27,12 @@ bool encodePng(const RgbImage& image, std::vector<uint8_t>& out);
 // Any PNG, converted to 8-bit RGB; false for anything libpng refuses.
 bool decodePng(std::span<const uint8_t> bytes, RgbImage& out);
 
+// Appends the run-length coded plane lines of rows y1..y2 as PCX stores them: for each row the
+// four planes in turn, `bytesPerLine` bytes each from byte `firstColumn` of the row on. A line
+// that reaches past the row's last byte goes on into the next row, as the planes do.
+void appendPcxRows(Video& video, int y1, int y2, int firstColumn, int bytesPerLine,
+                   std::vector<uint8_t>& out);
+
 // The whole screen as a 4-plane PCX whose header palette is the current one (components
 // shifted left by 2, so reading it back restores the same DAC values).
 std::vector<uint8_t> encodeScreenPcx(Video& video);

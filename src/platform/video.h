@@ -8,6 +8,8 @@ namespace kelpo {
 
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;
+constexpr int SCREEN_BYTES_PER_ROW = 80;  // per plane
+constexpr int SCREEN_PLANES = 4;
 
 // One colour of a palette. The display's palette holds 6-bit components (0..63), as the DAC
 // took them; the program's own colours and PCX headers hold 8 bits.
@@ -27,5 +29,13 @@ class Video {
     // Graphics mode on (true) or back to text (false).
     virtual void setMode(bool graphics) = 0;
 };
+
+// Plane-wise access, the layout saved blocks and PCX pictures copy: byte `column` (0..79) of row
+// y holds pixels 8 * column .. 8 * column + 7, the leftmost in bit 7; plane p is bit p of the
+// colour index. Outside the screen a read gives 0 and a write does nothing.
+uint8_t readPlaneByte(Video& video, int plane, int y, int column);
+// Writes all eight pixels' bit of one plane, leaving the other planes alone; the caller marks
+// the screen dirty once it has written its bytes.
+void writePlaneByte(Video& video, int plane, int y, int column, uint8_t bits);
 
 }  // namespace kelpo

@@ -41,8 +41,11 @@ void AnalysisScreenView::annotateSquare(const SquareNote& note, int viewRow, int
                                         int colour) {
     if (!onBoard_) return;
     const NoteTexts t = noteTexts(note);
-    kelpo::annotateSquare(s_, t.mark.c_str(), t.value.c_str(), viewRow, viewColumn, colour,
-                          note.reply, showReplies_ != 0);
+    // The reply is named as the board's labels name it, in the view.
+    const int reply =
+        note.reply >= 0 && note.reply < 64 ? viewCell(displays_[0], note.reply) : note.reply;
+    kelpo::annotateSquare(s_, t.mark.c_str(), t.value.c_str(), viewRow, viewColumn, colour, reply,
+                          showReplies_ != 0);
 }
 
 }  // namespace kelpo

@@ -14,6 +14,7 @@ namespace kelpo {
 class AnalysisScreenView final : public AnalysisView {
   public:
     // onBoard false: a silent analysis (the game analysis), which still shows its window.
+    // Replies come as board squares and are written in the main board's view, like its labels.
     // showReplies is read on every annotation, so the switch takes effect at once.
     AnalysisScreenView(Screen& s, PlayDisplays& displays, BoardCursor& cursor,
                        ActivityIndicator& indicator, const int16_t& showReplies, bool onBoard)

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/ascii_case.h"
 #include "base/byte_fields.h"
 #include "base/safe_file.h"
 #include "platform/file_io.h"
+#include "platform/screenshot.h"
 #include "screen/input_devices.h"
 
 namespace kelpo {
@@ -49,10 +51,6 @@ class LineDecoder {
     size_t pos_;
     int bytesPerLine_;
 };
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
 
 }  // namespace
 
@@ -230,27 +228,7 @@ std::vector<uint8_t> encodePcx(Video& video, int x1, int y1, int x2, int y2,
     const PcxHeader header = pcxHeaderFor(x1, y1, x2, y2, palette);
     const auto head = writePcxHeader(header);
     out.assign(head.begin(), head.end());
-    const int b = header.bytesPerLine;
-    uint8_t line[PCX_LINE_BUFFER + 2];
-    for (int row = y1; row <= y2; ++row) {
-        for (int plane = 0; plane < 4; ++plane) {
-            // The line may reach past the row's last byte; like the planes, it then goes on into
-            // the next row.
-            const int start = row * SCREEN_BYTES_PER_ROW + x1 / 8;
-            for (int i = 0; i < b; ++i) {
-                const int at = start + i;
-                line[i] = readPlaneByte(video, plane, at / SCREEN_BYTES_PER_ROW,
-                                        at % SCREEN_BYTES_PER_ROW);
-            }
-            for (int i = 0; i < b;) {
-                int run = 1;
-                while (run < 63 && i + run < b && line[i + run] == line[i]) ++run;
-                if (run > 1 || line[i] >= 0xC0) out.push_back(uint8_t(0xC0 + run));
-                out.push_back(line[i]);
-                i += run;
-            }
-        }
-    }
+    appendPcxRows(video, y1, y2, x1 / 8, header.bytesPerLine, out);
     return out;
 }
 

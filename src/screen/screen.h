@@ -36,9 +36,6 @@ inline bool quitting(const Screen& s) {
     return s.quitRequested && s.quitRequested(s.backend);
 }
 
-constexpr int SCREEN_BYTES_PER_ROW = 80;  // per plane
-constexpr int SCREEN_PLANES = 4;
-
 // The program's sixteen colours, 8 bits per component.
 extern const std::array<Rgb, 16> standardPalette;
 
@@ -46,14 +43,6 @@ void setGraphicsMode(Screen& s);
 void setTextMode(Screen& s);
 // Loads 16 triples of 8-bit components into the display (the DAC keeps 6 bits of each).
 void loadPalette(Screen& s, const std::array<Rgb, 16>& colours);
-
-// Plane-wise access, the layout saved blocks and PCX pictures copy: byte `column` (0..79) of row
-// y holds pixels 8 * column .. 8 * column + 7, the leftmost in bit 7; plane p is bit p of the
-// colour index. Outside the screen a read gives 0 and a write does nothing.
-uint8_t readPlaneByte(Video& video, int plane, int y, int column);
-// Writes all eight pixels' bit of one plane, leaving the other planes alone; the caller marks
-// the screen dirty once it has written its bytes.
-void writePlaneByte(Video& video, int plane, int y, int column, uint8_t bits);
 
 void fillRect(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour);
 void putPixel(Screen& s, int16_t x, int16_t y, int16_t colour);

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "board/notation.h"
 #include "board/position_helpers.h"
+#include "board/symmetry.h"
+#include "board/tables.h"
 #include "fakes.h"
 #include "screen/analysis_screen_view.h"
 #include "screen/book_screen_view.h"
 #include "screen/clock_screen_view.h"
 #include "screen/input_devices.h"
+#include "search/analysis.h"
 
 namespace kelpo {
 namespace {
@@ -74,6 +81,59 @@ TEST_F(Views, AnalysisDrawsOnTheBoardOnlyWithADisplay) {
     view.annotateSquare({SquareNote::Kind::Exact, 0, 2, 12}, 3, 4, 0);
     EXPECT_GT(m.count(100 + 176, 28 + 132, 136 + 176, 35 + 132, 2), 100);
     EXPECT_EQ(view.orientation(), 1);
+}
+
+TEST_F(Views, AnAnalysisOnTheBoardNotesEveryLegalSquare) {
+    ASSERT_EQ(buildAllTables("/nonexistent"), 1);
+    auto stack = std::make_unique<PositionStack>();
+    int index = 0;
+    MoveList moves{};
+    std::string error;
+    ASSERT_TRUE(parsePosition("OOOOOOOOXOOXXX--XXOOXOO-XOXOOO--XOOOOX--XOOXOO--XOOOOO--XXXX---- O",
+                              *stack, index, moves, error))
+        << error;
+    Position& p = (*stack)[0];
+    displays[0].orientation = 3;
+    refreshPlayDisplays(m.screen, p, displays);
+    const auto board = m.snapshot();
+    NullSearchClock clock;
+    AnalysisScreenView view(m.screen, displays, cursor, indicator, showReplies, true);
+    SearchContext ctx(clock, view);
+    int16_t best = 0, value = ANALYSIS_START_VALUE, reply = -2;
+    analysePosition(ctx, *stack, AnalysisMode::AllWinLossDraw, 16, best, value, reply);
+    // The window is gone; every legal square carries its word, in white (white to move), and its
+    // cell is stale so that the next refresh wipes the notes.
+    EXPECT_EQ(m.count(180, 400, 505, 439, 7), 0);
+    for (int e = 0; e < p.emptyCount; ++e) {
+        const int v = applySymmetry(3, p.empties[e] & 63);
+        const int x = 44 * (v % 8), y = 44 * (v / 8);
+        EXPECT_EQ(displays[0].cells[size_t(v)], STALE_CELL);
+        const int lit = m.count(101 + x, 55 + y, 136 + x, 62 + y, 15);
+        if (p.empties[e] & LEGAL_FLAG)
+            EXPECT_GT(lit, 10) << squareName(p.empties[e] & 63);
+        else
+            EXPECT_EQ(lit, 0) << squareName(p.empties[e] & 63);
+    }
+    test::writePng(std::string(KELPO_PICTURE_DIR) + "/analysis_on_board.png", m.snapshot().data(),
+                   SCREEN_WIDTH, SCREEN_HEIGHT, standardPalette, 1);
+    EXPECT_EQ(refreshPlayDisplays(m.screen, p, displays, 0), p.emptyCount);
+    for (int e = 0; e < p.emptyCount; ++e) {
+        const int v = applySymmetry(3, p.empties[e] & 63);
+        const int x = 44 * (v % 8), y = 44 * (v / 8);
+        EXPECT_EQ(m.count(101 + x, 28 + y, 136 + x, 62 + y, 2), 36 * 35);
+    }
+    (void)board;
+}
+
+TEST_F(Views, RepliesAreNamedInTheView) {
+    FakeMachine expected;
+    AnalysisScreenView view(m.screen, displays, cursor, indicator, showReplies, true);
+    displays[0].orientation = 3;
+    SquareNote note{SquareNote::Kind::Exact, 0, 4, 60};  // the reply e8 stands on d1 in the view
+    view.annotateSquare(note, 2, 2, 0);
+    expected.clear(6);
+    annotateSquare(expected.screen, "\xB8", "+4", 2, 2, 0, 3, true);
+    EXPECT_EQ(m.snapshot(), expected.snapshot());
 }
 
 TEST_F(Views, BookScoresStandOnTheViewCellAndRepaintNextTime) {
