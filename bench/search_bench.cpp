@@ -50,6 +50,7 @@ void BM_MidgameDepth(benchmark::State& state) {
     NullSearchClock clock;
     NullAnalysisView view;
     SearchContext ctx(clock, view);
+    ctx.setRoom(*stack);
     for (auto _ : state) {
         (*stack)[0] = p;
         int16_t hint = -1, best = -1;
@@ -70,7 +71,7 @@ void BM_BenchSet(benchmark::State& state) {
         for (const BenchCase& c : benchCases()) {
             (*stack)[0] = parsed(c.board);
             int16_t best = 0, value = -29999, reply = -2;
-            analysePosition(ctx, &(*stack)[0], c.mode, c.depth, best, value, reply);
+            analysePosition(ctx, *stack, c.mode, c.depth, best, value, reply);
         }
     state.counters["nodes"] = benchmark::Counter(double(ctx.nodes), benchmark::Counter::kIsRate);
 }

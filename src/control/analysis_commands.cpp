@@ -4,14 +4,16 @@
 #include "control/command_table.h"
 #include "control/main_loop.h"
 #include "control/session.h"
+#include "screen/panels.h"
 #include "search/analysis.h"
 #include "search/search_context.h"
 
 namespace kelpo {
 
 void refreshResultsPanel(Session& s) {
-    // With no game analysed the panel's line is empty. The game-analysis screen fills it.
-    fillRect(s.screen, 482, 340, 634, 348, 8);
+    // The game analysis keeps its table's count, mode and length; until it has run (and after
+    // a new game) the count is 0 and the line stays empty.
+    showAnalysisRange(s.screen, 0, 0, 0);
 }
 
 namespace commands {
@@ -19,9 +21,8 @@ namespace commands {
 void analyse(Session& s, Command code) {
     GameState& g = *s.game;
     Position& p = g.stack[g.currentIndex];
-    const bool allowed =
-        mobilityOf(p, s.side) > 0 &&
-        (code == Command::BestValue || code == Command::AllValues || p.emptyCount <= 34);
+    const AnalysisMode mode = AnalysisMode(code - Command::Analyse);
+    const bool allowed = mobilityOf(p, s.side) > 0 && analysisModeAllowed(mode, p.emptyCount);
     if (!allowed) {
         s.tune(6);
         return;
@@ -33,7 +34,8 @@ void analyse(Session& s, Command code) {
     SearchContext ctx(clock, *s.analysisView());
     int16_t best = 0, value = ANALYSIS_START_VALUE, reply = -2;
     const int depth = s.control.playingLevel == 0 ? 16 : s.control.playingLevel;
-    analysePosition(ctx, &p, AnalysisMode(code - Command::Analyse), depth, best, value, reply);
+    analysePosition(ctx, std::span<Position>(g.stack).subspan(size_t(g.currentIndex)), mode, depth,
+                    best, value, reply);
     clocks.setSearchTiming(false);
     s.control.keepAnalysis = 1;
     s.cursorToSquare(best);

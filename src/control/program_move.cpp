@@ -60,7 +60,8 @@ ProgramMove chooseProgramMove(const ProgramMoveRequest& request) {
     clocks.setSearchBudget(plan.budget);
     clocks.setSearchTiming(true);
     int16_t best = 0, value = ANALYSIS_START_VALUE, reply = -2;
-    analysePosition(ctx, &p, AnalysisMode(plan.mode), plan.depth, best, value, reply);
+    analysePosition(ctx, std::span<Position>(stack).subspan(size_t(request.currentIndex)),
+                    AnalysisMode(plan.mode), plan.depth, best, value, reply);
     clocks.setSearchTiming(false);
     result.square = best;
     result.stopRequest = clocks.stopRequest;

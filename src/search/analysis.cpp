@@ -357,9 +357,26 @@ int analysisDepth(AnalysisMode mode, int empties, int depth) {
     }
 }
 
-void analysePosition(SearchContext& ctx, Position* position, AnalysisMode mode, int depth,
+bool analysisModeAllowed(AnalysisMode mode, int empties) {
+    const int m = int(mode);
+    return m < 3 || m > 6 || empties <= ENDGAME_MODE_MOST_EMPTIES;
+}
+
+void analysePosition(SearchContext& ctx, std::span<Position> records, AnalysisMode mode, int depth,
                      int16_t& bestMove, int16_t& value, int16_t& reply) {
-    Driver driver(ctx, position, mode);
+    ctx.setRoom(records);
+    // The root's own children come first; the searches guard everything after them.
+    const auto legal = [](const Position& p) {
+        int m = 0;
+        for (int i = 0; i < p.emptyCount && i < 60; ++i)
+            if (p.empties[i] & LEGAL_FLAG) ++m;
+        return m;
+    };
+    if (records.empty() || records.size() < size_t(1 + legal(records[0]))) {
+        ctx.clock.stopForLackOfRoom();
+        return;
+    }
+    Driver driver(ctx, records.data(), mode);
     driver.run(depth, bestMove, value, reply);
 }
 

@@ -9,6 +9,9 @@ namespace kelpo {
 constexpr int16_t STOP_NONE = 0;
 constexpr int16_t STOP_BUDGET = 3;
 constexpr int16_t STOP_USER = 27;
+// Raised by the searches themselves when the records they were given are used up: what they
+// found so far is not a result.
+constexpr int16_t STOP_NO_ROOM = 1;
 
 class SearchClock {
   public:
@@ -24,6 +27,7 @@ class SearchClock {
 
     int16_t stopRequest() const { return *stop_; }
     void clearStopRequest() { *stop_ = STOP_NONE; }
+    void stopForLackOfRoom() { *stop_ = STOP_NO_ROOM; }
 
   protected:
     int16_t* stop_;

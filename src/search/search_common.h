@@ -2,6 +2,7 @@
 #pragma once
 
 #include <bit>
+#include <cstdint>
 
 #include "board/bitboard.h"
 #include "board/evaluation.h"
@@ -12,6 +13,17 @@
 
 namespace kelpo::detail {
 
+// Whether the flagged entries of `position` fit as records from `scratch` on; when they do not,
+// the stop is raised. Asked only near the end of the room.
+bool roomForChildren(SearchContext& ctx, const Position& position, const Position* scratch);
+
+// Records left from `scratch` to the end of the room, in bytes; negative past it (or without
+// room). Taken on addresses so that a context without room is no undefined comparison.
+inline intptr_t roomBytes(const SearchContext& ctx, const Position* scratch) {
+    return intptr_t(reinterpret_cast<uintptr_t>(ctx.roomEnd)) -
+           intptr_t(reinterpret_cast<uintptr_t>(scratch));
+}
+
 // What a child made by makeChildren still needs for its list: the parent's entry it played and
 // its own legal squares. Filling the list in only for the children that get searched saves it
 // for those a cut leaves unsearched.
@@ -20,9 +32,13 @@ struct PendingLists {
     Bits moves[60];
 };
 
-// Makes a child for every flagged entry, in list order, all but its list; returns how many.
+// Makes a child for every flagged entry, in list order, all but its list; returns how many. A
+// node whose children do not fit makes none, and the stop ends the search.
 inline int makeChildren(SearchContext& ctx, const Position& position, Position* scratch,
                         PendingLists& pending) {
+    constexpr intptr_t MOST_CHILDREN = intptr_t(sizeof(Position::empties) * sizeof(Position));
+    if (roomBytes(ctx, scratch) < MOST_CHILDREN && !roomForChildren(ctx, position, scratch))
+        return 0;
     const int mover = position.sideToMove, opp = opponent(mover);
     const Bits own = colourBits(position.rows, mover), other = colourBits(position.rows, opp);
     const ListBits list(position);

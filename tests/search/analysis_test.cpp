@@ -37,7 +37,7 @@ class Analysis : public ::testing::Test {
         (*stack)[0] = p;
         SearchContext ctx(searchClock, view);
         Result r{-9, valueIn, -9};
-        analysePosition(ctx, &(*stack)[0], mode, depth, r.move, r.value, r.reply);
+        analysePosition(ctx, *stack, mode, depth, r.move, r.value, r.reply);
         nodes = ctx.nodes;
         return r;
     }

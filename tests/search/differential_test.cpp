@@ -58,6 +58,7 @@ TEST_F(Differential, MidgameRootMatchesReference) {
         (*engineStack)[0] = p;
         (*refStack)[0] = p;
         SearchContext ctx(clock, view);
+        ctx.setRoom(*engineStack);
         ref::Ref r;
         int16_t h1 = hint, h2 = hint, b1 = -5, b2 = -5;
         const int v1 =
@@ -84,6 +85,7 @@ TEST_F(Differential, EndgameRootMatchesReference) {
         (*engineStack)[0] = p;
         (*refStack)[0] = p;
         SearchContext ctx(clock, view);
+        ctx.setRoom(*engineStack);
         ref::Ref r;
         int16_t h1 = -1, h2 = -1, b1 = -5, b2 = -5;
         const int v1 =
@@ -114,7 +116,7 @@ TEST_F(Differential, AnalysisMatchesReferenceInEveryMode) {
         SearchContext ctx(clock, view);
         ref::Ref r;
         int16_t m1 = -9, v1 = valueIn, r1 = -9, m2 = -9, v2 = valueIn, r2 = -9;
-        analysePosition(ctx, &(*engineStack)[0], AnalysisMode(mode), depth, m1, v1, r1);
+        analysePosition(ctx, *engineStack, AnalysisMode(mode), depth, m1, v1, r1);
         r.analyse(&(*refStack)[0], mode, depth, m2, v2, r2);
         ASSERT_EQ(m1, m2) << boardString(p) << " mode " << mode << " depth " << depth;
         ASSERT_EQ(v1, v2) << boardString(p) << " mode " << mode << " depth " << depth;

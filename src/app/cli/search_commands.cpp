@@ -113,10 +113,14 @@ struct Outcome {
     int16_t best = 0, value = 0, reply = -2;
     uint64_t nodes = 0;
     double seconds = 0;
+    bool stopped = false;  // the budget or a stop ended it: the value is not a result
 };
 
+// Exit code of a command whose search was stopped before its result was proven.
+constexpr int EXIT_STOPPED = 3;
+
 // One timed analysis, as the analysis commands run it.
-Outcome analyse(Position* position, const Options& o, AnalysisView& view) {
+Outcome analyse(std::span<Position> records, const Options& o, AnalysisView& view) {
     SteadyTicks ticks;
     ClockDevices devices;
     devices.ticks = &ticks;
@@ -129,8 +133,9 @@ Outcome analyse(Position* position, const Options& o, AnalysisView& view) {
     clocks.setSearchBudget(o.budget);
     clocks.setSearchTiming(true);
     const auto t0 = std::chrono::steady_clock::now();
-    analysePosition(ctx, position, AnalysisMode(o.mode), o.depth, out.best, out.value, out.reply);
+    analysePosition(ctx, records, AnalysisMode(o.mode), o.depth, out.best, out.value, out.reply);
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    out.stopped = clock.stopRequest() != STOP_NONE;
     clocks.setSearchTiming(false);
     out.nodes = ctx.nodes;
     return out;
@@ -144,18 +149,34 @@ bool hasLegalMove(const Position& p) {
     return mobilityOf(p, p.sideToMove) != 0;
 }
 
+// The position and the stack records after it, which the searches may use.
+std::span<Position> roomFrom(ParsedPosition& pos) {
+    return std::span<Position>(*pos.stack).subspan(size_t(pos.index));
+}
+
+// Why the position cannot be analysed in mode o.mode, or nothing.
+std::optional<std::string> refusal(const Position& p, const Options& o) {
+    if (!hasLegalMove(p)) return "the side to move has no legal move";
+    if (!analysisModeAllowed(AnalysisMode(o.mode), p.emptyCount))
+        return "mode " + std::to_string(o.mode) + " needs " +
+               std::to_string(ENDGAME_MODE_MOST_EMPTIES) + " empty squares or fewer (this has " +
+               std::to_string(p.emptyCount) + ")";
+    return std::nullopt;
+}
+
 int runAnalyse(const Context& ctx, const Options& o) {
     if (o.rest.size() != 1) return fail("usage: analyse --mode M [--depth D] [--value V] POS");
     ParsedPosition pos;
     std::string error;
     if (!readPosition(ctx, o.rest[0], pos, error)) return fail(error);
-    if (!hasLegalMove(pos.position())) return fail("the side to move has no legal move");
+    if (auto why = refusal(pos.position(), o)) return fail(*why);
     TextView text;
     NullAnalysisView silent;
     AnalysisView& view = o.show ? static_cast<AnalysisView&>(text) : silent;
-    const Outcome r = analyse(&pos.position(), o, view);
-    std::printf("best %s value %d reply %s nodes %llu\n", squareName(r.best).c_str(), r.value,
-                replyText(r.reply).c_str(), static_cast<unsigned long long>(r.nodes));
+    const Outcome r = analyse(roomFrom(pos), o, view);
+    std::printf("best %s value %d reply %s nodes %llu%s\n", squareName(r.best).c_str(), r.value,
+                replyText(r.reply).c_str(), static_cast<unsigned long long>(r.nodes),
+                r.stopped ? " stopped" : "");
     std::printf("time %.3f nps %.0f\n", r.seconds, nps(r.nodes, r.seconds));
     if (o.show)
         for (int s = 0; s < 64; ++s) {
@@ -165,7 +186,7 @@ int runAnalyse(const Context& ctx, const Options& o) {
                         readable(noteTexts(t.note).value).c_str(),
                         t.note.reply == -2 ? "-" : replyText(t.note.reply).c_str());
         }
-    return 0;
+    return r.stopped ? EXIT_STOPPED : 0;
 }
 
 int analyseCommand(const Context& ctx, const std::vector<std::string>& args) {
@@ -231,7 +252,7 @@ int suiteCommand(const Context& ctx, const std::vector<std::string>& args) {
     if (!loadTables(ctx)) return fail("out of memory");
     ParsedPosition pos;
     std::string line;
-    int number = 0, passed = 0, failed = 0;
+    int number = 0, passed = 0, failed = 0, stopped = 0;
     uint64_t nodes = 0;
     double seconds = 0;
     NullAnalysisView view;
@@ -244,14 +265,19 @@ int suiteCommand(const Context& ctx, const std::vector<std::string>& args) {
         std::string error;
         if (!parseSuiteLine(line, s, error) || !parsePosition(s.position, pos, error))
             return fail("line " + std::to_string(number) + ": " + error);
-        if (!hasLegalMove(pos.position()))
-            return fail("line " + std::to_string(number) + ": the side to move has no legal move");
-        const Outcome r = analyse(&pos.position(), o, view);
+        if (auto why = refusal(pos.position(), o))
+            return fail("line " + std::to_string(number) + ": " + *why);
+        const Outcome r = analyse(roomFrom(pos), o, view);
         nodes += r.nodes;
         seconds += r.seconds;
         std::printf("%d best %s value %d reply %s nodes %llu time %.3f nps %.0f", number,
                     squareName(r.best).c_str(), r.value, replyText(r.reply).c_str(),
                     static_cast<unsigned long long>(r.nodes), r.seconds, nps(r.nodes, r.seconds));
+        // A stopped search proves nothing: the line fails whatever it found.
+        if (r.stopped) {
+            std::printf(" stopped");
+            ++stopped;
+        }
         if (!s.expected.empty()) {
             int top = -99;
             for (auto& e : s.expected) top = std::max(top, e.second);
@@ -272,15 +298,17 @@ int suiteCommand(const Context& ctx, const std::vector<std::string>& args) {
             else
                 ok = moveOk;
             std::printf(" expected %s %+d %s", best.c_str(), top, ok ? "ok" : "FAIL");
+            ok = ok && !r.stopped;
             ok ? ++passed : ++failed;
         } else {
-            ++passed;
+            r.stopped ? ++failed : ++passed;
         }
         std::printf("\n");
         std::fflush(stdout);
     }
     std::printf("%d passed, %d failed, nodes %llu time %.3f nps %.0f\n", passed, failed,
                 static_cast<unsigned long long>(nodes), seconds, nps(nodes, seconds));
+    if (stopped != 0) return EXIT_STOPPED;
     return failed == 0 ? 0 : 1;
 }
 
@@ -298,7 +326,7 @@ int benchCommand(const Context& ctx, const std::vector<std::string>& args) {
         o.mode = int(c.mode);
         o.depth = c.depth;
         NullAnalysisView view;
-        const Outcome r = analyse(&pos.position(), o, view);
+        const Outcome r = analyse(roomFrom(pos), o, view);
         nodes += r.nodes;
         seconds += r.seconds;
     }
