@@ -2,6 +2,7 @@
 // a set of squares can be visited in list order without testing every entry.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -14,9 +15,9 @@
 
 namespace kelpo {
 
-// Entries 0..n-1.
+// Entries 0..n-1 of the 60 a list holds.
 inline uint64_t firstEntries(int n) {
-    return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+    return (uint64_t{1} << std::clamp(n, 0, 60)) - 1;
 }
 
 #if defined(__AVX2__)
