@@ -46,7 +46,7 @@ class ListBits {
                uint64_t(uint32_t(_mm256_movemask_epi8(raw_[1]))) << 32;
     }
     // Entries whose square is in `squares`.
-    uint64_t in(Bits squares) const {
+    uint64_t onSquares(Bits squares) const {
         const __m256i b = _mm256_set1_epi64x(int64_t(squares));
         uint64_t out = 0;
         for (int k = 0; k < 2; ++k) {
@@ -71,7 +71,7 @@ class ListBits {
         for (int i = 0; i < 60; ++i) out |= uint64_t(list_[i] >> 7) << i;
         return out;
     }
-    uint64_t in(Bits squares) const {
+    uint64_t onSquares(Bits squares) const {
         uint64_t out = 0;
         for (int i = 0; i < 60; ++i) out |= ((squares >> (list_[i] & SQUARE_MASK)) & 1) << i;
         return out;
