@@ -66,7 +66,7 @@ void refreshDisplays(Session& s, const Position& p) {
     }
 }
 
-// Steps 13.1-13.4 around the user's keys and clicks: codes below 2000 stay in here.
+// The codes below 2000 stay inside the input loop: menu pages, the cursor and typed squares.
 bool handleInLoop(Session& s, Command code) {
     GameControl& c = s.control;
     auto setPage = [&](int page) {
