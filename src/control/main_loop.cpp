@@ -16,7 +16,6 @@
 #include "control/pass_display.h"
 #include "control/program_move.h"
 #include "control/session.h"
-#include "platform/quit_signal.h"
 #include "screen/font.h"
 #include "screen/input_devices.h"
 #include "screen/panels.h"
@@ -143,7 +142,7 @@ int16_t waitForCommand(Session& s) {
     for (;;) {
         // A script that ended, a signal, or the window asked to close: only here, where the
         // program waits for its user, so that a game the program plays itself goes on.
-        if (s.platform.quitting() || quitSignalled()) {
+        if (s.platform.quitting()) {
             c.screenMode = ScreenMode::None;
             return 0;
         }

@@ -102,3 +102,20 @@ TEST_F(ProgramRun, ASignalEndsTheRunThroughShutdown) {
 }
 
 }  // namespace kelpo
+
+namespace kelpo {
+
+TEST_F(ProgramRun, MovesGoOutOnTheLinkAndMovesFromItAreNotEchoed) {
+    writeGameConfiguration(GameState{});
+    ASSERT_TRUE(startUp());
+    backend->com2.open(192);
+    session->control.linkPort = 2;
+    step("type f5");
+    EXPECT_EQ(backend->com2.sent, (std::vector<uint8_t>{'F', '5'}));
+    backend->com2.feed("d6");
+    step("wait 10\nkey F11\nkey F11");  // the bytes are read while no key waits
+    EXPECT_EQ(session->game->currentIndex, 2) << "the peer's d6 is played";
+    EXPECT_EQ(backend->com2.sent.size(), 2u) << "and not sent back";
+}
+
+}  // namespace kelpo
