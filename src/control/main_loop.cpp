@@ -16,6 +16,7 @@
 #include "control/pass_display.h"
 #include "control/program_move.h"
 #include "control/session.h"
+#include "platform/quit_signal.h"
 #include "screen/font.h"
 #include "screen/input_devices.h"
 #include "screen/panels.h"
@@ -276,10 +277,17 @@ void mainLoopPass(Session& s) {
 
     // 13-16: the program's move or the user's command.
     int16_t code;
-    if (c.screenMode == ScreenMode::Board && s.programPlays(side) && !c.holdProgram)
-        code = programMove(s);
-    else
+    if (c.screenMode == ScreenMode::Board && s.programPlays(side) && !c.holdProgram) {
+        // Between two of its own moves the program still hears the window's close button and
+        // a signal, which do not wait for a game it plays against itself to end.
+        if (quitSignalled()) {
+            c.screenMode = ScreenMode::None;
+            return;
+        }
+        code = s.platform.takeCloseRequest() ? kelpo::code(Command::Exit) : programMove(s);
+    } else {
         code = waitForCommand(s);
+    }
     c.keepAnalysis = 0;
     c.pendingCoordinate = 0;
     c.holdProgram = 0;
