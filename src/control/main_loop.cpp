@@ -66,7 +66,7 @@ void refreshDisplays(Session& s, const Position& p) {
     }
 }
 
-// Steps 13.1-13.4 around the user's keys and clicks: codes below 2000 stay in here.
+// The codes below 2000 stay inside the input loop: menu pages, the cursor and typed squares.
 bool handleInLoop(Session& s, Command code) {
     GameControl& c = s.control;
     auto setPage = [&](int page) {
@@ -231,7 +231,7 @@ void mainLoopPass(Session& s) {
     GameState& g = *s.game;
     Screen& sc = s.screen;
 
-    // 1-4: the position, its counts and legal moves.
+    // The position, its counts and legal moves.
     Position& p = g.stack[g.currentIndex];
     const int side = p.sideToMove;
     s.side = int16_t(side);
@@ -244,7 +244,7 @@ void mainLoopPass(Session& s) {
     drawMobilities(sc, p);
     s.clocks.stopRequest = 0;
 
-    // 6-8: the boards, the status line, the results panel.
+    // The boards, the status line, the results panel.
     refreshDisplays(s, p);
     const StatusLine line = statusLineFor(c.screenMode, p);
     drawStatusLine(sc, line);
@@ -257,7 +257,7 @@ void mainLoopPass(Session& s) {
     s.setActivityColours(line.textColour, line.secondColour, line.fill);
     refreshResultsPanel(s);
 
-    // 9-11: the book's moves, the opening name, the texts.
+    // The book's moves, the opening name, the texts.
     if (c.screenMode == ScreenMode::Board && c.showBookMoves && g.stack[0].emptyCount == 60)
         showBookMoves(s);
     c.openingName.fill(0);
@@ -271,11 +271,11 @@ void mainLoopPass(Session& s) {
     }
     drawTexts(s);
 
-    // 12: the clock of the side to move runs.
+    // The clock of the side to move runs.
     if (c.clockRunning != 0) c.clockRunning = int16_t(side);
     s.clocks.setRunningClock(c.clockRunning);
 
-    // 13-16: the program's move or the user's command.
+    // The program's move or the user's command.
     int16_t code;
     if (c.screenMode == ScreenMode::Board && s.programPlays(side) && !c.holdProgram) {
         // Between two of its own moves the program still hears the window's close button and
@@ -299,7 +299,7 @@ void mainLoopPass(Session& s) {
     }
     if (code != 0) dispatchCommand(s, Command(code));
 
-    // 17-19: tables a dialog released, the database, auto-save.
+    // Tables a dialog released, the database, auto-save.
     refreshTables();
     if (c.screenMode == ScreenMode::Database && c.dbRequest > 0) databaseStep(s);
     if (c.autoSave) writeConfiguration(CONFIG_FILE_NAME, c, g, clockTimesOf(s.clocks));

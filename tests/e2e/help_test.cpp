@@ -4,7 +4,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "control/dialogs.h"
 #include "e2e/program_run.h"
+#include "screen/font.h"
 #include "screen/help.h"
 #include "screen/text_pool.h"
 
@@ -135,6 +137,21 @@ TEST_F(HelpRun, RightClickHelpPagesAndTheLanguageSwitch) {
     EXPECT_STREQ(poolText(Text::MenuNewGame) + poolKeySign(Text::MenuNewGame).size(),
                  "New Game\x89\x89\x89\x89\x89");
     EXPECT_FALSE(menu() == italian);
+    // The value dialog's prompt follows the language too.
+    {
+        ScreenValueDialog dialog(*session, CUT_VALUE_BUTTONS);
+        ASSERT_TRUE(dialog.open());
+        dialog.show(35);
+        HeadlessVideo expected;
+        Screen plain;
+        plain.video = &expected;
+        drawText(plain, "Book cut value ?   +35", 120, 290, 0, 0, int16_t(220 * 16 + 7));
+        int differing = 0;
+        for (int y = 283; y <= 290; ++y)
+            for (int x = 120; x < 340; ++x) differing += expected.at(x, y) != pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        dialog.close();
+    }
     more("key Alt+F12\nclick 490 6\nwait 2\n");
     EXPECT_EQ(session->control.interfaceLanguage, 1);
     EXPECT_STREQ(poolText(Text::MenuNewGame) + poolKeySign(Text::MenuNewGame).size(),
