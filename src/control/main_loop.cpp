@@ -143,7 +143,7 @@ int16_t waitForCommand(Session& s) {
     for (;;) {
         // A script that ended, a signal, or the window asked to close: only here, where the
         // program waits for its user, so that a game the program plays itself goes on.
-        if (s.platform.quitting() || quitSignalled()) {
+        if (s.platform.quitting()) {
             c.screenMode = ScreenMode::None;
             return 0;
         }
@@ -277,10 +277,17 @@ void mainLoopPass(Session& s) {
 
     // The program's move or the user's command.
     int16_t code;
-    if (c.screenMode == ScreenMode::Board && s.programPlays(side) && !c.holdProgram)
-        code = programMove(s);
-    else
+    if (c.screenMode == ScreenMode::Board && s.programPlays(side) && !c.holdProgram) {
+        // Between two of its own moves the program still hears the window's close button and
+        // a signal, which do not wait for a game it plays against itself to end.
+        if (quitSignalled()) {
+            c.screenMode = ScreenMode::None;
+            return;
+        }
+        code = s.platform.takeCloseRequest() ? kelpo::code(Command::Exit) : programMove(s);
+    } else {
         code = waitForCommand(s);
+    }
     c.keepAnalysis = 0;
     c.pendingCoordinate = 0;
     c.holdProgram = 0;
