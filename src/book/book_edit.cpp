@@ -109,12 +109,11 @@ int addBookMove(BookStore& store, std::span<const int16_t> moves, int count, Squ
     const int m = applySymmetry(orientation, square);
     if (!path.find(m, found)) return 0;
     if (found) {
-        const int score = editBookValue(dialog, SCORE_PROMPT, path.node().score, SCORE_LOWER,
-                                        SCORE_UPPER, SCORE_BUTTONS);
+        const int score =
+            editBookValue(dialog, path.node().score, SCORE_LOWER, SCORE_UPPER, SCORE_BUTTONS);
         if (!path.rescore(score)) return 0;
     } else {
-        const int score =
-            editBookValue(dialog, SCORE_PROMPT, 0, SCORE_LOWER, SCORE_UPPER, SCORE_BUTTONS);
+        const int score = editBookValue(dialog, 0, SCORE_LOWER, SCORE_UPPER, SCORE_BUTTONS);
         if (!path.append(m, score)) return 0;
     }
     return path.finish() ? 1 : 0;

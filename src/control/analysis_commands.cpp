@@ -12,6 +12,8 @@
 namespace kelpo {
 
 void refreshResultsPanel(Session& s) {
+    // Until the game analysis has run (and after a new game) the count is 0 and the line
+    // stays empty.
     const GameAnalysisTable& t = s.gameAnalysis;
     showAnalysisRange(s.screen, t.count, t.mode, t.length);
 }
