@@ -347,7 +347,7 @@ int gtpCommand(const Context& ctx, const std::vector<std::string>& args) {
     // As the program starts without a configuration file: by the clock, five minutes a side.
     if (level < 0) level = 0;
     if (level == 0 && minutes == 0) minutes = DEFAULT_CLOCK / TICKS_PER_MINUTE;
-    if (std::string why; !loadTables(ctx, why)) return fail(why);
+    if (!loadTables(ctx, why)) return fail(why);
 
     GtpSession session(level, minutes, ctx.dir / "K5Albero.Dat");
     std::string line;
