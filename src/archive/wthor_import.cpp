@@ -64,7 +64,12 @@ std::size_t recordSize(WthorKind kind) {
 
 std::size_t wthorUsedSize(std::span<const uint8_t> header, WthorKind kind) {
     if (header.size() < HEADER) return HEADER;
-    return HEADER + std::size_t(readU16(header, 8)) * recordSize(kind);
+    if (kind != WthorKind::Games)
+        return HEADER + std::size_t(readU16(header, 8)) * recordSize(kind);
+    // No database holds more than 65535 games: a file announcing more is read no further than
+    // that, and refused as shorter than it says.
+    const std::size_t games = std::min<std::size_t>(readU32(header, 4), 65536);
+    return HEADER + games * WTB_RECORD;
 }
 
 namespace {
