@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstdint>
 
-#if defined(__AVX2__)
+#if defined(__SSSE3__)
 #include <immintrin.h>
 #endif
 
@@ -44,6 +44,23 @@ inline void store64(uint8_t* p, uint64_t v) {
     __builtin_memcpy(p, &v, 8);
 }
 
+#if defined(__SSSE3__)
+// Discs of one colour (1 black, 2 white) of a 16-byte board: its eight bytes gathered by one
+// byte shuffle.
+inline Bits colourBits(const uint8_t* rows, int colour) {
+    alignas(16) static constexpr int8_t GATHER[2][16] = {
+        {0, 2, 4, 6, 8, 10, 12, 14, -1, -1, -1, -1, -1, -1, -1, -1},
+        {1, 3, 5, 7, 9, 11, 13, 15, -1, -1, -1, -1, -1, -1, -1, -1}};
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows));
+    const __m128i g = _mm_load_si128(reinterpret_cast<const __m128i*>(GATHER[colour == WHITE]));
+    return Bits(_mm_cvtsi128_si64(_mm_shuffle_epi8(v, g)));
+}
+inline void storeRows(uint8_t* rows, Bits black, Bits white) {
+    const __m128i v =
+        _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(black)), _mm_cvtsi64_si128(int64_t(white)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rows), v);
+}
+#else
 // Discs of one colour (1 black, 2 white) of a 16-byte board.
 inline Bits colourBits(const uint8_t* rows, int colour) {
     uint64_t lo = load64(rows), hi = load64(rows + 8);
@@ -58,6 +75,7 @@ inline void storeRows(uint8_t* rows, Bits black, Bits white) {
     store64(rows + 8,
             spreadBytes(uint32_t(black >> 32)) | (spreadBytes(uint32_t(white >> 32)) << 8));
 }
+#endif
 
 namespace detail {
 // Squares one step beyond runs of `mask` discs that start next to `own`, in direction +d (Left)

@@ -51,22 +51,25 @@ inline EdgeWords edgeWordsFor(Bits mover, Bits tomove, Bits tomoveMoves) {
 }
 #endif
 
-// Empty squares next to discs of D, with the second line from an edge not counting the edge
-// square beside it; counted once per (empty square, disc) pair.
-inline int frontierPairs(Bits empty, Bits d) {
-    constexpr Bits ROWS_2_7 = 0xFFFFFFFFFFFF0000ull;  // may look one row up (rows 3..8)
-    constexpr Bits ROWS_0_5 = 0x0000FFFFFFFFFFFFull;  // may look one row down
-    constexpr Bits COLS_2_7 = 0xFCFCFCFCFCFCFCFCull;  // may look one column left
-    constexpr Bits COLS_0_5 = 0x3F3F3F3F3F3F3F3Full;  // may look one column right
+// Frontier pairs of black less those of white: empty squares next to discs of a colour, with the
+// second line from an edge not counting the edge square beside it, counted once per (empty
+// square, disc) pair. Counted from the discs' side, so that the eight neighbour sets of the
+// empty squares are shifted once and shared by both colours.
+inline int frontierDifference(Bits empty, Bits black, Bits white) {
+    constexpr Bits ROWS_2_7 = 0xFFFFFFFFFFFF0000ull;
+    constexpr Bits ROWS_0_5 = 0x0000FFFFFFFFFFFFull;
+    constexpr Bits COLS_2_7 = 0xFCFCFCFCFCFCFCFCull;
+    constexpr Bits COLS_0_5 = 0x3F3F3F3F3F3F3F3Full;
+    const Bits g[8] = {(empty & ROWS_2_7) >> 8,
+                       (empty & ROWS_0_5) << 8,
+                       (empty & COLS_2_7) >> 1,
+                       (empty & COLS_0_5) << 1,
+                       (empty & ROWS_2_7 & COLS_2_7) >> 9,
+                       (empty & ROWS_2_7 & COLS_0_5) >> 7,
+                       (empty & ROWS_0_5 & COLS_0_5) << 9,
+                       (empty & ROWS_0_5 & COLS_2_7) << 7};
     int n = 0;
-    n += std::popcount(empty & ROWS_2_7 & (d << 8));
-    n += std::popcount(empty & ROWS_0_5 & (d >> 8));
-    n += std::popcount(empty & COLS_2_7 & (d << 1));
-    n += std::popcount(empty & COLS_0_5 & (d >> 1));
-    n += std::popcount(empty & ROWS_2_7 & COLS_2_7 & (d << 9));
-    n += std::popcount(empty & ROWS_2_7 & COLS_0_5 & (d << 7));
-    n += std::popcount(empty & ROWS_0_5 & COLS_0_5 & (d >> 9));
-    n += std::popcount(empty & ROWS_0_5 & COLS_2_7 & (d >> 7));
+    for (const Bits x : g) n += std::popcount(x & black) - std::popcount(x & white);
     return n;
 }
 
@@ -81,7 +84,7 @@ inline int16_t evaluatePosition(int n, int tomove, Bits black, Bits white, int m
     if (n < 11) return int16_t(value);
 
     Bits empty = ~(black | white);
-    int8_t a = int8_t(frontierPairs(empty, black) - frontierPairs(empty, white));
+    int8_t a = int8_t(frontierDifference(empty, black, white));
     if (tomove == BLACK) a = int8_t(-a);
     value = int16_t(value + ((a * (n + 30)) >> 5));
 

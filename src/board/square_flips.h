@@ -136,8 +136,30 @@ alignas(64) inline constexpr std::array<RayVectors, 64> RAY_VECTORS = makeRayVec
 inline Bits solverFlips(int s, Bits own, Bits opp) {
     return vectorFlips(s, own, opp);
 }
+// The same on a board whose only empty square is t: along each ray everything before the
+// nearest own disc, when there is one.
 inline int lastCount(int t, Bits own) {
-    return std::popcount(vectorFlips(t, own, ~own));
+    const __m256i step = _mm256_set_epi64x(7, 8, 9, 1);
+    const __m256i p = _mm256_set1_epi64x(int64_t(own));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i up = _mm256_load_si256(reinterpret_cast<const __m256i*>(RAY_VECTORS[t].up));
+    const __m256i down = _mm256_load_si256(reinterpret_cast<const __m256i*>(RAY_VECTORS[t].down));
+
+    const __m256i bu = _mm256_and_si256(p, up);
+    const __m256i first = _mm256_and_si256(bu, _mm256_sub_epi64(zero, bu));
+    const __m256i runU = _mm256_and_si256(up, _mm256_add_epi64(first, _mm256_set1_epi64x(-1)));
+    const __m256i fu = _mm256_andnot_si256(_mm256_cmpeq_epi64(bu, zero), runU);
+
+    const __m256i bd = _mm256_and_si256(p, down);
+    __m256i e = _mm256_or_si256(bd, _mm256_srlv_epi64(bd, step));
+    e = _mm256_or_si256(e, _mm256_srlv_epi64(e, _mm256_add_epi64(step, step)));
+    e = _mm256_or_si256(e, _mm256_srlv_epi64(e, _mm256_slli_epi64(step, 2)));
+    const __m256i fd =
+        _mm256_andnot_si256(_mm256_cmpeq_epi64(bd, zero), _mm256_andnot_si256(e, down));
+
+    const __m256i f = _mm256_or_si256(fu, fd);
+    const __m128i h = _mm_or_si128(_mm256_castsi256_si128(f), _mm256_extracti128_si256(f, 1));
+    return std::popcount(uint64_t(_mm_cvtsi128_si64(_mm_or_si128(h, _mm_unpackhi_epi64(h, h)))));
 }
 #else
 inline Bits solverFlips(int s, Bits own, Bits opp) {

@@ -4,14 +4,16 @@
 #include "control/command_table.h"
 #include "control/main_loop.h"
 #include "control/session.h"
+#include "screen/panels.h"
 #include "search/analysis.h"
 #include "search/search_context.h"
 
 namespace kelpo {
 
 void refreshResultsPanel(Session& s) {
-    // With no game analysed the panel's line is empty. The game-analysis screen fills it.
-    fillRect(s.screen, 482, 340, 634, 348, 8);
+    // The game analysis keeps its table's count, mode and length; until it has run (and after
+    // a new game) the count is 0 and the line stays empty.
+    showAnalysisRange(s.screen, 0, 0, 0);
 }
 
 namespace commands {

@@ -6,7 +6,6 @@
 #include "screen/font.h"
 #include "screen/input_devices.h"
 #include "screen/panels.h"
-#include "screen/text_pool.h"
 
 namespace kelpo {
 

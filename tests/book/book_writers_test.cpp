@@ -22,9 +22,7 @@ namespace {
 struct Score final : ValueDialog {
     explicit Score(int s) : wanted(s) {}
     bool open() override { return true; }
-    void show(std::string_view text) override {
-        current = std::stoi(std::string(text.substr(text.size() - 4)));
-    }
+    void show(int value) override { current = value; }
     int nextCommand(const ValueButtons& b) override {
         return current < wanted ? b.raise : current > wanted ? b.lower : b.confirm;
     }

@@ -57,7 +57,7 @@ void addAnalysisScreen(PictureList& out) {
         drawAreaFace(c);
         drawScreenButtons(c, ScreenIcon::Board, ScreenIcon::Database);
         // the navigation buttons (298 .. 461, 27 .. 40) sit on a sunk rail
-        c.sunken(292, 23, 467, 44, MID);
+        c.sunken(292, 25, 467, 42, MID);
         // the list of the analysis, cleared to teal as it starts: rows of texts ending at
         // x 44, 72, 104, 132 and 164, base rows 61 .. 381
         c.sunken(5, 51, 167, 384, TEAL);

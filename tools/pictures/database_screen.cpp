@@ -13,18 +13,19 @@ void addDatabaseScreen(PictureList& out) {
         drawAreaFace(c);
         drawScreenButtons(c, ScreenIcon::Board, ScreenIcon::Analysis);
         // navigation (90 .. 288) and the three filters (368 .. 461), on y 27 .. 40
-        c.sunken(84, 23, 294, 44, MID);
-        c.sunken(362, 23, 467, 44, MAGENTA);
+        c.sunken(84, 25, 294, 42, MID);
+        c.sunken(362, 25, 467, 42, MAGENTA);
         // the list, cleared to teal by the browser: the current game at y 63, sixteen lines
         // (7, 67 + 11k)-(462, 75 + 11k) below; columns tournament x 8, black 199, white 314,
         // discs ending at 442 and 461
-        c.sunken(5, 52, 466, 242, TEAL);
+        c.sunken(5, 43, 466, 242, TEAL);
+        c.fill(6, 44, 465, 52, MID);  // the column heads
         const char cup[2] = {char(0xB1), 0}, black[2] = {char(0xB2), 0}, white[2] = {char(0xB3), 0};
-        c.text(cup, 10, 50, 0, BLACK);
-        c.text(black, 201, 50, 0, BLACK);
-        c.text(white, 316, 50, 0, WHITE);
-        c.disc(437, 46, 3, BLACK);
-        c.disc(456, 46, 3, WHITE);
+        c.text(cup, 10, 51, 0, BLACK);
+        c.text(black, 201, 51, 0, BLACK);
+        c.text(white, 316, 51, 0, WHITE);
+        c.disc(437, 47, 3, BLACK);
+        c.disc(456, 47, 3, WHITE);
         out.push_back({"K5Mask08", 0, 0, c.cut(0, 0, AREA_RIGHT, AREA_BOTTOM)});
     }
     {

@@ -51,13 +51,13 @@ void analysisIcon(Canvas& c, int x1, int y1, int x2, int y2) {
     c.fill(left, top, right, bottom, BLACK);
     c.fill(left + 1, top + 1, right - 1, bottom - 1, MID);
     const int mid = (top + bottom) / 2;
-    const int up[] = {2, 4, 3, 6, 5, 8, 7, 9, 6, 8, 10, 7, 9};
-    const int down[] = {3, 2, 5, 3, 6, 4, 7, 5, 8, 6, 4, 7, 5};
-    for (int k = 0; k < 13; ++k) {
-        const int x = left + 2 + 2 * k;
+    static const int up[] = {2, 3, 5, 4, 6, 8, 7, 5, 7};
+    static const int down[] = {2, 4, 3, 5, 4, 3, 5, 7, 6};
+    for (int k = 0; k < 9; ++k) {
+        const int x = left + 2 + 3 * k;
         if (x + 1 > right - 2) break;
         c.fill(x, mid - up[k], x + 1, mid, BLACK);
-        c.fill(x, mid + 1, x + 1, mid + 1 + down[k] * 8 / 10, WHITE);
+        c.fill(x, mid + 1, x + 1, mid + down[k], WHITE);
     }
 }
 

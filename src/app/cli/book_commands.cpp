@@ -64,10 +64,7 @@ class TypedScore final : public ValueDialog {
   public:
     explicit TypedScore(const int* wanted) : wanted_(wanted) {}
     bool open() override { return true; }
-    void show(std::string_view text) override {
-        // The prompt ends in the value as "%+4d".
-        current_ = std::stoi(std::string(text.substr(text.size() - 4)));
-    }
+    void show(int value) override { current_ = value; }
     int nextCommand(const ValueButtons& b) override {
         if (!wanted_) return b.cancel;
         if (current_ < *wanted_) return b.raise;
