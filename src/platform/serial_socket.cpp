@@ -64,11 +64,14 @@ bool SocketSerialPort::open(int divisor) {
         return false;
     }
     if (peer_ >= 0 || listener_ >= 0) return true;
+    if (!understands(spec_)) {
+        error_ = "not a network address";
+        return false;
+    }
     const bool listening = spec_.starts_with(LISTEN_PREFIX);
-    const std::string rest =
-        spec_.substr(std::strlen(listening ? LISTEN_PREFIX : CONNECT_PREFIX));
+    const std::string rest = spec_.substr(std::strlen(listening ? LISTEN_PREFIX : CONNECT_PREFIX));
     std::string host, port;
-    if (!understands(spec_) || !splitAddress(rest, listening, host, port)) {
+    if (!splitAddress(rest, listening, host, port)) {
         error_ = "not an address: tcp:HOST:PORT or tcp-listen:[HOST:]PORT";
         return false;
     }
@@ -77,8 +80,8 @@ bool SocketSerialPort::open(int divisor) {
     hints.ai_socktype = SOCK_STREAM;
     if (listening) hints.ai_flags = AI_PASSIVE;
     addrinfo* found = nullptr;
-    if (const int e = getaddrinfo(host.empty() ? nullptr : host.c_str(), port.c_str(), &hints,
-                                  &found);
+    if (const int e =
+            getaddrinfo(host.empty() ? nullptr : host.c_str(), port.c_str(), &hints, &found);
         e != 0) {
         error_ = gai_strerror(e);
         return false;

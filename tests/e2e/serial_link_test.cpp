@@ -23,10 +23,7 @@ std::string shotPath(const char* name) {
 
 // The bytes of a move as the link sends them, with the pause before each.
 std::vector<LinkRecord> moveOnLink(int port, const char* square, int divisor) {
-    return {{0, 3 * divisor},
-            {port, square[0] - 'a' + 'A'},
-            {0, 3 * divisor},
-            {port, square[1]}};
+    return {{0, 3 * divisor}, {port, square[0] - 'a' + 'A'}, {0, 3 * divisor}, {port, square[1]}};
 }
 
 // Lets the program poll the link for a while with no key waiting, then ends the step with two
@@ -119,8 +116,7 @@ TEST_F(ProgramRun, APassGoesOutAsThirteenAndTheProgramsMovesGoOut) {
         playTranscript(*probe, GAME_WITH_PASSES, k);
         Position p = probe->stack[k];
         rebuildPosition(p);
-        if (mobilityOf(p, p.sideToMove) == 0 && mobilityOf(p, opponent(p.sideToMove)) != 0)
-            break;
+        if (mobilityOf(p, p.sideToMove) == 0 && mobilityOf(p, opponent(p.sideToMove)) != 0) break;
     }
     ASSERT_LT(k, 60);
     playTranscript(*game, GAME_WITH_PASSES, k);
