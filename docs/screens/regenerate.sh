@@ -17,7 +17,14 @@ run() {  # NAME: the script on stdin, its shot NAME.png kept here
     cp "$work/$1.png" "$here/$1.png"
 }
 
+run first_run <<'S'
+wait 3
+shot first_run.png
+quit
+S
 run startup <<'S'
+wait 3
+key esc
 wait 3
 shot startup.png
 quit

@@ -2,6 +2,7 @@
 // a set of squares can be visited in list order without testing every entry.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -14,9 +15,9 @@
 
 namespace kelpo {
 
-// Entries 0..n-1.
+// Entries 0..n-1 of the 60 a list holds.
 inline uint64_t firstEntries(int n) {
-    return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+    return (uint64_t{1} << std::clamp(n, 0, 60)) - 1;
 }
 
 #if defined(__AVX2__)
@@ -45,7 +46,7 @@ class ListBits {
                uint64_t(uint32_t(_mm256_movemask_epi8(raw_[1]))) << 32;
     }
     // Entries whose square is in `squares`.
-    uint64_t in(Bits squares) const {
+    uint64_t onSquares(Bits squares) const {
         const __m256i b = _mm256_set1_epi64x(int64_t(squares));
         uint64_t out = 0;
         for (int k = 0; k < 2; ++k) {
@@ -70,7 +71,7 @@ class ListBits {
         for (int i = 0; i < 60; ++i) out |= uint64_t(list_[i] >> 7) << i;
         return out;
     }
-    uint64_t in(Bits squares) const {
+    uint64_t onSquares(Bits squares) const {
         uint64_t out = 0;
         for (int i = 0; i < 60; ++i) out |= ((squares >> (list_[i] & SQUARE_MASK)) & 1) << i;
         return out;

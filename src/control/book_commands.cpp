@@ -28,9 +28,8 @@ namespace commands {
 
 void cutValue(Session& s, Command) {
     ScreenValueDialog dialog(s, CUT_VALUE_BUTTONS);
-    s.control.bookCutValue =
-        int16_t(editBookValue(dialog, CUT_VALUE_PROMPT, s.control.bookCutValue, CUT_VALUE_LOWER,
-                              CUT_VALUE_UPPER, CUT_VALUE_BUTTONS));
+    s.control.bookCutValue = int16_t(editBookValue(dialog, s.control.bookCutValue, CUT_VALUE_LOWER,
+                                                   CUT_VALUE_UPPER, CUT_VALUE_BUTTONS));
 }
 
 void addToBook(Session& s, Command) {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/quit_signal.h"
 #include "screen/font.h"
+#include "screen/text_pool.h"
 #include "screen/windows.h"
 #include "screen/zone_tables.h"
 
@@ -15,7 +15,7 @@ int16_t pollDialog(Session& s, HotZone* table) {
     int16_t source = 0;
     for (;;) {
         // A run that ends inside a dialog leaves it as with Esc.
-        if (quitting(s.screen) || quitSignalled()) return 0;
+        if (quitting(s.screen)) return 0;
         s.clocks.clockTick();
         const int16_t code = pollInput(s.screen, table, ScreenMode::Board, 0, 0, source);
         if (code != 0) return code;
@@ -30,9 +30,13 @@ bool ScreenValueDialog::open() {
     return window_ != nullptr;
 }
 
-void ScreenValueDialog::show(std::string_view text) {
-    const std::string t(text);
-    drawText(s_.screen, t.c_str(), 120, 290, 0, 0, int16_t(220 * 16 + 7));
+void ScreenValueDialog::show(int value) {
+    // The pool's prompts take one "%+4d".
+    const bool cut = zones_[2].command == CUT_VALUE_BUTTONS.confirm;
+    char text[96];
+    std::snprintf(text, sizeof text, poolText(cut ? Text::PromptCutValue : Text::PromptMoveScore),
+                  value);
+    drawText(s_.screen, text, 120, 290, 0, 0, int16_t(220 * 16 + 7));
 }
 
 int ScreenValueDialog::nextCommand(const ValueButtons& buttons) {

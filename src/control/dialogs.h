@@ -16,7 +16,7 @@ class ScreenValueDialog final : public ValueDialog {
   public:
     ScreenValueDialog(Session& s, const ValueButtons& buttons);
     bool open() override;
-    void show(std::string_view text) override;
+    void show(int value) override;
     int nextCommand(const ValueButtons& buttons) override;
     void close() override;
 

@@ -66,7 +66,7 @@ void refreshDisplays(Session& s, const Position& p) {
     }
 }
 
-// Steps 13.1-13.4 around the user's keys and clicks: codes below 2000 stay in here.
+// The codes below 2000 stay inside the input loop: menu pages, the cursor and typed squares.
 bool handleInLoop(Session& s, Command code) {
     GameControl& c = s.control;
     auto setPage = [&](int page) {
@@ -143,34 +143,35 @@ int16_t waitForCommand(Session& s) {
     for (;;) {
         // A script that ended, a signal, or the window asked to close: only here, where the
         // program waits for its user, so that a game the program plays itself goes on.
-        if (s.platform.quitting() || quitSignalled()) {
+        if (s.platform.quitting()) {
             c.screenMode = ScreenMode::None;
             return 0;
         }
-        if (s.platform.takeCloseRequest()) return 2001;
+        if (s.platform.takeCloseRequest()) return kelpo::code(Command::Exit);
         s.clocks.clockTick();
         s.activityStep();
         int16_t code =
             pollInput(s.screen, s.zones, c.screenMode, c.menuPage, c.linkPort, c.eventSource);
         if (c.firstRun) {
-            code = 2100;
+            code = kelpo::code(Command::Help);
             c.firstRun = 0;
         }
-        if (code >= 1049 && code <= 1056) {
-            c.cursor.row = int16_t(code - 1049);
+        const Command typed = Command(code);
+        if (inRun(typed, Command::TypedKey + '1', 8)) {
+            c.cursor.row = int16_t(typed - (Command::TypedKey + '1'));
             redrawCursor(s);
-            if (c.pendingCoordinate == 2) return 4101;
+            if (c.pendingCoordinate == 2) return kelpo::code(Command::PlayMove);
             c.pendingCoordinate = 1;
             continue;
         }
-        if (code >= 1065 && code <= 1072) {
-            c.cursor.column = int16_t(code - 1065);
+        if (inRun(typed, Command::TypedKey + 'A', 8)) {
+            c.cursor.column = int16_t(typed - (Command::TypedKey + 'A'));
             redrawCursor(s);
-            if (c.pendingCoordinate == 1) return 4101;
+            if (c.pendingCoordinate == 1) return kelpo::code(Command::PlayMove);
             c.pendingCoordinate = 2;
             continue;
         }
-        if (handleInLoop(s, Command(code))) continue;
+        if (handleInLoop(s, typed)) continue;
         return code;
     }
 }
@@ -205,7 +206,7 @@ int16_t programMove(Session& s) {
             showGameModeButtons(s);
         }
     }
-    return 4101;
+    return code(Command::PlayMove);
 }
 
 void playMoveAtCursor(Session& s) {
@@ -231,7 +232,7 @@ void mainLoopPass(Session& s) {
     GameState& g = *s.game;
     Screen& sc = s.screen;
 
-    // 1-4: the position, its counts and legal moves.
+    // The position, its counts and legal moves.
     Position& p = g.stack[g.currentIndex];
     const int side = p.sideToMove;
     s.side = int16_t(side);
@@ -244,7 +245,7 @@ void mainLoopPass(Session& s) {
     drawMobilities(sc, p);
     s.clocks.stopRequest = 0;
 
-    // 6-8: the boards, the status line, the results panel.
+    // The boards, the status line, the results panel.
     refreshDisplays(s, p);
     const StatusLine line = statusLineFor(c.screenMode, p);
     drawStatusLine(sc, line);
@@ -257,7 +258,7 @@ void mainLoopPass(Session& s) {
     s.setActivityColours(line.textColour, line.secondColour, line.fill);
     refreshResultsPanel(s);
 
-    // 9-11: the book's moves, the opening name, the texts.
+    // The book's moves, the opening name, the texts.
     if (c.screenMode == ScreenMode::Board && c.showBookMoves && g.stack[0].emptyCount == 60)
         showBookMoves(s);
     c.openingName.fill(0);
@@ -271,28 +272,36 @@ void mainLoopPass(Session& s) {
     }
     drawTexts(s);
 
-    // 12: the clock of the side to move runs.
+    // The clock of the side to move runs.
     if (c.clockRunning != 0) c.clockRunning = int16_t(side);
     s.clocks.setRunningClock(c.clockRunning);
 
-    // 13-16: the program's move or the user's command.
+    // The program's move or the user's command.
     int16_t code;
-    if (c.screenMode == ScreenMode::Board && s.programPlays(side) && !c.holdProgram)
-        code = programMove(s);
-    else
+    if (c.screenMode == ScreenMode::Board && s.programPlays(side) && !c.holdProgram) {
+        // Between two of its own moves the program still hears the window's close button and
+        // a signal, which do not wait for a game it plays against itself to end.
+        if (quitSignalled()) {
+            c.screenMode = ScreenMode::None;
+            return;
+        }
+        code = s.platform.takeCloseRequest() ? kelpo::code(Command::Exit) : programMove(s);
+    } else {
         code = waitForCommand(s);
+    }
     c.keepAnalysis = 0;
     c.pendingCoordinate = 0;
     c.holdProgram = 0;
     if (c.screenMode == ScreenMode::None) return;
-    if (code >= 4000 && code <= 4063) {
-        c.cursor.row = int16_t((code - 4000) / 8);
-        c.cursor.column = int16_t((code - 4000) % 8);
-        code = int16_t(4100 + modeBit(c.screenMode));
+    if (inRun(Command(code), Command::BoardSquare, 64)) {
+        const int cell = Command(code) - Command::BoardSquare;
+        c.cursor.row = int16_t(cell / 8);
+        c.cursor.column = int16_t(cell % 8);
+        code = kelpo::code(Command::ScreenAction + modeBit(c.screenMode));
     }
     if (code != 0) dispatchCommand(s, Command(code));
 
-    // 17-19: tables a dialog released, the database, auto-save.
+    // Tables a dialog released, the database, auto-save.
     refreshTables();
     if (c.screenMode == ScreenMode::Database && c.dbRequest > 0) databaseStep(s);
     if (c.autoSave) writeConfiguration(CONFIG_FILE_NAME, c, g, clockTimesOf(s.clocks));

@@ -44,7 +44,7 @@ int startUp(Session& s) {
     GameControl& c = s.control;
     Screen& sc = s.screen;
 
-    // 1-2: the large tables first; without their memory the program cannot run.
+    // The large tables first; without their memory the program cannot run.
     if (!loadEdgeValues(".") || !buildRowMoves() || !buildNeighbourCounts()) {
         releaseEdgeValues();
         releaseRowMoves();
@@ -53,7 +53,7 @@ int startUp(Session& s) {
     }
     buildGapCounts();
 
-    // 3-4: the screen, the mouse, the position stack.
+    // The screen, the mouse, the position stack.
     setGraphicsMode(sc);
     mouseReset(sc);
     showMouse(sc);
@@ -63,7 +63,7 @@ int startUp(Session& s) {
         return outOfMemory(s);
     }
 
-    // 5: the pictures of the play screen; without the archive the standard colours serve.
+    // The pictures of the play screen; without the archive the standard colours serve.
     if (kelpo::showPicture(sc, "K5Mask01", 0, 0, true) != PcxStatus::Drawn)
         loadPalette(sc, standardPalette);
     s.showPicture("K5Mask02", 472, 186);
@@ -73,7 +73,7 @@ int startUp(Session& s) {
     c.screenMode = ScreenMode::Board;
     c.menuHeld = 0;
 
-    // 6-8: the defaults and a new game.
+    // The defaults and a new game.
     c.linkPort = 0;
     c.configuredPort = 2;
     c.linkDivisor = 192;
@@ -94,7 +94,7 @@ int startUp(Session& s) {
     c.showReplies = 1;
     startNewGame(s);
 
-    // 9-11: clocks, book, database.
+    // Clocks, book, database.
     s.clocks.setClockLimit(1, DEFAULT_TIME_LIMIT);
     s.clocks.setClockLimit(2, DEFAULT_TIME_LIMIT);
     s.clocks.resetClocks();
@@ -104,11 +104,11 @@ int startUp(Session& s) {
     c.dbFilters = {1, 0, 0};
     openDatabase(s);
 
-    // 12: the configuration over the defaults; without it the help opens first.
+    // The configuration over the defaults; without it the help opens first.
     ClockTimes times = clockTimesOf(s.clocks);
     if (readConfiguration(CONFIG_FILE_NAME, c, *s.game, times)) setClockTimes(s.clocks, times);
 
-    // 13-14: the settings shown.
+    // The settings shown.
     setZoneLatched(s.zones, code(Command::ShowReplies), c.showReplies);
     if (c.interfaceLanguage != 1) applyPhrases(c.interfaceLanguage);
     showSoundPicture(s);

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "screen/text_pool.h"
 
 namespace kelpo {
 
 struct Session;
 
-constexpr const char* OUT_OF_MEMORY_TEXT = "Memoria INSUFFICIENTE per eseguire KELPO 5.3";
+// Printed before the graphics start, so always as the pool first holds it.
+constexpr const char* OUT_OF_MEMORY_TEXT = poolText(Text::NoMemory);
 
 // 1 when the main loop may start; 0 when memory ran short, after the message and the two tunes.
 int startUp(Session& s);

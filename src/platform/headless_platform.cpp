@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "platform/quit_signal.h"
 #include "platform/screenshot.h"
 #include "platform/vga_defaults.h"
 
@@ -61,7 +62,7 @@ HeadlessBackend::HeadlessBackend(std::vector<ScriptEvent> script, std::string sh
         if (self->sleepUntilMs_ >= 0) usleep(2000);
     };
     platform_.quitRequested = [](void* b) {
-        return static_cast<HeadlessBackend*>(b)->quitRequested();
+        return static_cast<HeadlessBackend*>(b)->quitRequested() || quitSignalled();
     };
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/safe_file.h"
 #include "platform/key_names.h"
+#include "platform/quit_signal.h"
 #include "platform/screenshot.h"
 #include "platform/vga_defaults.h"
 
@@ -16,6 +17,9 @@ namespace {
 constexpr int PIT_HZ = 1193182;
 constexpr Uint64 PRESENT_INTERVAL_MS = 16;
 constexpr Uint64 POLL_INTERVAL_MS = 2;
+// An input loop with nothing to do waits this long per pass: about one percent of a core, with
+// the spinning balls (a step every 110 ms) and the keys as quick as before.
+constexpr int IDLE_WAIT_MS = 10;
 
 }  // namespace
 
@@ -83,8 +87,6 @@ void SdlSpeaker::tone(int divisor, int milliseconds) {
 
 SdlBackend::~SdlBackend() {
     speaker_.reset();  // its audio goes before SDL itself
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) SDL_Quit();
 }
@@ -93,34 +95,26 @@ bool SdlBackend::start(int scale, std::string& error) {
     if (scale < 1) scale = 1;
     // SIGINT and SIGTERM are the program's own: it leaves through its shutdown.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window's own surface, not one emulated through a renderer: with no graphics card
+    // the renderer is a software GL, whose every frame costs more than the whole program.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
     }
     sdlStarted_ = true;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     window_ = SDL_CreateWindow("KELPO 5.3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
     if (!window_) {
         error = SDL_GetError();
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
+    layout();
+    if (!surface_) {
         error = SDL_GetError();
         return false;
     }
-    // The logical size keeps the aspect and maps mouse events to screen pixels.
-    SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (!texture_) {
-        error = SDL_GetError();
-        return false;
-    }
-    frame_.assign(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT, 0);
+    shown_.assign(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT, 0);
     SDL_StartTextInput();
     speaker_ = std::make_unique<SdlSpeaker>();
 
@@ -130,8 +124,10 @@ bool SdlBackend::start(int scale, std::string& error) {
     platform_.ticks = &ticks_;
     platform_.speaker = speaker_.get();
     platform_.backend = this;
-    platform_.pump = [](void* b) { static_cast<SdlBackend*>(b)->pumpEvents(5); };
-    platform_.quitRequested = [](void* b) { return static_cast<SdlBackend*>(b)->quit_; };
+    platform_.pump = [](void* b) { static_cast<SdlBackend*>(b)->pumpEvents(IDLE_WAIT_MS); };
+    platform_.quitRequested = [](void* b) {
+        return static_cast<SdlBackend*>(b)->quit_ || quitSignalled();
+    };
     platform_.closeRequested = [](void* b) {
         auto* self = static_cast<SdlBackend*>(b);
         const bool asked = self->closeRequest_;
@@ -142,19 +138,85 @@ bool SdlBackend::start(int scale, std::string& error) {
     return true;
 }
 
-void SdlBackend::render() {
-    std::array<uint32_t, 16> lut;
+void SdlBackend::layout() {
+    surface_ = SDL_GetWindowSurface(window_);
+    repaintAll_ = true;
+    if (!surface_) return;
+    scale_ = std::max(1, std::min(surface_->w / SCREEN_WIDTH, surface_->h / SCREEN_HEIGHT));
+    offsetX_ = std::max(0, (surface_->w - SCREEN_WIDTH * scale_) / 2);
+    offsetY_ = std::max(0, (surface_->h - SCREEN_HEIGHT * scale_) / 2);
+}
+
+int SdlBackend::screenX(int windowX) const {
+    return std::clamp((windowX - offsetX_) / scale_, 0, SCREEN_WIDTH - 1);
+}
+
+int SdlBackend::screenY(int windowY) const {
+    return std::clamp((windowY - offsetY_) / scale_, 0, SCREEN_HEIGHT - 1);
+}
+
+SDL_Rect SdlBackend::render() {
+    if (!surface_) layout();
+    if (!surface_) return {0, 0, 0, 0};
     const auto& pal = video_.palette();
-    for (int k = 0; k < 16; ++k)
-        lut[size_t(k)] = 0xFF000000u | uint32_t(dacTo8(pal[size_t(k)].r & 63)) << 16 |
-                         uint32_t(dacTo8(pal[size_t(k)].g & 63)) << 8 |
-                         uint32_t(dacTo8(pal[size_t(k)].b & 63));
+    if (pal != shownPalette_) repaintAll_ = true;
     const uint8_t* px = video_.pixels();
-    for (size_t i = 0; i < frame_.size(); ++i) frame_[i] = lut[px[i] & 15];
-    SDL_UpdateTexture(texture_, nullptr, frame_.data(), SCREEN_WIDTH * 4);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    // The box of the pixels that changed.
+    int x1 = 0, y1 = 0, x2 = SCREEN_WIDTH - 1, y2 = SCREEN_HEIGHT - 1;
+    if (!repaintAll_) {
+        x1 = SCREEN_WIDTH, y1 = SCREEN_HEIGHT, x2 = -1, y2 = -1;
+        for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+            const uint8_t* now = px + size_t(y) * SCREEN_WIDTH;
+            const uint8_t* was = shown_.data() + size_t(y) * SCREEN_WIDTH;
+            if (std::memcmp(now, was, SCREEN_WIDTH) == 0) continue;
+            int a = 0, b = SCREEN_WIDTH - 1;
+            while (now[a] == was[a]) ++a;
+            while (now[b] == was[b]) --b;
+            x1 = std::min(x1, a);
+            x2 = std::max(x2, b);
+            y1 = std::min(y1, y);
+            y2 = y;
+        }
+        if (x2 < 0) return {0, 0, 0, 0};
+    }
+    std::array<Uint32, 16> lut;
+    for (size_t k = 0; k < 16; ++k)
+        lut[k] = SDL_MapRGB(surface_->format, dacTo8(pal[k].r & 63), dacTo8(pal[k].g & 63),
+                            dacTo8(pal[k].b & 63));
+    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+    if (repaintAll_) SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+    const int maxX = std::min(SCREEN_WIDTH - 1, (surface_->w - offsetX_) / scale_ - 1);
+    const int maxY = std::min(SCREEN_HEIGHT - 1, (surface_->h - offsetY_) / scale_ - 1);
+    const int bpp = surface_->format->BytesPerPixel;
+    for (int y = y1; y <= std::min(y2, maxY); ++y) {
+        const uint8_t* row = px + size_t(y) * SCREEN_WIDTH;
+        for (int dy = 0; dy < scale_; ++dy) {
+            auto* out = static_cast<uint8_t*>(surface_->pixels) +
+                        size_t(offsetY_ + y * scale_ + dy) * size_t(surface_->pitch);
+            for (int x = x1; x <= std::min(x2, maxX); ++x) {
+                const Uint32 c = lut[row[x] & 15];
+                for (int dx = 0; dx < scale_; ++dx) {
+                    uint8_t* p = out + size_t(offsetX_ + x * scale_ + dx) * size_t(bpp);
+                    if (bpp == 4)
+                        std::memcpy(p, &c, 4);
+                    else if (bpp == 2)
+                        std::memcpy(p, &c, 2);
+                    else
+                        std::memcpy(p, &c, size_t(bpp));
+                }
+            }
+        }
+        std::memcpy(shown_.data() + size_t(y) * SCREEN_WIDTH, row, SCREEN_WIDTH);
+    }
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    shownPalette_ = pal;
+    if (repaintAll_) {
+        repaintAll_ = false;
+        std::memcpy(shown_.data(), px, shown_.size());
+        return {0, 0, surface_->w, surface_->h};
+    }
+    return {offsetX_ + x1 * scale_, offsetY_ + y1 * scale_, (x2 - x1 + 1) * scale_,
+            (y2 - y1 + 1) * scale_};
 }
 
 void SdlBackend::presentIfDue(bool force) {
@@ -162,8 +224,9 @@ void SdlBackend::presentIfDue(bool force) {
     if (!force && (!video_.dirty_ || now - lastPresent_ < PRESENT_INTERVAL_MS)) return;
     video_.dirty_ = false;
     lastPresent_ = now;
-    render();
-    SDL_RenderPresent(renderer_);
+    if (force) repaintAll_ = true;
+    const SDL_Rect r = render();
+    if (r.w > 0 && r.h > 0) SDL_UpdateWindowSurfaceRects(window_, &r, 1);
 }
 
 void SdlBackend::pumpEvents(int waitMs) {
@@ -195,9 +258,15 @@ void SdlBackend::handle(const SDL_Event& e) {
             closeRequest_ = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                surface_ = nullptr;  // the old one is gone with the old size
+                repaintAll_ = true;
                 video_.dirty_ = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                repaintAll_ = true;
+                video_.dirty_ = true;
+            }
             break;
         case SDL_KEYDOWN:
             suppressText_ = false;
@@ -210,8 +279,8 @@ void SdlBackend::handle(const SDL_Event& e) {
             textInput(e.text.text);
             break;
         case SDL_MOUSEMOTION:
-            mouse_.x = std::clamp(e.motion.x, 0, SCREEN_WIDTH - 1);
-            mouse_.y = std::clamp(e.motion.y, 0, SCREEN_HEIGHT - 1);
+            mouse_.x = screenX(e.motion.x);
+            mouse_.y = screenY(e.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -219,8 +288,8 @@ void SdlBackend::handle(const SDL_Event& e) {
             if (e.button.button == SDL_BUTTON_LEFT) bit = 1;
             if (e.button.button == SDL_BUTTON_RIGHT) bit = 2;
             if (e.button.button == SDL_BUTTON_MIDDLE) bit = 4;
-            mouse_.x = std::clamp(e.button.x, 0, SCREEN_WIDTH - 1);
-            mouse_.y = std::clamp(e.button.y, 0, SCREEN_HEIGHT - 1);
+            mouse_.x = screenX(e.button.x);
+            mouse_.y = screenY(e.button.y);
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 mouse_.buttons |= bit;
                 pressLatch_ |= bit;
@@ -410,22 +479,28 @@ void SdlBackend::setPointerVisible(bool visible) {
 bool SdlBackend::screenshot(const std::string& path) {
     if (path.size() >= 4 && (path.ends_with(".pcx") || path.ends_with(".PCX")))
         return writeScreenshot(video_, path);
-    // Read back what the window shows, so that the picture proves the whole path to the screen.
-    render();
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    // Read back what the window's surface shows, so that the picture proves the whole path to
+    // the screen.
+    presentIfDue(true);
+    if (!surface_) return false;
+    const int w = surface_->w, h = surface_->h;
     RgbImage image;
     image.width = w;
     image.height = h;
     image.rgb.resize(size_t(w) * size_t(h) * 3);
-    SDL_Rect all{0, 0, w, h};
-    // The logical size would clip the read to the letterboxed area; read the whole output.
-    SDL_RenderSetViewport(renderer_, nullptr);
-    const int rc =
-        SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGB24, image.rgb.data(), w * 3);
-    SDL_RenderPresent(renderer_);
-    lastPresent_ = SDL_GetTicks64();
-    if (rc != 0) return false;
+    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+    const int bpp = surface_->format->BytesPerPixel;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Uint32 c = 0;
+            std::memcpy(&c,
+                        static_cast<const uint8_t*>(surface_->pixels) +
+                            size_t(y) * size_t(surface_->pitch) + size_t(x) * size_t(bpp),
+                        size_t(bpp));
+            uint8_t* out = &image.rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+            SDL_GetRGB(c, surface_->format, &out[0], &out[1], &out[2]);
+        }
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
     std::vector<uint8_t> bytes;
     return encodePng(image, bytes) && replaceFile(path, bytes).ok();
 }

@@ -75,7 +75,13 @@ class SdlBackend final : public Backend, public Keyboard, public Mouse {
     void pushKey(int code);
     void keyDown(const SDL_KeyboardEvent& k);
     void textInput(const char* utf8);
-    void render();
+    // Paints what changed since the last call into the window surface; the rectangle of the
+    // window to show, empty when nothing changed.
+    SDL_Rect render();
+    void layout();
+    // Window pixels to screen pixels.
+    int screenX(int windowX) const;
+    int screenY(int windowY) const;
     void presentIfDue(bool force);
     void pollSometimes();
 
@@ -83,9 +89,14 @@ class SdlBackend final : public Backend, public Keyboard, public Mouse {
     SteadyTicks ticks_;
     std::unique_ptr<SdlSpeaker> speaker_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    std::vector<uint32_t> frame_;
+    // The screen is painted straight into the window's surface, at the largest integer scale
+    // that fits, centred; only the rectangle that changed since the last paint is sent, so the
+    // spinning balls of an idle program cost next to nothing.
+    SDL_Surface* surface_ = nullptr;  // the window's; got again after every resize
+    int scale_ = 1, offsetX_ = 0, offsetY_ = 0;
+    std::vector<uint8_t> shown_;  // the colour indices last painted
+    std::array<Rgb, 16> shownPalette_{};
+    bool repaintAll_ = true;
     Uint64 lastPresent_ = 0, lastPoll_ = 0, lastMouseRead_ = 0;
     std::array<int, 64> keys_{};
     size_t keyHead_ = 0, keyCount_ = 0;

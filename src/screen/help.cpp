@@ -130,7 +130,14 @@ void showHelp(Screen& s, int16_t code, int16_t language, const std::string& help
 void showHelpPages(Screen& s, int16_t language, const std::string& archive,
                    const std::string& swapFile) {
     hideMouse(s);
+    // Where the swap file cannot be written the screen is kept in block memory instead; with
+    // neither the pages are not shown, so that nothing under them is lost.
     const bool saved = saveToSwapFile(s, 16, 24, 623, 455, swapFile);
+    BlockHandle held = saved ? nullptr : saveBlock(s, 16, 24, 623, 455);
+    if (!saved && !held) {
+        showMouse(s);
+        return;
+    }
     for (int page = 1; page <= 2;) {
         char name[16];
         std::snprintf(name, sizeof name, "K5MASK%d%d", 2 * language + 4, page);
@@ -146,7 +153,10 @@ void showHelpPages(Screen& s, int16_t language, const std::string& archive,
         if (code == int16_t(Command::HelpPageDown)) ++page;
         if (code == int16_t(Command::HelpClose) || code == 0) break;
     }
-    if (saved) loadFromSwapFile(s, 16, 24, swapFile);
+    if (saved)
+        loadFromSwapFile(s, 16, 24, swapFile);
+    else
+        restoreBlock(s, std::move(held));
     showMouse(s);
 }
 

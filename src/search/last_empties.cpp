@@ -36,10 +36,13 @@ struct Solver {
     // The two-square level: the first square s, then t counted without being played.
     int solve2(Bits own, Bits opp, int d, int alpha, int beta, uint64_t list) {
         const int sq[2] = {int(list & 0xFF), int((list >> 8) & 0xFF)};
+        // Both squares' flips at once: they do not depend on each other.
+        const Bits flips[2] = {detail::solverFlips(sq[0], own, opp),
+                               detail::solverFlips(sq[1], own, opp)};
         bool moved = false;
         for (int i = 0; i < 2; ++i) {
             const int s = sq[i], t = sq[1 - i];
-            const Bits f = solverFlips(s, own, opp);
+            const Bits f = flips[i];
             if (!f) continue;
             moved = true;
             ++nodes;

@@ -34,7 +34,7 @@ int twoPlies(SearchContext& ctx, const Position& position, int alpha, int beta) 
         if (oppMoves) {
             const int mp = std::popcount(oppMoves);
             int h = -beta;
-            for (uint64_t r = list.in(oppMoves)&entries; r; r &= r - 1) {
+            for (uint64_t r = list.onSquares(oppMoves) & entries; r; r &= r - 1) {
                 const int t = list.square(std::countr_zero(r));
                 const Bits g = detail::solverFlips(t, cOther, cOwn);
                 ++ctx.nodes;
@@ -50,7 +50,7 @@ int twoPlies(SearchContext& ctx, const Position& position, int alpha, int beta) 
             if (sideMoves) {
                 const int mp = std::popcount(sideMoves);
                 h = alpha;
-                for (uint64_t r = list.in(sideMoves)&entries; r; r &= r - 1) {
+                for (uint64_t r = list.onSquares(sideMoves) & entries; r; r &= r - 1) {
                     const int t = list.square(std::countr_zero(r));
                     const Bits g = detail::solverFlips(t, cOwn, cOther);
                     ++ctx.nodes;

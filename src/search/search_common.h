@@ -50,8 +50,8 @@ inline int makeChildren(SearchContext& ctx, const Position& position, Position* 
         Bits cOwn = own, cOther = other;
         const Bits moves = playOnBoards(position, child, list.square(i), cOwn, cOther);
         // The child's list is the parent's without entry i.
-        child.mobility[opp - 1] =
-            uint8_t(std::popcount(list.in(moves)&entries & ~(uint64_t{1} << i)));
+        const uint64_t listed = list.onSquares(moves);
+        child.mobility[opp - 1] = uint8_t(std::popcount(listed & entries & ~(uint64_t{1} << i)));
         evaluateChild(position, child, cOwn, cOther, moves);
         pending.index[m] = uint8_t(i);
         pending.moves[m] = moves;

@@ -17,9 +17,7 @@ namespace {
 struct FixedScore final : ValueDialog {
     explicit FixedScore(int s) : wanted(s) {}
     bool open() override { return true; }
-    void show(std::string_view text) override {
-        current = std::stoi(std::string(text.substr(text.size() - 4)));
-    }
+    void show(int value) override { current = value; }
     int nextCommand(const ValueButtons& b) override {
         return current < wanted ? b.raise : current > wanted ? b.lower : b.confirm;
     }
@@ -165,19 +163,22 @@ TEST_F(BookCompactionTest, AKilledCompactionLeavesTheOldBookOrTheNew) {
     const std::vector<uint8_t>& after = compacted.bytes();
     ASSERT_NE(before, after);
 
-    const auto start = std::chrono::steady_clock::now();
     writeBytes(book(), before);
+    const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(compactBook(book()), 0);
-    const long took = long(std::chrono::duration_cast<std::chrono::microseconds>(
-                               std::chrono::steady_clock::now() - start)
-                               .count());
+    long took = long(std::chrono::duration_cast<std::chrono::microseconds>(
+                         std::chrono::steady_clock::now() - start)
+                         .count());
     std::mt19937 random(12345);
     int killed = 0;
     for (int trial = 0; trial < 12; ++trial) {
         writeBytes(book(), before);
-        // Most of the time goes into the copy; the write comes at the end of it.
-        killed += test::killDuring([&] { compactBook(book()); },
-                                   took / 2 + long(random() % uint32_t(took * 3 / 4 + 1)));
+        // Most of the time goes into the copy; the write comes at the end of it. A machine
+        // busier than when the time was taken may finish sooner: then aim sooner.
+        const bool hit = test::killDuring([&] { compactBook(book()); },
+                                          took / 2 + long(random() % uint32_t(took * 3 / 4 + 1)));
+        killed += hit;
+        if (!hit) took = took * 2 / 3;
         const std::vector<uint8_t> left = bytesOf(book());
         ASSERT_TRUE(left == before || left == after) << "trial " << trial;
     }

@@ -13,9 +13,9 @@ namespace {
 struct TypedScore final : ValueDialog {
     explicit TypedScore(std::optional<int> s) : wanted(s) {}
     bool open() override { return true; }
-    void show(std::string_view text) override {
-        current = std::stoi(std::string(text.substr(text.size() - 4)));
-        prompt = std::string(text);
+    void show(int value) override {
+        current = value;
+        shown.push_back(value);
     }
     int nextCommand(const ValueButtons& b) override {
         if (!wanted) return b.cancel;
@@ -24,7 +24,7 @@ struct TypedScore final : ValueDialog {
     void close() override {}
     std::optional<int> wanted;
     int current = 0;
-    std::string prompt;
+    std::vector<int> shown;
 };
 
 std::vector<std::pair<std::string, int>> answersAfter(BookStore& store, const std::string& path) {
@@ -132,7 +132,7 @@ TEST_F(BookEditFileTest, AMissingBookIsCreatedAnExistingOneKept) {
     EXPECT_EQ(deleteBookBranch(book(), moves, 1, parseSquare("c3")), 1);
     ASSERT_EQ(addBookMove(book(), moves, 1, parseSquare("c4"), dialog), 1);
     EXPECT_EQ(std::filesystem::file_size(book()), 416u);
-    EXPECT_EQ(dialog.prompt, "Punteggio della mossa ?    +5");
+    EXPECT_EQ(dialog.shown.back(), 5);
 
     // A book that is there but damaged is not replaced by a new one.
     writeBytes(book(), {1, 2, 3});

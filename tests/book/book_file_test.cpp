@@ -123,7 +123,7 @@ TEST(DamagedBookTest, EveryOperationStaysInBounds) {
             deleteBookBranch(store, g.moves, g.count, 19);
             struct Cancel final : ValueDialog {
                 bool open() override { return false; }
-                void show(std::string_view) override {}
+                void show(int) override {}
                 int nextCommand(const ValueButtons& b) override { return b.cancel; }
                 void close() override {}
             } cancel;

@@ -13,13 +13,13 @@ struct ScriptedDialog final : ValueDialog {
     explicit ScriptedDialog(std::vector<int> c, bool canOpen = true)
         : codes(std::move(c)), opens(canOpen) {}
     bool open() override { return opens; }
-    void show(std::string_view text) override { shown.emplace_back(text); }
+    void show(int value) override { shown.push_back(value); }
     int nextCommand(const ValueButtons&) override { return codes.at(next++); }
     void close() override { closed = true; }
     std::vector<int> codes;
     bool opens;
     std::size_t next = 0;
-    std::vector<std::string> shown;
+    std::vector<int> shown;
     bool closed = false;
 };
 
@@ -38,20 +38,16 @@ TEST(EditBookValueTest, StepsWithinBoundsConfirmsAndCancels) {
     };
     for (const Case& c : cases) {
         ScriptedDialog dialog(c.codes);
-        EXPECT_EQ(
-            editBookValue(dialog, CUT_VALUE_PROMPT, c.start, CUT_VALUE_LOWER, CUT_VALUE_UPPER, b),
-            c.expected);
+        EXPECT_EQ(editBookValue(dialog, c.start, CUT_VALUE_LOWER, CUT_VALUE_UPPER, b), c.expected);
         EXPECT_EQ(dialog.next, c.codes.size());
         EXPECT_TRUE(dialog.closed);
     }
     ScriptedDialog dialog({b.raise, b.confirm});
-    editBookValue(dialog, CUT_VALUE_PROMPT, 5, CUT_VALUE_LOWER, CUT_VALUE_UPPER, b);
-    EXPECT_EQ(dialog.shown, (std::vector<std::string>{"Valore taglio in Db mosse ?    +5",
-                                                      "Valore taglio in Db mosse ?    +6"}));
+    editBookValue(dialog, 5, CUT_VALUE_LOWER, CUT_VALUE_UPPER, b);
+    EXPECT_EQ(dialog.shown, (std::vector<int>{5, 6}));
 
     ScriptedDialog closedWindow({}, false);
-    EXPECT_EQ(
-        editBookValue(closedWindow, SCORE_PROMPT, -7, SCORE_LOWER, SCORE_UPPER, SCORE_BUTTONS), -7);
+    EXPECT_EQ(editBookValue(closedWindow, -7, SCORE_LOWER, SCORE_UPPER, SCORE_BUTTONS), -7);
 }
 
 }  // namespace

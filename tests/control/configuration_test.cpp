@@ -1,6 +1,5 @@
 #include "control/configuration.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -69,12 +68,16 @@ TEST_F(ConfigurationTest, WrittenAndReadBackEqual) {
     parkGame(game->parking[2], *game, control, clocks);
     game->stack[5].reserved = 0xAB;  // carried along untouched
 
-    const std::string path = testing::TempDir() + "K5Config.Dat";
-    std::remove(path.c_str());
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("kelpo_config_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / CONFIG_FILE_NAME).string();
     ASSERT_EQ(writeConfiguration(path.c_str(), control, *game, clocks), 1);
     EXPECT_EQ(std::filesystem::file_size(path), std::uintmax_t(CONFIG_SIZE));
-    for (const auto& e : std::filesystem::directory_iterator(testing::TempDir()))
-        EXPECT_NE(e.path().filename().string().rfind(".K5Config.Dat.", 0), 0u) << e.path();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              1);  // no temporary left beside it
 
     GameControl c2;
     auto g2 = std::make_unique<GameState>();
@@ -87,6 +90,7 @@ TEST_F(ConfigurationTest, WrittenAndReadBackEqual) {
     EXPECT_EQ(k2, clocks);
     EXPECT_EQ(g2->currentIndex, 23);
     EXPECT_EQ(g2->stack[5].reserved, 0xAB);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ConfigurationTest, MissingAndUnwritableFiles) {
@@ -211,7 +215,12 @@ TEST_F(ConfigurationTest, DamagedPositions) {
 
 // A configuration write killed at any moment leaves the old file or the new one.
 TEST_F(ConfigurationTest, AKilledWriteLeavesTheOldFileOrTheNew) {
-    const std::string path = ::testing::TempDir() + "kelpo_killed_K5Config.Dat";
+    // A folder of this process's own: other test runs may be at work in the same place.
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                      ("kelpo_killed_config_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / CONFIG_FILE_NAME).string();
     play("f5d6c3");
     const auto first = encodeConfiguration(control, *game, clocks);
     control.playingLevel = 15;
@@ -244,9 +253,10 @@ TEST_F(ConfigurationTest, AKilledWriteLeavesTheOldFileOrTheNew) {
         ASSERT_TRUE(left == a || left == b) << "trial " << trial << ": " << left.size();
     }
     ASSERT_EQ(writeConfiguration(path.c_str(), control, *game, clocks), 1);
-    for (const auto& e : std::filesystem::directory_iterator(::testing::TempDir()))
-        EXPECT_NE(e.path().filename().string().rfind(".kelpo_killed_K5Config.Dat.", 0), 0u);
-    std::remove(path.c_str());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              1);  // the temporaries of the killed writes are gone
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -137,8 +137,9 @@ void playTranscript(GameState& game, const std::string& transcript, int moves) {
         game.moveList[k] = int16_t(parseSquare(transcript.substr(i, 2)));
 }
 
-void writeGameConfiguration(const GameState& game, const GameControl& control) {
-    ASSERT_EQ(writeConfiguration(CONFIG_FILE_NAME, control, game, ClockTimes{}), 1);
+void writeGameConfiguration(const GameState& game, const GameControl& control,
+                            const ClockTimes& clocks) {
+    ASSERT_EQ(writeConfiguration(CONFIG_FILE_NAME, control, game, clocks), 1);
 }
 
 }  // namespace kelpo

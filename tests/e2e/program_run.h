@@ -58,6 +58,7 @@ inline constexpr const char* GAME_WITH_PASSES =
 // A game state from a transcript, each side passing when it has no move; `moves` moves played.
 void playTranscript(GameState& game, const std::string& transcript, int moves = 999);
 // Writes a configuration file with that game, the rest default.
-void writeGameConfiguration(const GameState& game, const GameControl& control = GameControl{});
+void writeGameConfiguration(const GameState& game, const GameControl& control = GameControl{},
+                            const ClockTimes& clocks = ClockTimes{});
 
 }  // namespace kelpo

@@ -35,7 +35,7 @@ const Game& tiger() {
 
 struct Cancel final : ValueDialog {
     bool open() override { return true; }
-    void show(std::string_view) override {}
+    void show(int) override {}
     int nextCommand(const ValueButtons& b) override { return b.cancel; }
     void close() override {}
 };

@@ -189,3 +189,67 @@ TEST(PictureArchive, ScreenPicturesRepaintTheBoardAreaOnly) {
 
 }  // namespace
 }  // namespace kelpo
+
+namespace kelpo {
+namespace {
+
+// The main board's grid is the picture's alone: lines at 96 + 44k and 22 + 44k, and each square
+// as the disc routine paints an empty one, so repainting a square leaves no seam.
+TEST(PictureArchive, PlayScreenCarriesTheMainBoardGrid) {
+    const std::vector<uint8_t> archive = builtArchive();
+    HeadlessVideo v;
+    ASSERT_EQ(drawPcxImage(v, archive, findPicture(archive, "K5Mask01"), 0, 0, false),
+              PcxStatus::Drawn);
+    int badLines = 0, badSquares = 0;
+    for (int k = 0; k <= 8; ++k)
+        for (int t = 22; t <= 374; ++t) {
+            badLines += v.at(96 + 44 * k, t) != 0;
+            badLines += v.at(t - 22 + 96, 22 + 44 * k) != 0;
+        }
+    for (int sq = 0; sq < 64; ++sq) {
+        const int cx = 118 + 44 * (sq % 8), cy = 44 + 44 * (sq / 8);
+        for (int y = cy - 19; y <= cy + 19; ++y)
+            for (int x = cx - 20; x <= cx + 20; ++x) badSquares += v.at(x, y) != 2;
+    }
+    EXPECT_EQ(badLines, 0);
+    EXPECT_EQ(badSquares, 0);
+}
+
+// Labels the program writes in black and highlights in white (board coordinates), or writes in
+// either colour (the strips' labels) need a background that is neither.
+TEST(PictureArchive, LabelsDrawnBlackOrWhiteStandOnAMiddleTone) {
+    const std::vector<uint8_t> archive = builtArchive();
+    struct Area {
+        const char* picture;
+        Rect r;
+    };
+    std::vector<Area> areas;
+    for (int k = 0; k < 8; ++k) {
+        areas.push_back({"K5Mask01", {84, 37 + 44 * k, 90, 44 + 44 * k}});
+        areas.push_back({"K5Mask01", {115 + 44 * k, 378, 121 + 44 * k, 385}});
+    }
+    for (int k = 0; k < 20; ++k)
+        areas.push_back(
+            {"K5Mask04",
+             {190 + 59 * (k % 5), 106 + 62 * (k / 5), 220 + 59 * (k % 5), 113 + 62 * (k / 5)}});
+    areas.push_back({"K5Mask04", {8, 54, 164, 381}});
+    for (int k = 0; k < 10; ++k)
+        areas.push_back(
+            {"K5Mask15",
+             {188 + 55 * (k % 5), 311 + 63 * (k / 5), 218 + 55 * (k % 5), 318 + 63 * (k / 5)}});
+    for (const Area& a : areas) {
+        HeadlessVideo v;
+        const bool k15 = std::string(a.picture) == "K5Mask15";
+        ASSERT_EQ(drawPcxImage(v, archive, findPicture(archive, a.picture), k15 ? 8 : 0,
+                               k15 ? 255 : 0, false),
+                  PcxStatus::Drawn);
+        for (int y = a.r.y1; y <= a.r.y2; ++y)
+            for (int x = a.r.x1; x <= a.r.x2; ++x) {
+                const int c = v.at(x, y);
+                ASSERT_TRUE(c != 0 && c != 15) << a.picture << " at " << x << "," << y;
+            }
+    }
+}
+
+}  // namespace
+}  // namespace kelpo

@@ -118,6 +118,18 @@ TEST(HelpPictures, PagesInBothLanguagesAndTheScreenComesBack) {
     fs::remove(swap);
 }
 
+TEST(HelpPictures, WithoutASwapFileThePagesAreKeptInMemory) {
+    FakeMachine m;
+    mouseReset(m.screen);
+    playScreen(m, 1);
+    const auto before = m.snapshot();
+    keepFrames(m, {keys::ESC});
+    showHelpPages(m.screen, 1, ARCHIVE, "/no/such/folder/K5$$$$$$.SWP");
+    ASSERT_EQ(beforeKeys.size(), 1u);
+    EXPECT_NE(beforeKeys[0], before);
+    EXPECT_EQ(m.snapshot(), before);
+}
+
 TEST(HelpPictures, TheMenuInEnglish) {
     int16_t language = 1;
     switchLanguage(language, DATA + "/K5Frasi.dat");
