@@ -79,6 +79,10 @@ void startNewGame(Session& s) {
     s.gameAnalysis.count = 0;
     resetPlayDisplays(s.displays, s.control.cursor, s.legalMarks);
     activityIndicator(s.screen, s.indicator, ActivityOp::Reset);
+    drawOrientationBoards(s);
+}
+
+void drawOrientationBoards(Session& s) {
     for (int k = 4; k >= 1; --k) drawBoardGrid(s.screen, s.displays[size_t(k)]);
 }
 

@@ -82,6 +82,10 @@ struct Session {
 // The new game: the standard start, the boards, the cursor, the legal marks and the move list;
 // currentIndex 0, the game analysis forgotten, the orientation boards drawn anew.
 void startNewGame(Session& s);
+// The four orientation boards drawn empty (the next refresh puts their discs on): the play
+// screen's picture has no grid for them, so after it is drawn again all four are, not only the
+// highlighted one.
+void drawOrientationBoards(Session& s);
 // The sound picture and button as soundEnabled says.
 void showSoundPicture(Session& s);
 // The thumbnail and button of parking slot k.
