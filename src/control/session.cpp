@@ -18,7 +18,7 @@ Session::Session(const Platform& machine)
     : platform(machine),
       screen(Screen::fromPlatform(machine)),
       clockView(screen),
-      clocks(ClockDevices{machine.ticks, machine.keyboard, machine.mouse, machine.speaker,
+      clocks(ClockDevices{machine.ticks, &searchKeyboard, machine.mouse, machine.speaker,
                           &clockView, &control.soundEnabled}),
       zones(mainZones.data()) {
     screen.help = &helpPopup;
