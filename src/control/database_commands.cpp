@@ -137,7 +137,7 @@ void backToBoard(Session& s, Command) {
     s.showPicture("K5Mask01", 0, 0);
     s.control.screenMode = ScreenMode::Board;
     setDisplayCells(s.displays, 0);
-    drawBoardGrid(s.screen, s.displays[size_t(s.orientation())]);
+    drawOrientationBoards(s);
     s.redrawClocks();
     redrawMenu(s);
 }
