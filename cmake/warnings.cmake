@@ -27,5 +27,8 @@ function(kelpo_test name)
   target_compile_definitions(${name} PRIVATE KELPO_SHARED_DIR="${KELPO_SHARED_DIR}"
                                              KELPO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   kelpo_warnings(${name})
-  gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABEL} DISCOVERY_TIMEOUT 60)
+  # Temporary files go to this build's own folder: other checkouts on the machine run the same
+  # tests with the same file names at the same time.
+  gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "TMPDIR=${KELPO_TEST_TMPDIR}"
+                       DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -6,6 +6,7 @@
 
 #include "base/ascii_case.h"
 #include "base/byte_fields.h"
+#include "base/file_read.h"
 #include "base/fixed_text.h"
 #include "board/position_helpers.h"
 #include "board/symmetry.h"
@@ -110,16 +111,12 @@ ShownPercent shownPercent(int points, int games) {
 
 int GameDatabase::open(const char* fileName) {
     close();
-    std::FILE* f = std::fopen(fileName, "rb");
-    if (!f) return 0;
     std::vector<uint8_t> bytes;
-    // The largest file the header can describe: 65535 games after the tables.
+    // The largest file the header can describe: 65535 games after the tables. A folder, a
+    // device or an empty file under the name is no database: as if there were none.
     constexpr std::size_t limit = DB_GAME_OFFSET + std::size_t(65535) * DB_GAME_SIZE;
-    uint8_t chunk[65536];
-    std::size_t got;
-    while (bytes.size() < limit && (got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + std::min(got, limit - bytes.size()));
-    std::fclose(f);
+    std::uint64_t size = 0;
+    if (!readFileStart(fileName, bytes, limit, size) || bytes.empty()) return 0;
     open(std::move(bytes));
     return 1;
 }

@@ -12,7 +12,7 @@
 namespace kelpo {
 namespace {
 
-constexpr std::size_t HEADER = 16;
+constexpr std::size_t HEADER = WTHOR_HEADER;
 constexpr std::size_t JOU_RECORD = 20;
 constexpr std::size_t TRN_RECORD = 26;
 constexpr std::size_t WTB_RECORD = 68;
@@ -53,6 +53,26 @@ std::string convertName(std::span<const uint8_t> field, std::size_t room, const 
     if (name.empty()) name.assign(1, '?');  // an empty first byte would end the table for readers
     return name;
 }
+
+std::size_t recordSize(WthorKind kind) {
+    return kind == WthorKind::Players       ? JOU_RECORD
+           : kind == WthorKind::Tournaments ? TRN_RECORD
+                                            : WTB_RECORD;
+}
+
+}  // namespace
+
+std::size_t wthorUsedSize(std::span<const uint8_t> header, WthorKind kind) {
+    if (header.size() < HEADER) return HEADER;
+    if (kind != WthorKind::Games)
+        return HEADER + std::size_t(readU16(header, 8)) * recordSize(kind);
+    // No database holds more than 65535 games: a file announcing more is read no further than
+    // that, and refused as shorter than it says.
+    const std::size_t games = std::min<std::size_t>(readU32(header, 4), 65536);
+    return HEADER + games * WTB_RECORD;
+}
+
+namespace {
 
 std::size_t recordCount(const WthorFile& f, std::size_t record, std::string& error) {
     if (f.bytes.size() < HEADER) {

@@ -22,6 +22,13 @@ struct ImportResult {
     int tournaments = 0;
 };
 
+enum class WthorKind { Players, Tournaments, Games };
+constexpr std::size_t WTHOR_HEADER = 16;
+
+// How many bytes of a file of this kind the importer reads, from its first WTHOR_HEADER bytes:
+// the header and the records it announces. Readers take no more than this from a file.
+std::size_t wthorUsedSize(std::span<const uint8_t> header, WthorKind kind);
+
 // Players and tournaments are renumbered in order of first use, a tournament record per
 // tournament and year (the year as its tag). Every game is replayed; an index out of range,
 // a move that is not legal or a table that overflows fails the whole conversion.

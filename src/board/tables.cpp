@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
+
+#include "base/file_read.h"
 
 namespace kelpo {
 
@@ -82,12 +85,13 @@ int loadEdgeValues(const std::filesystem::path& dir) {
     edgeBlock = obtainBlock<int8_t>();
     if (!edgeBlock) return 0;
     std::memset(edgeBlock, 0, BLOCK);
-    std::FILE* f = std::fopen((dir / EDGE_FILE_NAME).string().c_str(), "rb");
-    if (f) {
-        // Past the end of a short file every entry reads as the end-of-file byte, -1.
-        std::size_t got = std::fread(edgeBlock, 1, BLOCK, f);
-        if (got < BLOCK) std::memset(edgeBlock + got, 0xFF, BLOCK - got);
-        std::fclose(f);
+    // A file that cannot be read (a directory, say) or holds nothing counts as missing: every
+    // value 0. Past the end of a short file every entry reads as the end-of-file byte, -1.
+    std::vector<uint8_t> bytes;
+    std::uint64_t size = 0;
+    if (readFileStart(dir / EDGE_FILE_NAME, bytes, BLOCK, size) && !bytes.empty()) {
+        std::memcpy(edgeBlock, bytes.data(), bytes.size());
+        if (bytes.size() < BLOCK) std::memset(edgeBlock + bytes.size(), 0xFF, BLOCK - bytes.size());
     }
     edgeValues = edgeBlock;
     return 1;

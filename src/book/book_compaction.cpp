@@ -3,9 +3,10 @@
 #include <cerrno>
 #include <string>
 #include <system_error>
-
 #include <vector>
+
 #include "base/safe_file.h"
+#include "book/book_lock.h"
 
 namespace kelpo {
 
@@ -120,6 +121,11 @@ CompactionResult compactBook(BookStore& old, MemoryBookStore& fresh,
 }
 
 int compactBook(const std::filesystem::path& bookPath, const CompactionProgress& progress) {
+    // Held until the new book has taken the old one's place: a writer waiting meanwhile then
+    // finds the new file under the name and locks that.
+    const BookLock lock(bookPath);
+    if (lock.state() == BookLock::State::Busy) return EBUSY;
+    if (!lock.held()) return -1;
     MemoryBookStore fresh;
     {
         FileBookStore old(bookPath, FileBookStore::Mode::Read);

@@ -23,8 +23,9 @@ CompactionResult compactBook(BookStore& old, MemoryBookStore& fresh,
 
 // Compacts the book file at `bookPath`: the new book is written to a temporary file and
 // renamed over the old one, so the file is at every moment either the old book or the whole
-// new one. 0 on success; -1 when the book cannot be read or is damaged (it is then left as it
-// was); otherwise the failing write, flush or rename's errno.
+// new one. The book's BookLock is held throughout. 0 on success; -1 when the book cannot be
+// read or is damaged (it is then left as it was); EBUSY when another writer keeps it locked;
+// otherwise the failing write, flush or rename's errno.
 int compactBook(const std::filesystem::path& bookPath = BOOK_FILE_NAME,
                 const CompactionProgress& progress = {});
 

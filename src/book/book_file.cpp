@@ -1,5 +1,8 @@
 #include "book/book_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "base/byte_fields.h"
@@ -50,6 +53,13 @@ bool MemoryBookStore::writeRecord(uint32_t index, const BookRecord& record) {
 FileBookStore::FileBookStore(const std::filesystem::path& path, Mode mode) {
     file_ = std::fopen(path.c_str(), mode == Mode::Read ? "rb" : "rb+");
     if (!file_) return;
+    // A directory or a device under the book's name is no book (reading "rb" would open it).
+    struct stat st {};
+    if (::fstat(::fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(file_);
+        file_ = nullptr;
+        return;
+    }
     if (std::fseek(file_, 0, SEEK_END) == 0) {
         const long size = std::ftell(file_);
         const long limit = long(BOOK_LINK_LIMIT) * BOOK_RECORD_SIZE;
@@ -70,12 +80,24 @@ bool FileBookStore::readRecord(uint32_t index, BookRecord& out) {
 bool FileBookStore::writeRecord(uint32_t index, const BookRecord& record) {
     if (!file_ || index >= BOOK_LINK_LIMIT) return false;
     // A record written past the end would leave a gap of garbage records.
+    // Flushed at once, so that a failure is the failure of this write and the records reach
+    // the file in the order they are written.
     if (index > count_ || std::fseek(file_, long(index) * BOOK_RECORD_SIZE, SEEK_SET) != 0 ||
-        std::fwrite(record.data(), 1, record.size(), file_) != record.size()) {
+        std::fwrite(record.data(), 1, record.size(), file_) != record.size() ||
+        std::fflush(file_) != 0) {
         writeFailed_ = true;
         return false;
     }
     if (index == count_) ++count_;
+    return true;
+}
+
+bool FileBookStore::sync() {
+    if (!file_ || writeFailed_) return false;
+    if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0) {
+        writeFailed_ = true;
+        return false;
+    }
     return true;
 }
 

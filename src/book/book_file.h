@@ -47,6 +47,9 @@ class BookStore {
     virtual uint32_t recordCount() const = 0;
     virtual bool readRecord(uint32_t index, BookRecord& out) = 0;
     virtual bool writeRecord(uint32_t index, const BookRecord& record) = 0;
+    // Everything written so far reaches the disk before anything written after; false when it
+    // did not.
+    virtual bool sync() { return true; }
 };
 
 // A book held as bytes: the fuzz target and the compaction build on it.
@@ -75,6 +78,7 @@ class FileBookStore final : public BookStore {
     uint32_t recordCount() const override { return count_; }
     bool readRecord(uint32_t index, BookRecord& out) override;
     bool writeRecord(uint32_t index, const BookRecord& record) override;
+    bool sync() override;
     // Flushes and closes; false when a write did not reach the file.
     bool close();
 

@@ -1,8 +1,6 @@
 #include "book/opening_names.h"
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "board/symmetry.h"
@@ -39,13 +37,6 @@ bool sameOpening(const OpeningTree& tree, int node, int target) {
     if (node == 0 || !validNode(tree, target)) return false;
     if (node == target) return true;
     return tree[node].firstChild != 0 && tree[node].firstChild == tree[target].firstChild;
-}
-
-std::vector<uint8_t> readWholeFile(const std::filesystem::path& file, bool& ok) {
-    std::ifstream in(file, std::ios::binary);
-    ok = bool(in);
-    if (!ok) return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Lines that are comments, or that start with a blank, name nothing.
@@ -155,11 +146,12 @@ void loadOpeningMoves(std::span<const uint8_t> text, std::string_view name,
     }
 }
 
-void loadOpeningMoves(const std::filesystem::path& file, std::string_view name,
-                      std::span<int16_t> moves) {
-    bool ok;
-    const std::vector<uint8_t> text = readWholeFile(file, ok);
-    if (ok) loadOpeningMoves(text, name, moves);
+ReadResult loadOpeningMoves(const std::filesystem::path& file, std::string_view name,
+                            std::span<int16_t> moves) {
+    std::vector<uint8_t> text;
+    const ReadResult r = readWholeFile(file, text, OPENINGS_FILE_MAX);
+    if (r) loadOpeningMoves(text, name, moves);
+    return r;
 }
 
 void recogniseOpening(std::span<const uint8_t> text, std::span<const int16_t> moves, int count,
@@ -188,13 +180,14 @@ void recogniseOpening(std::span<const uint8_t> text, std::span<const int16_t> mo
     }
 }
 
-void recogniseOpening(const std::filesystem::path& file, std::span<const int16_t> moves, int count,
-                      OpeningTree& tree, std::string& nameOut) {
+ReadResult recogniseOpening(const std::filesystem::path& file, std::span<const int16_t> moves,
+                            int count, OpeningTree& tree, std::string& nameOut) {
     nameOut.clear();
-    if (count < 2) return;
-    bool ok;
-    const std::vector<uint8_t> text = readWholeFile(file, ok);
-    if (ok) recogniseOpening(text, moves, count, tree, nameOut);
+    if (count < 2) return {};
+    std::vector<uint8_t> text;
+    const ReadResult r = readWholeFile(file, text, OPENINGS_FILE_MAX);
+    if (r) recogniseOpening(text, moves, count, tree, nameOut);
+    return r;
 }
 
 }  // namespace kelpo

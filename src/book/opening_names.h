@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "base/file_read.h"
 #include "board/position.h"
 
 namespace kelpo {
@@ -19,6 +20,9 @@ constexpr int OPENING_MOVES_COLUMNS = 60;  // 30 moves
 constexpr int OPENING_MAX_MOVES = 30;
 constexpr int OPENING_LINE_LENGTH = 110;  // the name is columns 60..109
 constexpr int OPENING_TREE_SIZE = 81;     // the seed, the header and one path of 30 moves
+// The shipped file is some 20 KB; one much larger is not a names file and is not read (it would
+// be read on every pass of the program).
+constexpr std::size_t OPENINGS_FILE_MAX = std::size_t(1) << 20;
 
 struct OpeningNode {
     int16_t move = 0;  // Square in book orientation
@@ -46,16 +50,19 @@ int matchesGamePath(std::span<const uint8_t> moves, int n, const OpeningTree& tr
 // unchanged. Lines without a name (shorter than 61 characters) are never taken.
 void loadOpeningMoves(std::span<const uint8_t> text, std::string_view name,
                       std::span<int16_t> moves);
-void loadOpeningMoves(const std::filesystem::path& file, std::string_view name,
-                      std::span<int16_t> moves);
+// The file versions read the file first (recogniseOpening only from two moves on): one that is
+// missing, not a regular file or larger than OPENINGS_FILE_MAX names nothing, and the result
+// says why.
+ReadResult loadOpeningMoves(const std::filesystem::path& file, std::string_view name,
+                            std::span<int16_t> moves);
 
 // The name of the longest opening whose whole move sequence starts the game (the first in the
 // file among equally long ones), or an empty name; nothing is named before two moves. Lines
 // without a name name nothing.
 void recogniseOpening(std::span<const uint8_t> text, std::span<const int16_t> moves, int count,
                       OpeningTree& tree, std::string& nameOut);
-void recogniseOpening(const std::filesystem::path& file, std::span<const int16_t> moves, int count,
-                      OpeningTree& tree, std::string& nameOut);
+ReadResult recogniseOpening(const std::filesystem::path& file, std::span<const int16_t> moves,
+                            int count, OpeningTree& tree, std::string& nameOut);
 
 // The moves of a line, at most 30: pairs while the pair's first character is above a blank.
 int openingLineMoves(std::string_view line, std::span<int16_t, OPENING_MAX_MOVES> out);

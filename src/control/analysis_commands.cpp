@@ -1,6 +1,7 @@
 // The analysis of the position on the board (F5..F10), and the entries of the game analysis.
 #include "control/analysis_commands.h"
 
+#include "control/analysis_screen.h"
 #include "control/command_table.h"
 #include "control/main_loop.h"
 #include "control/session.h"
@@ -11,9 +12,10 @@
 namespace kelpo {
 
 void refreshResultsPanel(Session& s) {
-    // The game analysis keeps its table's count, mode and length; until it has run (and after
-    // a new game) the count is 0 and the line stays empty.
-    showAnalysisRange(s.screen, 0, 0, 0);
+    // Until the game analysis has run (and after a new game) the count is 0 and the line
+    // stays empty.
+    const GameAnalysisTable& t = s.gameAnalysis;
+    showAnalysisRange(s.screen, t.count, t.mode, t.length);
 }
 
 namespace commands {
@@ -42,9 +44,15 @@ void analyse(Session& s, Command code) {
     s.redrawCursor();
 }
 
-void gameAnalysis(Session&, Command) {
-    // The game-analysis screen (2430) and its commands (2051..2054, 2060..2079, 2153, 2155,
-    // 2446) plug in here.
+void gameAnalysis(Session& s, Command code) {
+    if (code == Command::AnalysisScreen)
+        enterAnalysisScreen(s);
+    else if (code == Command::RotateAnalysisStrip)
+        rotateAnalysisStrip(s);
+    else if (code == Command::GameAnalysisWinLossDraw || code == Command::GameAnalysisEndgame)
+        analyseGameOnScreen(s, code);
+    else
+        moveInAnalysisStrip(s, code);
 }
 
 }  // namespace commands

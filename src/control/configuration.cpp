@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/byte_fields.h"
+#include "base/file_read.h"
 #include "base/safe_file.h"
 #include "board/position_helpers.h"
 #include "control/parking_slot.h"
@@ -197,14 +198,13 @@ void decodeConfiguration(std::span<const uint8_t> bytes, GameControl& c, GameSta
 
 int readConfiguration(const char* fileName, GameControl& control, GameState& game,
                       ClockTimes& clocks) {
-    std::FILE* f = std::fopen(fileName, "rb");
-    if (!f) {
+    // A folder, a device or an empty file under the name counts as no configuration at all.
+    std::vector<uint8_t> bytes;
+    std::uint64_t size = 0;
+    if (!readFileStart(fileName, bytes, CONFIG_SIZE, size) || bytes.empty()) {
         control.firstRun = 1;
         return 0;
     }
-    std::vector<uint8_t> bytes(CONFIG_SIZE);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-    std::fclose(f);
     decodeConfiguration(bytes, control, game, clocks);
     return 1;
 }

@@ -9,6 +9,7 @@
 #include "control/main_loop.h"
 #include "control/opening_filter.h"
 #include "control/session.h"
+#include "control/strip_window.h"
 #include "screen/panels.h"
 #include "screen/strip_display.h"
 
@@ -40,24 +41,17 @@ int browse(Session& s, int request) {
 // Within the game shown, as the analysis strip moves, with a window of ten positions.
 void moveInGame(Session& s, Command code) {
     GameControl& c = s.control;
-    int16_t& index = s.game->currentIndex;
-    int16_t& first = c.gameWindowFirst;
-    int16_t& last = c.gameWindowLast;
-    if (code == Command::DatabaseBack) {
-        if (index == 0) return;
-        --index;
-        if (index < first) first = index;
-        last = int16_t(std::min(first + WINDOW, int(c.gameLength)));
-    } else if (code == Command::DatabaseForward) {
-        if (index >= c.gameLength) return;
-        ++index;
-        if (last < index) last = index;
-        first = int16_t(std::max(last - WINDOW, 0));
-    } else {
-        const int q = first + (code - Command::DatabaseBoard);
-        if (q == index || q > last) return;
-        index = int16_t(q);
-    }
+    StripWindow w{s.game->currentIndex, c.gameWindowFirst, c.gameWindowLast, c.gameLength, WINDOW};
+    bool moved = false;
+    if (code == Command::DatabaseBack)
+        moved = w.back(false);
+    else if (code == Command::DatabaseForward)
+        moved = w.forward(false);
+    else
+        moved = w.pick(code - Command::DatabaseBoard);
+    if (moved)
+        highlightStripBoard(s.screen, s.strip, DATABASE_DISPLAYS,
+                            s.game->currentIndex - c.gameWindowFirst);
 }
 }  // namespace
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/quit_signal.h"
 #include "screen/font.h"
 #include "screen/text_pool.h"
 #include "screen/windows.h"
@@ -16,7 +15,7 @@ int16_t pollDialog(Session& s, HotZone* table) {
     int16_t source = 0;
     for (;;) {
         // A run that ends inside a dialog leaves it as with Esc.
-        if (quitting(s.screen) || quitSignalled()) return 0;
+        if (quitting(s.screen)) return 0;
         s.clocks.clockTick();
         const int16_t code = pollInput(s.screen, table, ScreenMode::Board, 0, 0, source);
         if (code != 0) return code;

@@ -143,34 +143,35 @@ int16_t waitForCommand(Session& s) {
     for (;;) {
         // A script that ended, a signal, or the window asked to close: only here, where the
         // program waits for its user, so that a game the program plays itself goes on.
-        if (s.platform.quitting() || quitSignalled()) {
+        if (s.platform.quitting()) {
             c.screenMode = ScreenMode::None;
             return 0;
         }
-        if (s.platform.takeCloseRequest()) return 2001;
+        if (s.platform.takeCloseRequest()) return kelpo::code(Command::Exit);
         s.clocks.clockTick();
         s.activityStep();
         int16_t code =
             pollInput(s.screen, s.zones, c.screenMode, c.menuPage, c.linkPort, c.eventSource);
         if (c.firstRun) {
-            code = 2100;
+            code = kelpo::code(Command::Help);
             c.firstRun = 0;
         }
-        if (code >= 1049 && code <= 1056) {
-            c.cursor.row = int16_t(code - 1049);
+        const Command typed = Command(code);
+        if (inRun(typed, Command::TypedKey + '1', 8)) {
+            c.cursor.row = int16_t(typed - (Command::TypedKey + '1'));
             redrawCursor(s);
-            if (c.pendingCoordinate == 2) return 4101;
+            if (c.pendingCoordinate == 2) return kelpo::code(Command::PlayMove);
             c.pendingCoordinate = 1;
             continue;
         }
-        if (code >= 1065 && code <= 1072) {
-            c.cursor.column = int16_t(code - 1065);
+        if (inRun(typed, Command::TypedKey + 'A', 8)) {
+            c.cursor.column = int16_t(typed - (Command::TypedKey + 'A'));
             redrawCursor(s);
-            if (c.pendingCoordinate == 1) return 4101;
+            if (c.pendingCoordinate == 1) return kelpo::code(Command::PlayMove);
             c.pendingCoordinate = 2;
             continue;
         }
-        if (handleInLoop(s, Command(code))) continue;
+        if (handleInLoop(s, typed)) continue;
         return code;
     }
 }
@@ -205,7 +206,7 @@ int16_t programMove(Session& s) {
             showGameModeButtons(s);
         }
     }
-    return 4101;
+    return code(Command::PlayMove);
 }
 
 void playMoveAtCursor(Session& s) {
@@ -277,18 +278,26 @@ void mainLoopPass(Session& s) {
 
     // The program's move or the user's command.
     int16_t code;
-    if (c.screenMode == ScreenMode::Board && s.programPlays(side) && !c.holdProgram)
-        code = programMove(s);
-    else
+    if (c.screenMode == ScreenMode::Board && s.programPlays(side) && !c.holdProgram) {
+        // Between two of its own moves the program still hears the window's close button and
+        // a signal, which do not wait for a game it plays against itself to end.
+        if (quitSignalled()) {
+            c.screenMode = ScreenMode::None;
+            return;
+        }
+        code = s.platform.takeCloseRequest() ? kelpo::code(Command::Exit) : programMove(s);
+    } else {
         code = waitForCommand(s);
+    }
     c.keepAnalysis = 0;
     c.pendingCoordinate = 0;
     c.holdProgram = 0;
     if (c.screenMode == ScreenMode::None) return;
-    if (code >= 4000 && code <= 4063) {
-        c.cursor.row = int16_t((code - 4000) / 8);
-        c.cursor.column = int16_t((code - 4000) % 8);
-        code = int16_t(4100 + modeBit(c.screenMode));
+    if (inRun(Command(code), Command::BoardSquare, 64)) {
+        const int cell = Command(code) - Command::BoardSquare;
+        c.cursor.row = int16_t(cell / 8);
+        c.cursor.column = int16_t(cell % 8);
+        code = kelpo::code(Command::ScreenAction + modeBit(c.screenMode));
     }
     if (code != 0) dispatchCommand(s, Command(code));
 

@@ -147,35 +147,36 @@ void drawAnalysisListing(Screen& s, const GameAnalysisTable& t, bool picture) {
     }
 }
 
-std::string formatAnalysisFile(const GameAnalysisTable& t) {
+std::string formatAnalysisFileRow(const GameAnalysisTable& t, int r) {
     std::string out;
     char buffer[32];
-    for (int r = analysisRows(t) - 1; r >= 0; --r) {
-        const std::size_t i = std::size_t(r);
-        const int m = t.length - r;
-        const bool white = t.played[i] >= 64;
-        const int sq = white ? t.played[i] - 64 : t.played[i];
-        std::snprintf(buffer, sizeof buffer, "%d", m);
+    const std::size_t i = std::size_t(r);
+    const int m = t.length - r;
+    const bool white = t.played[i] >= 64;
+    const int sq = white ? t.played[i] - 64 : t.played[i];
+    std::snprintf(buffer, sizeof buffer, "%d", m);
+    out += buffer;
+    out += white ? "\xF8 " : "  ";
+    std::snprintf(buffer, sizeof buffer, "  ! %c%c ", letter(sq), digit(sq));
+    out += buffer;
+    out += valueText(t.playedValue[i], m, t.mode, "%+3d");
+    if (t.better[i] >= 0) {
+        std::snprintf(buffer, sizeof buffer, "  ! %c%c ", letter(t.better[i]), digit(t.better[i]));
         out += buffer;
-        out += white ? "\xF8 " : "  ";
-        std::snprintf(buffer, sizeof buffer, "  ! %c%c ", letter(sq), digit(sq));
-        out += buffer;
-        out += valueText(t.playedValue[i], m, t.mode, "%+3d");
-        if (t.better[i] >= 0) {
-            std::snprintf(buffer, sizeof buffer, "  ! %c%c ", letter(t.better[i]),
-                          digit(t.better[i]));
+        out += valueText(t.bestValue[i], m, t.mode, "%+5d");
+        if (t.reply[i] == REPLY_PASS) {
+            out += " ! pass";
+        } else if (t.reply[i] >= 0) {
+            std::snprintf(buffer, sizeof buffer, " !  %c%c", letter(t.reply[i]), digit(t.reply[i]));
             out += buffer;
-            out += valueText(t.bestValue[i], m, t.mode, "%+5d");
-            if (t.reply[i] == REPLY_PASS) {
-                out += " ! pass";
-            } else if (t.reply[i] >= 0) {
-                std::snprintf(buffer, sizeof buffer, " !  %c%c", letter(t.reply[i]),
-                              digit(t.reply[i]));
-                out += buffer;
-            }
         }
-        out += "\r\n";
     }
+    return out;
+}
+
+std::string formatAnalysisFile(const GameAnalysisTable& t) {
+    std::string out;
+    for (int r = analysisRows(t) - 1; r >= 0; --r) out += formatAnalysisFileRow(t, r) + "\r\n";
     return out;
 }
 

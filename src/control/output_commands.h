@@ -49,5 +49,7 @@ std::vector<ListingLine> analysisListing(const GameAnalysisTable& table, bool pi
 void drawAnalysisListing(Screen& s, const GameAnalysisTable& table, bool picture);
 // The analysis file: one line per row in game order, ended by CR LF.
 std::string formatAnalysisFile(const GameAnalysisTable& table);
+// Row r of the file, without its line end.
+std::string formatAnalysisFileRow(const GameAnalysisTable& table, int r);
 
 }  // namespace kelpo

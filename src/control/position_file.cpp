@@ -1,13 +1,19 @@
 #include "control/position_file.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <vector>
+
+#include "base/file_read.h"
 
 #include "board/position_helpers.h"
 #include "screen/text_line.h"
 
 namespace kelpo {
 namespace {
+
+// A game file is a few lines; what lies beyond this much of a file is never read.
+constexpr std::size_t GAME_FILE_READ_MAX = std::size_t(1) << 20;
 
 template <std::size_t N>
 void setLine(std::array<char, N>& field, const TextLineBuffer& line) {
@@ -20,9 +26,7 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// `in` is a TextSource or a FILE*.
-template <class Source>
-void readGame(Source& in, bool (*atEnd)(Source&), GameState& game, GameControl& control) {
+void readGame(TextSource& in, GameState& game, GameControl& control) {
     newGame(game);
     TextLineBuffer line;
     readTextLine(in, line);
@@ -33,7 +37,7 @@ void readGame(Source& in, bool (*atEnd)(Source&), GameState& game, GameControl& 
     setLine(control.whiteName, line);
 
     Position& start = game.stack[0];
-    for (int row = 0; row < 8 && !atEnd(in);) {
+    for (int row = 0; row < 8 && !in.atEnd();) {
         readTextLine(in, line);
         int cells = 0;
         for (int i = 0; line[i] && cells < 8; ++i) {
@@ -71,24 +75,20 @@ void readGame(Source& in, bool (*atEnd)(Source&), GameState& game, GameControl& 
     game.currentIndex = 0;
 }
 
-bool sourceAtEnd(TextSource& in) {
-    return in.atEnd();
-}
-bool fileAtEnd(std::FILE*& f) {
-    return std::feof(f) != 0;
-}
-
 }  // namespace
 
 void readPositionText(std::span<const uint8_t> text, GameState& game, GameControl& control) {
     TextSource in{text};
-    readGame(in, sourceAtEnd, game, control);
+    readGame(in, game, control);
 }
 
 int loadPositionFile(const char* fileName, GameState& game, GameControl& control,
                      ClockTimes& clocks) {
-    std::FILE* f = std::fopen(fileName, "rb");
-    if (!f) return 0;
+    // Read whole and bounded first: a folder or a pipe under the name is no game file, and a
+    // read error ends the reading as the end of the file does.
+    std::vector<uint8_t> bytes;
+    std::uint64_t size = 0;
+    if (!readFileStart(fileName, bytes, GAME_FILE_READ_MAX, size) || bytes.empty()) return 0;
     std::size_t cut = 0;
     for (std::size_t i = 0; fileName[i]; ++i)
         if (fileName[i] == '\\' || fileName[i] == '/' || fileName[i] == ':') cut = i + 1;
@@ -96,8 +96,8 @@ int loadPositionFile(const char* fileName, GameState& game, GameControl& control
     for (std::size_t i = 0; i < cut && i + 1 < dir.size(); ++i) dir[i] = fileName[i];
     control.fileDirectory = dir;
 
-    readGame(f, fileAtEnd, game, control);
-    std::fclose(f);
+    TextSource in{bytes};
+    readGame(in, game, control);
     clocks.remaining = clocks.limit;
     return 1;
 }

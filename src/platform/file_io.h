@@ -1,15 +1,5 @@
-// Whole-file reads with a size cap.
+// Whole-file reads with a size cap: the one bounded reader of src/base, for the platform's
+// callers.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <span>
-#include <string>
-#include <vector>
-
-namespace kelpo {
-
-// Reads at most maxBytes; false when the file cannot be opened, cannot be read or is larger.
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes);
-
-}  // namespace kelpo
+#include "base/file_read.h"

@@ -1,5 +1,6 @@
 #include "platform/headless_platform.h"
 
+#include "platform/quit_signal.h"
 #include "platform/screenshot.h"
 #include "platform/vga_defaults.h"
 
@@ -45,7 +46,7 @@ HeadlessBackend::HeadlessBackend(std::vector<ScriptEvent> script, std::string sh
     platform_.backend = this;
     platform_.pump = [](void* b) { static_cast<HeadlessBackend*>(b)->settle(true); };
     platform_.quitRequested = [](void* b) {
-        return static_cast<HeadlessBackend*>(b)->quitRequested();
+        return static_cast<HeadlessBackend*>(b)->quitRequested() || quitSignalled();
     };
 }
 

@@ -22,8 +22,8 @@ struct Platform {
     // does not spin a core. Code that only checks for an interrupt (a search polling for Esc)
     // uses the keyboard and mouse directly, which never wait.
     void (*pump)(void* backend) = nullptr;
-    // True once the user closed the window or a script ended: the program should leave as after
-    // the exit command answered with yes.
+    // True once a script ended or SIGTERM/SIGINT came: the program should leave as after the
+    // exit command answered with yes.
     bool (*quitRequested)(void* backend) = nullptr;
     // True once per click on the window's close button: the program asks its exit question.
     bool (*closeRequested)(void* backend) = nullptr;

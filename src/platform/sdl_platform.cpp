@@ -6,6 +6,7 @@
 
 #include "base/safe_file.h"
 #include "platform/key_names.h"
+#include "platform/quit_signal.h"
 #include "platform/screenshot.h"
 #include "platform/vga_defaults.h"
 
@@ -124,7 +125,9 @@ bool SdlBackend::start(int scale, std::string& error) {
     platform_.speaker = speaker_.get();
     platform_.backend = this;
     platform_.pump = [](void* b) { static_cast<SdlBackend*>(b)->pumpEvents(IDLE_WAIT_MS); };
-    platform_.quitRequested = [](void* b) { return static_cast<SdlBackend*>(b)->quit_; };
+    platform_.quitRequested = [](void* b) {
+        return static_cast<SdlBackend*>(b)->quit_ || quitSignalled();
+    };
     platform_.closeRequested = [](void* b) {
         auto* self = static_cast<SdlBackend*>(b);
         const bool asked = self->closeRequest_;

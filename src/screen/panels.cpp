@@ -125,7 +125,8 @@ void showAnalysisRange(Screen& s, int count, int mode, int length) {
         drawText(s, poolText(mode == 3 ? Text::RangeWinLossDraw : Text::RangeEndgame), 487, 348, 0,
                  11, -1);
         char number[16];
-        std::snprintf(number, sizeof number, "%3d", length - count - 60);
+        // The empty squares before the first move analysed.
+        std::snprintf(number, sizeof number, "%3d", 60 + count - length);
         drawText(s, number, 629, 348, 2, 11, -1);
     }
 }

@@ -17,7 +17,8 @@ constexpr const char* PHRASES_FILE_NAME = "K5Frasi.dat";
 // 2 English); the first terminator of the pool preceded by it marks the match, which may be a
 // whole text or the end of a longer one, and the other text of the pair is written over it with
 // its terminator. A replacement longer than the search text would run into the text after it,
-// so that pair is left out. Returns the number of texts rewritten.
+// so that pair is left out, and so is one that would change the values a format text takes
+// ("%d" for "%s"). Returns the number of texts rewritten.
 int applyPhrasePairs(std::span<char> pool, TextSource& phrases, int16_t language);
 
 // The same on the text pool from the phrases file; a missing file changes nothing.

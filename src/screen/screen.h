@@ -22,7 +22,7 @@ struct Screen {
     SerialPort* com2 = nullptr;
     void (*pump)(void* backend) = nullptr;
     void* backend = nullptr;
-    // True once the window was closed or a script ended: a dialog waiting for an answer gives up.
+    // True once a script ended or a signal came: a dialog waiting for an answer gives up.
     bool (*quitRequested)(void* backend) = nullptr;
     HelpHandler* help = nullptr;  // right clicks on buttons go here; none waits for the release
 

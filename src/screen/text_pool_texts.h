@@ -32,6 +32,9 @@ TEXT(BookScoreFormat, "", "\xC0" TS "%+4d")
 TEXT(GameLossMark, "", "-- ")
 TEXT(GameDrawMark, "", " o ")
 TEXT(GameWinMark, "", "ww ")
+// The rows of the game analysis: the move, and the better move or the reply after the face.
+TEXT(GameRowMove, "", "%d.%c%c")
+TEXT(GameRowSquare, "", "\xB3" TS TS "%c%c")
 
 // The status line.
 TEXT(StatusRecord, "", "Inserisci Referto")

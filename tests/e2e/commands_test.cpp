@@ -134,3 +134,33 @@ TEST_F(ProgramRun, TheCtrButtonKeepsItsPage) {
 }
 
 }  // namespace kelpo
+
+namespace kelpo {
+
+TEST_F(ProgramRun, TurningTheBoardKeepsTheCursorOnItsSquare) {
+    writeGameConfiguration(GameState{});
+    ASSERT_TRUE(startUp());
+    session->cursorToSquare(37);  // f5
+    step("key Alt+F4");
+    EXPECT_EQ(session->orientation(), 2);
+    EXPECT_EQ(session->cursorSquare(), 37);
+    step("click 30 260");  // the "Nord" board
+    EXPECT_EQ(session->orientation(), 3);
+    EXPECT_EQ(session->cursorSquare(), 37);
+    step("type f5");  // typed squares are the view's: f5 of this view is c4 of the board
+    EXPECT_EQ(session->game->moveList[0], 26);
+}
+
+TEST_F(ProgramRun, AfterTakingBackTheProgramWaitsForTheNextCommand) {
+    writeGameConfiguration(GameState{});
+    ASSERT_TRUE(startUp());
+    step("key Shift+F5\nkey Shift+F3\ntype f5");  // level 6, Umano - KELPO: the program answers
+    ASSERT_EQ(session->game->currentIndex, 2);
+    step("key PgUp");  // back to white's move: the program does not play it again at once
+    EXPECT_EQ(session->game->currentIndex, 1);
+    EXPECT_EQ(session->control.holdProgram, 1);
+    step("key F11\nkey F11");  // the next command lets it play
+    EXPECT_EQ(session->game->currentIndex, 2);
+}
+
+}  // namespace kelpo

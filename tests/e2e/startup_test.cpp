@@ -4,6 +4,7 @@
 
 #include "board/tables.h"
 #include "control/configuration.h"
+#include "control/main_loop.h"
 #include "control/startup.h"
 #include "e2e/program_run.h"
 #include "platform/quit_signal.h"
@@ -99,6 +100,39 @@ TEST_F(ProgramRun, ASignalEndsTheRunThroughShutdown) {
     finish();
     EXPECT_FALSE(backend->video.graphics());
     std::signal(SIGTERM, SIG_DFL);
+}
+
+}  // namespace kelpo
+
+namespace kelpo {
+
+TEST_F(ProgramRun, MovesGoOutOnTheLinkAndMovesFromItAreNotEchoed) {
+    writeGameConfiguration(GameState{});
+    ASSERT_TRUE(startUp());
+    backend->com2.open(192);
+    session->control.linkPort = 2;
+    step("type f5");
+    EXPECT_EQ(backend->com2.sent, (std::vector<uint8_t>{'F', '5'}));
+    backend->com2.feed("d6");
+    step("wait 10\nkey F11\nkey F11");  // the bytes are read while no key waits
+    EXPECT_EQ(session->game->currentIndex, 2) << "the peer's d6 is played";
+    EXPECT_EQ(backend->com2.sent.size(), 2u) << "and not sent back";
+}
+
+}  // namespace kelpo
+
+namespace kelpo {
+
+TEST_F(ProgramRun, ASignalStopsAGameThatTheProgramPlaysAgainstItself) {
+    writeGameConfiguration(GameState{});
+    ASSERT_TRUE(startUp());
+    session->control.gameMode = 12;  // KELPO - KELPO: no wait for input until the game ends
+    installQuitSignals();
+    std::raise(SIGINT);
+    mainLoopPass(*session);
+    EXPECT_EQ(session->control.screenMode, ScreenMode::None);
+    EXPECT_EQ(session->game->currentIndex, 0) << "stopped before its next move";
+    std::signal(SIGINT, SIG_DFL);
 }
 
 }  // namespace kelpo

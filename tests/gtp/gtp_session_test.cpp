@@ -130,8 +130,10 @@ TEST(Gtp, MalformedCommandsGetErrorAnswers) {
         script += std::string(c.line) + "\n";
         expected.push_back(c.answer);
     }
-    script += std::string(100000, 'x') + "\n";  // one very long word
+    script += std::string(60000, 'x') + "\n";  // one very long word
     expected.push_back("? unknown command");
+    script += std::string(100000, 'x') + "\n";  // longer than any command line can be
+    expected.push_back("? line too long");
     script +=
         "\n   \n# only a comment\nfinal_score";  // blank lines get no answer; no final newline
     expected.push_back("= 0");

@@ -230,10 +230,10 @@ TEST(FileIo, ReplacingWritesWholeFilesAndReadsAreCapped) {
     ASSERT_TRUE(readWholeFile(path, got, 10));
     EXPECT_EQ(got, b);
     ASSERT_TRUE(replaceFile(path, a).ok());
-    EXPECT_FALSE(readWholeFile(path, got, 2));
+    EXPECT_FALSE(readWholeFile(path, got, 2).ok());
     EXPECT_TRUE(got.empty());
     EXPECT_FALSE(replaceFile((dir / "missing" / "f.bin").string(), a).ok());
-    EXPECT_FALSE(readWholeFile((dir / "nothing").string(), got, 10));
+    EXPECT_FALSE(readWholeFile((dir / "nothing").string(), got, 10).ok());
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     fs::remove_all(dir);
 }

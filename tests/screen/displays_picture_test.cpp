@@ -95,7 +95,7 @@ TEST(DocsPictures, Displays) {
         std::copy(std::begin(parked.rows), std::end(parked.rows), rows.begin());
         drawSlotThumbnail(m.screen, k < 4, rows, k);
     }
-    showAnalysisRange(m.screen, 12, 5, 60 + 30);
+    showAnalysisRange(m.screen, 12, 5, 60);
 
     // The strip of the game analysis screen on a screen of its own, with the game's bars.
     FakeMachine strip;

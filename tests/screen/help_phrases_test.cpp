@@ -41,6 +41,22 @@ TEST(Phrases, ATailMatchRewritesTheEarlierTextAndLongerReplacementsAreLeftOut) {
     EXPECT_STREQ(pool + 14, "NERO");
 }
 
+// Pool texts are formats: a pair that would make one take other values is left out, while a
+// rewrite that keeps them goes through.
+TEST(Phrases, RewritesNeverChangeWhatAFormatTakes) {
+    char pool[] = "Mossa %d al %s\0%3d%%\0";
+    std::span<char> bytes(pool, sizeof pool - 1);
+    const std::string file =
+        "al %s\r\nto %d\r\n"  // a number where a text stood
+        "Mossa %d al %s\r\n%s%s%s%s%s%s\r\n"
+        "%3d%%\r\n%3d%n\r\n"   // a conversion where a literal percent stood
+        "al %s\r\nto %s\r\n";  // the same values: rewritten
+    TextSource src{std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size())};
+    EXPECT_EQ(applyPhrasePairs(bytes, src, 2), 1);
+    EXPECT_STREQ(pool, "Mossa %d to %s");
+    EXPECT_STREQ(pool + 15, "%3d%%");
+}
+
 TEST(Phrases, TheBuiltFileTranslatesThePoolAndBackByteForByte) {
     const std::string path = std::string(KELPO_DATA_DIR) + "/K5Frasi.dat";
     ASSERT_TRUE(fs::exists(path));

@@ -90,12 +90,12 @@ TEST(Panels, AnalysisRangeLine) {
     m.clear(6);
     showAnalysisRange(m.screen, 0, 3, 60);
     EXPECT_EQ(m.count(482, 340, 634, 348, 8), 153 * 9);
-    showAnalysisRange(m.screen, 12, 3, 100);
+    showAnalysisRange(m.screen, 12, 3, 60);  // from 12 empty squares
     FakeMachine expected;
     expected.clear(6);
     fillRect(expected.screen, 482, 340, 634, 348, 8);
     drawText(expected.screen, "Analisi  W/L/D da", 487, 348, 0, 11, -1);
-    drawText(expected.screen, " 28", 629, 348, 2, 11, -1);
+    drawText(expected.screen, " 12", 629, 348, 2, 11, -1);
     EXPECT_EQ(m.snapshot(), expected.snapshot());
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/safe_file.h"
 #include "font_text.h"
 #include "screen/font.h"
 #include "screen/hot_zones.h"
@@ -176,11 +177,8 @@ int main(int argc, char** argv) {
         text += e.title + "\r\n";
         for (const auto& l : e.body) text += l + "\r\n";
     }
-    const std::string temporary = std::string(argv[2]) + ".tmp";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0 ||
-        std::rename(temporary.c_str(), argv[2]) != 0) {
-        std::fprintf(stderr, "make_help: cannot write %s\n", argv[2]);
+    if (const WriteResult w = replaceFile(argv[2], text); !w) {
+        std::fprintf(stderr, "make_help: cannot write %s: %s\n", argv[2], w.message().c_str());
         return 1;
     }
     std::printf("make_help: %zu entries for %zu codes\n", entries.size(), given.size());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/safe_file.h"
 #include "font_text.h"
 #include "screen/phrases.h"
 #include "screen/text_pool.h"
@@ -129,13 +130,10 @@ int main(int argc, char** argv) {
     std::vector<Pair> pairs;
     if (!readSource(argv[1], pairs) || !simulate(pairs)) return 1;
     const std::string text = fileText(pairs);
-    const std::string temporary = std::string(argv[2]) + ".tmp";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
-        std::fprintf(stderr, "make_phrases: cannot write %s\n", argv[2]);
+    if (const WriteResult w = replaceFile(argv[2], text); !w) {
+        std::fprintf(stderr, "make_phrases: cannot write %s: %s\n", argv[2], w.message().c_str());
         return 1;
     }
-    if (std::rename(temporary.c_str(), argv[2]) != 0) return 1;
     std::printf("make_phrases: %zu pairs\n", pairs.size());
     return 0;
 }

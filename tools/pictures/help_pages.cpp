@@ -130,7 +130,9 @@ std::vector<uint8_t> helpPage61() {
             {'k', "\xB7|\xB5|\xB6|\xB8", "si muovono nella partita"},
             {' ', "",
              "Le mosse ritirate restano in memoria e si possono rigiocare finch\x82 non se ne "
-             "gioca un'altra."}});
+             "gioca un'altra."},
+            {'#', "", "Uscire"},
+            {'k', "\xB9", "chiede \"Chiudo il programma ?\""}});
     column(c, RIGHT_X,
            {{'#', "", "Il menu a destra"},
             {' ', "", "Dodici righe, una per tasto F1..F12, in quattro pagine:"},
@@ -184,7 +186,13 @@ std::vector<uint8_t> helpPage62() {
              "Auto-Save (Alt+F10). K5Albero.Dat \x8A il libro. Le partite si salvano come testo "
              "(Ctrl+F6) e si ricaricano (Ctrl+F3), le immagini come PCX (Ctrl+F5). K5THOR.DBA "
              "\x8A l'archivio, K5APRE.Dat i nomi delle aperture, K5HELP.Dat e K5Frasi.dat "
-             "l'aiuto e l'inglese."}});
+             "l'aiuto e l'inglese."},
+            {'#', "", "La linea seriale"},
+            {'k', "\xBA|\xCA", "accende o spegne la linea"},
+            {'k', "\xBA|\xCB", "porta e velocit\x85"},
+            {' ', "",
+             "Le mosse viaggiano come lettera e cifra; con KELPO - Umano il programma gioca "
+             "contro l'altro computer."}});
     return c.cut(PAGE_X1, PAGE_Y1, PAGE_X2, PAGE_Y2);
 }
 
@@ -207,7 +215,9 @@ std::vector<uint8_t> helpPage81() {
           "A click on a square plays it at once; a move can also be typed: f5, F5 or 5f. "
           "A side without a move passes with Enter or a click."},
          {'k', "\xB7|\xB5|\xB6|\xB8", "move through the game"},
-         {' ', "", "Moves taken back are kept and can be replayed until another move is played."}});
+         {' ', "", "Moves taken back are kept and can be replayed until another move is played."},
+         {'#', "", "Leaving"},
+         {'k', "\xB9", "asks \"Quit the program ?\""}});
     column(c, RIGHT_X,
            {{'#', "", "The menu on the right"},
             {' ', "", "Twelve rows, one per key F1..F12, on four pages:"},
@@ -261,7 +271,13 @@ std::vector<uint8_t> helpPage82() {
              "Auto-Save (Alt+F10). K5Albero.Dat is the book. Games are saved as text "
              "(Ctrl+F6) and loaded back (Ctrl+F3), pictures as PCX (Ctrl+F5). K5THOR.DBA is "
              "the database, K5APRE.Dat the opening names, K5HELP.Dat and K5Frasi.dat the help "
-             "and the English."}});
+             "and the English."},
+            {'#', "", "The serial link"},
+            {'k', "\xBA|\xCA", "switches the link on or off"},
+            {'k', "\xBA|\xCB", "port and speed"},
+            {' ', "",
+             "Moves travel as a letter and a digit; with KELPO - Human the program plays the "
+             "other computer."}});
     return c.cut(PAGE_X1, PAGE_Y1, PAGE_X2, PAGE_Y2);
 }
 

@@ -1,4 +1,5 @@
 // book and opening: the opening book file and the opening names.
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -21,11 +22,24 @@ using Game = ParsedPosition;
 
 // The book and the names follow games from the standard start, so POS is a transcript here.
 bool parseGame(const Context& ctx, const std::string& text, Game& game, std::string& error) {
-    if (text.size() >= 64) {
-        error = "give the position as the moves played from the start, such as f5d6c3";
-        return false;
-    }
-    return readPosition(ctx, text, game, error);
+    if (!readPosition(ctx, text, game, error)) return false;
+    if (game.fromStart) return true;
+    error = "give the position as the moves played from the start, such as f5d6c3";
+    return false;
+}
+
+// The names file as a data file: missing names nothing; anything else that cannot be read, or
+// an empty file, is an error.
+bool namesReadable(const std::filesystem::path& names, const ReadResult& r, std::string& error) {
+    std::error_code ec;
+    if (r.error == ReadError::Missing || (r.ok() && std::filesystem::file_size(names, ec) > 0))
+        return true;
+    error = names.string() + ": " + (r.ok() ? std::string("empty") : r.message());
+    return false;
+}
+
+std::string busy(const std::filesystem::path& book) {
+    return book.string() + " is being changed by another writer; nothing was done, try again";
 }
 
 bool isLegal(const Position& p, Square s) {
@@ -78,6 +92,7 @@ int bookShow(const Context& ctx, const std::filesystem::path& book, const std::s
     if (!parseGame(ctx, pos, game, error)) return fail(error);
     FileBookStore store(book, FileBookStore::Mode::Read);
     if (!store.isOpen()) return fail("cannot read " + book.string());
+    if (store.recordCount() == 0) return fail(book.string() + " is empty");
     for (const BookAnswer& a : bookAnswers(store, game.moves, game.index))
         std::printf("%s %d%s\n", squareName(a.square).c_str(), a.score,
                     isLegal(game.position(), a.square) ? "" : " illegal");
@@ -98,8 +113,11 @@ int bookAdd(const Context& ctx, const std::filesystem::path& book,
         (!parseScore(args[3], score) || score < SCORE_LOWER || score > SCORE_UPPER))
         return fail("a score is a whole number from -126 to 126");
     TypedScore dialog(args.size() == 4 ? &score : nullptr);
-    if (!addBookMove(book, game.moves, game.index, s, dialog))
-        return fail("cannot add to " + book.string() + " (damaged, full or not writable)");
+    const int added = addBookMove(book, game.moves, game.index, s, dialog);
+    if (added == BOOK_BUSY) return fail(busy(book));
+    if (added != 1)
+        return fail("cannot add to " + book.string() +
+                    " (damaged, full or not writable); the book is as it was");
     return 0;
 }
 
@@ -111,13 +129,16 @@ int bookDelete(const Context& ctx, const std::filesystem::path& book,
     if (!parseGame(ctx, args[1], game, error)) return fail(error);
     const Square s = parseSquare(args[2]);
     if (s < 0) return fail("bad square '" + args[2] + "'");
-    if (deleteBookBranch(book, game.moves, game.index, s) != 0)
+    const int deleted = deleteBookBranch(book, game.moves, game.index, s);
+    if (deleted == BOOK_BUSY) return fail(busy(book));
+    if (deleted != 0)
         return fail(squareName(s) + " is not a branch of the book that can be deleted");
     return 0;
 }
 
 int bookCompact(const std::filesystem::path& book) {
     const int result = compactBook(book);
+    if (result == EBUSY) return fail(busy(book));
     if (result == -1) return fail(book.string() + " is missing or damaged; left as it was");
     if (result != 0)
         return fail("cannot write the compacted book: " + std::generic_category().message(result) +
@@ -130,6 +151,7 @@ int bookCompact(const std::filesystem::path& book) {
 int bookDump(const std::filesystem::path& book) {
     FileBookStore store(book, FileBookStore::Mode::Read);
     if (!store.isOpen()) return fail("cannot read " + book.string());
+    if (store.recordCount() == 0) return fail(book.string() + " is empty");
     for (uint32_t i = 0; i < store.recordCount(); ++i) {
         BookNode n;
         if (!readBookNode(store, i, n)) break;
@@ -147,6 +169,10 @@ int bookCommand(const Context& ctx, const std::vector<std::string>& all) {
     std::filesystem::path book = ctx.dir / BOOK_FILE_NAME;
     std::vector<std::string> args;
     for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i] == "--") {  // the end of the options
+            args.insert(args.end(), all.begin() + std::ptrdiff_t(i) + 1, all.end());
+            break;
+        }
         if (all[i] == "--book") {
             if (i + 1 >= all.size()) return fail("--book needs a file");
             book = all[++i];
@@ -175,7 +201,8 @@ int openingCommand(const Context& ctx, const std::vector<std::string>& args) {
         for (std::size_t i = 2; i < args.size(); ++i) name += " " + args[i];
         MoveList moves;
         moves.fill(-2);  // stays so when no line matches
-        loadOpeningMoves(names, name, moves);
+        std::string error;
+        if (!namesReadable(names, loadOpeningMoves(names, name, moves), error)) return fail(error);
         if (moves[0] == -2) return fail("no opening named '" + name + "' in " + names.string());
         std::string line;
         for (int i = 0; i < 60 && moves[i] >= 0; ++i) line += squareName(moves[i]);
@@ -188,7 +215,8 @@ int openingCommand(const Context& ctx, const std::vector<std::string>& args) {
     if (!parseGame(ctx, args[0], game, error)) return fail(error);
     OpeningTree tree;
     std::string name;
-    recogniseOpening(names, game.moves, game.index, tree, name);
+    if (!namesReadable(names, recogniseOpening(names, game.moves, game.index, tree, name), error))
+        return fail(error);
     if (!name.empty()) std::printf("%s\n", name.c_str());
     return 0;
 }

@@ -24,8 +24,9 @@ struct CliCommand {
 // One line on stderr, exit code 2.
 int fail(const std::string& message);
 
-// Loads the data files every engine command needs (the edge table and the computed tables).
-bool loadTables(const Context& ctx);
+// Loads the data files every engine command needs (the edge table and the computed tables);
+// false with the line to show.
+bool loadTables(const Context& ctx, std::string& error);
 
 // POS as every command reads it, the tables loaded first; false with the line to show.
 bool readPosition(const Context& ctx, std::string_view text, ParsedPosition& out,

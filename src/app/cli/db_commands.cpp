@@ -8,6 +8,7 @@
 #include "archive/code_page.h"
 #include "archive/game_database.h"
 #include "archive/wthor_import.h"
+#include "base/file_read.h"
 #include "base/safe_file.h"
 #include "board/notation.h"
 #include "board/position_helpers.h"
@@ -16,15 +17,16 @@
 namespace kelpo::cli {
 namespace {
 
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    uint8_t chunk[65536];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    std::fclose(f);
-    return true;
+// The header first, then no more of the file than the header announces: a huge file costs no
+// more than the records the importer would read. A short file is read whole for the importer
+// to report.
+bool readWthorFile(const std::string& path, WthorKind kind, std::vector<uint8_t>& bytes,
+                   std::string& error) {
+    std::uint64_t size = 0;
+    ReadResult r = readFileStart(path, bytes, WTHOR_HEADER, size);
+    if (r) r = readFileStart(path, bytes, wthorUsedSize(bytes, kind), size);
+    if (!r) error = "cannot read " + path + ": " + r.message();
+    return r.ok();
 }
 
 int importCommand(const std::vector<std::string>& args) {
@@ -33,6 +35,10 @@ int importCommand(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
+        if (a == "--") {  // the end of the options: file names may begin with '-'
+            games.insert(games.end(), args.begin() + std::ptrdiff_t(i) + 1, args.end());
+            break;
+        }
         if (a == "--players" && hasValue)
             players = args[++i];
         else if (a == "--tournaments" && hasValue)
@@ -48,12 +54,14 @@ int importCommand(const std::vector<std::string>& args) {
         return fail(
             "usage: db import --players WTHOR.JOU --tournaments WTHOR.TRN WTH_*.wtb -o K5THOR.DBA");
     WthorFile jou{players, {}}, trn{tournaments, {}};
-    if (!readFile(players, jou.bytes)) return fail("cannot read " + players);
-    if (!readFile(tournaments, trn.bytes)) return fail("cannot read " + tournaments);
+    std::string error;
+    if (!readWthorFile(players, WthorKind::Players, jou.bytes, error) ||
+        !readWthorFile(tournaments, WthorKind::Tournaments, trn.bytes, error))
+        return fail(error);
     std::vector<WthorFile> files;
     for (const std::string& g : games) {
         files.push_back({g, {}});
-        if (!readFile(g, files.back().bytes)) return fail("cannot read " + g);
+        if (!readWthorFile(g, WthorKind::Games, files.back().bytes, error)) return fail(error);
     }
     std::vector<uint8_t> out;
     const ImportResult r = importWthor(jou, trn, files, out);

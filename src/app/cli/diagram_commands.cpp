@@ -16,11 +16,19 @@ namespace {
 int writeCommand(const Context& ctx, const std::vector<std::string>& args) {
     std::string pos, title, black, white, output;
     int view = 1;
-    bool havePos = false;
+    bool havePos = false, options = true;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (a == "--title" && hasValue)
+        if (options && a == "--") {  // the end of the options: a board may begin with '-'
+            options = false;
+            continue;
+        }
+        if (!options) {
+            if (havePos) return fail("diagram write takes one position");
+            pos = a;
+            havePos = true;
+        } else if (a == "--title" && hasValue)
             title = args[++i];
         else if (a == "--black" && hasValue)
             black = args[++i];
@@ -32,7 +40,8 @@ int writeCommand(const Context& ctx, const std::vector<std::string>& args) {
             const std::string& v = args[++i];
             if (v.size() != 1 || v[0] < '1' || v[0] > '4') return fail("--view must be 1..4");
             view = v[0] - '0';
-        } else if (!havePos && (a.empty() || a[0] != '-')) {
+        } else if (!havePos && (a.empty() || a[0] != '-' || a.size() >= 64)) {
+            // A board is never taken for an option, though its a1 may be an empty '-'.
             pos = a;
             havePos = true;
         } else
@@ -57,7 +66,7 @@ int writeCommand(const Context& ctx, const std::vector<std::string>& args) {
 
 int readCommand(const Context& ctx, const std::vector<std::string>& args) {
     if (args.size() != 1) return fail("usage: diagram read FILE");
-    if (!loadTables(ctx)) return fail("out of memory");
+    if (std::string why; !loadTables(ctx, why)) return fail(why);
     auto game = std::make_unique<GameState>();
     GameControl control;
     ClockTimes clocks;

@@ -3,12 +3,12 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/cli/cli.h"
+#include "app/cli/input_lines.h"
 #include "board/notation.h"
 #include "board/position_helpers.h"
 #include "control/program_move.h"
@@ -347,12 +347,18 @@ int gtpCommand(const Context& ctx, const std::vector<std::string>& args) {
     // As the program starts without a configuration file: by the clock, five minutes a side.
     if (level < 0) level = 0;
     if (level == 0 && minutes == 0) minutes = DEFAULT_CLOCK / TICKS_PER_MINUTE;
-    if (!loadTables(ctx)) return fail("out of memory");
+    if (!loadTables(ctx, why)) return fail(why);
 
     GtpSession session(level, minutes, ctx.dir / "K5Albero.Dat");
     std::string line;
     bool quit = false;
-    while (!quit && std::getline(std::cin, line)) {
+    for (InputLine got; !quit && (got = readInputLine(stdin, line)) != InputLine::End;) {
+        if (got == InputLine::TooLong) {
+            // Too long for any command: malformed, answered as such without an id.
+            std::fputs("? line too long\n\n", stdout);
+            std::fflush(stdout);
+            continue;
+        }
         std::vector<std::string> words = splitLine(line);
         if (words.empty()) continue;
         std::string id;

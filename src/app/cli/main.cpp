@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/cli/cli.h"
+#include "base/file_read.h"
 #include "board/tables.h"
 
 namespace kelpo::cli {
@@ -34,17 +35,27 @@ int fail(const std::string& message) {
     return 2;
 }
 
-bool loadTables(const Context& ctx) {
-    return buildAllTables(ctx.dir) == 1;
+bool loadTables(const Context& ctx, std::string& error) {
+    // A missing edge file leaves every value 0, as in the program; one that is there but cannot
+    // be read, or is empty, is an error here rather than a silently weaker engine.
+    const std::filesystem::path edges = ctx.dir / EDGE_FILE_NAME;
+    std::vector<uint8_t> first;
+    std::uint64_t size = 0;
+    const ReadResult r = readFileStart(edges, first, 1, size);
+    if (r.error != ReadError::Missing && (!r || size == 0)) {
+        error = edges.string() + ": " + (r ? std::string("empty") : r.message());
+        return false;
+    }
+    if (buildAllTables(ctx.dir) != 1) {
+        error = "out of memory";
+        return false;
+    }
+    return true;
 }
 
 bool readPosition(const Context& ctx, std::string_view text, ParsedPosition& out,
                   std::string& error) {
-    if (!loadTables(ctx)) {
-        error = "out of memory";
-        return false;
-    }
-    return parsePosition(text, out, error);
+    return loadTables(ctx, error) && parsePosition(text, out, error);
 }
 
 }  // namespace kelpo::cli

@@ -16,7 +16,7 @@ namespace {
 constexpr size_t MAX_ARCHIVE = size_t(64) << 20;
 
 bool readArchive(const std::string& path, std::vector<uint8_t>& bytes) {
-    return readWholeFile(path, bytes, MAX_ARCHIVE);
+    return readWholeFile(path, bytes, MAX_ARCHIVE).ok();
 }
 
 std::string defaultArchive(const Context& ctx) {

@@ -1,14 +1,16 @@
 // analyse, solve, suite and bench.
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/cli/cli.h"
+#include "app/cli/input_lines.h"
 #include "board/notation.h"
 #include "board/position_helpers.h"
 #include "devices/game_clocks.h"
@@ -90,6 +92,10 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
         auto value = [&](int lo, int hi, int& out) -> bool {
             return i + 1 < args.size() && parseInt(args[++i], lo, hi, out);
         };
+        if (a == "--") {  // the end of the options: a board may begin with '-'
+            o.rest.insert(o.rest.end(), args.begin() + std::ptrdiff_t(i) + 1, args.end());
+            break;
+        }
         if (a == "--mode") {
             if (!value(1, 7, o.mode)) return "--mode needs 1..7";
         } else if (a == "--depth") {
@@ -247,16 +253,23 @@ int suiteCommand(const Context& ctx, const std::vector<std::string>& args) {
     o.mode = 5;
     if (auto e = parseOptions(args, o)) return fail(*e);
     if (o.rest.size() != 1) return fail("usage: suite FILE.obf [--mode M]");
-    std::ifstream in(o.rest[0]);
-    if (!in) return fail("cannot read '" + o.rest[0] + "'");
-    if (!loadTables(ctx)) return fail("out of memory");
+    // A folder opens for reading here and would read as an empty suite.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(o.rest[0].c_str(), "rb"),
+                                                       std::fclose);
+    struct stat st {};
+    if (!in || ::fstat(::fileno(in.get()), &st) != 0 || !S_ISREG(st.st_mode))
+        return fail("cannot read '" + o.rest[0] + "': not a readable file");
+    if (std::string why; !loadTables(ctx, why)) return fail(why);
     ParsedPosition pos;
     std::string line;
     int number = 0, passed = 0, failed = 0, stopped = 0;
     uint64_t nodes = 0;
     double seconds = 0;
     NullAnalysisView view;
-    while (std::getline(in, line)) {
+    for (InputLine got; (got = readInputLine(in.get(), line)) != InputLine::End;) {
+        if (got == InputLine::TooLong)
+            return fail("line " + std::to_string(number + 1) + ": longer than " +
+                        std::to_string(INPUT_LINE_MAX / 1024) + " KB");
         if (line.find_first_not_of(" \t\r") == std::string::npos || line[0] == '%' ||
             line[0] == '#')
             continue;
@@ -314,7 +327,7 @@ int suiteCommand(const Context& ctx, const std::vector<std::string>& args) {
 
 int benchCommand(const Context& ctx, const std::vector<std::string>& args) {
     if (!args.empty()) return fail("usage: bench");
-    if (!loadTables(ctx)) return fail("out of memory");
+    if (std::string why; !loadTables(ctx, why)) return fail(why);
     loadBenchEdgeValues();
     ParsedPosition pos;
     uint64_t nodes = 0;

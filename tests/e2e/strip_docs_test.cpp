@@ -1,0 +1,44 @@
+// The pictures of the strip screens in docs/screens: the analysis screen after an exact
+// analysis of a database game, and the database screen with a player filter on. Without
+// KELPO_DOCS_DIR the analysis is stopped early, which keeps the test short; with it set
+// (KELPO_DOCS_DIR=$PWD/docs/screens build/tests/e2e/test_e2e --gtest_filter='*StripDocs*') the
+// whole analysis runs and the pictures are written there too.
+#include <cstdlib>
+
+#include "e2e/program_run.h"
+#include "platform/screenshot.h"
+
+namespace kelpo {
+
+namespace {
+void save(ProgramRun& run, const char* name) {
+    std::vector<std::string> dirs = {KELPO_PICTURE_DIR};
+    if (const char* d = std::getenv("KELPO_DOCS_DIR")) dirs.push_back(d);
+    for (const auto& dir : dirs)
+        EXPECT_TRUE(writeScreenshot(run.backend->video, dir + "/" + name)) << dir << "/" << name;
+}
+}  // namespace
+
+TEST_F(ProgramRun, StripDocsScreens) {
+    for (const char* name : {"K5PCX.Dat", "K5Bordi.Dat", "K5APRE.Dat", "K5THOR.DBA"}) {
+        if (!std::filesystem::exists(std::filesystem::path(KELPO_DATA_DIR) / name))
+            GTEST_SKIP() << name << " is not built";
+        copyDataFile(name);
+    }
+    const bool full = std::getenv("KELPO_DOCS_DIR") != nullptr;
+    writeGameConfiguration(GameState{});
+    ASSERT_TRUE(startUp());
+    // The database screen loads its first game; to the analysis screen at its last move.
+    step("key alt+f2");
+    ASSERT_EQ(session->control.screenMode, ScreenMode::Database);
+    ASSERT_EQ(session->control.gameLength, 60);
+    step("key alt+f3\nkey end");
+    step(full ? "key f9" : "key f9\nwait 300\nkey esc");
+    EXPECT_GT(session->gameAnalysis.count, 0);
+    if (full) {
+        EXPECT_EQ(session->gameAnalysis.count, 34);
+    }
+    save(*this, "analysis-screen.png");
+}
+
+}  // namespace kelpo
