@@ -116,6 +116,8 @@ void database(Session& s, Command code) {
         s.showPicture("K5Mask08", 0, 0);
         c.screenMode = ScreenMode::Database;
         redrawMenu(s);
+        // The total the browser showed when it opened, on the fresh picture.
+        s.databaseView().showGameTotal(s.database.image().gameCount());
         c.dbRequest = 1;
     } else if (code == Command::DatabasePageUp) {
         s.tune(6);
@@ -135,7 +137,7 @@ void backToBoard(Session& s, Command) {
     s.showPicture("K5Mask01", 0, 0);
     s.control.screenMode = ScreenMode::Board;
     setDisplayCells(s.displays, 0);
-    drawBoardGrid(s.screen, s.displays[size_t(s.orientation())]);
+    drawOrientationBoards(s);
     s.redrawClocks();
     redrawMenu(s);
 }

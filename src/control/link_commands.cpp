@@ -1,43 +1,91 @@
 // The serial link: switching it (2231), its parameters (2233), and what is sent to the peer.
-// The link module plugs its switch, dialog and pauses in here.
 #include "control/link_commands.h"
 
 #include "control/command_table.h"
 #include "control/session.h"
+#include "devices/serial_link.h"
+#include "screen/hot_zones.h"
+#include "screen/windows.h"
+#include "screen/zone_tables.h"
 
 namespace kelpo {
 
-namespace {
-SerialPort* linkPort(Session& s) {
-    switch (s.control.linkPort) {
-        case 1:
-            return s.platform.com1;
-        case 2:
-            return s.platform.com2;
-        default:
-            return nullptr;
-    }
-}
-}  // namespace
-
 void sendLinkMove(Session& s, Square q) {
-    if (SerialPort* port = linkPort(s)) {
-        port->writeByte(uint8_t('A' + q % 8));
-        port->writeByte(uint8_t('1' + q / 8));
-    }
+    sendMoveOnLink(s.platform, s.control.linkPort, s.control.linkDivisor, int(q));
 }
 
 void sendLinkPass(Session& s) {
-    if (SerialPort* port = linkPort(s)) port->writeByte(13);
+    sendByteOnLink(s.platform, s.control.linkPort, LINK_PASS);
 }
 
 void sendLinkFarewell(Session& s) {
-    if (SerialPort* port = linkPort(s)) port->writeByte(27);
+    sendByteOnLink(s.platform, s.control.linkPort, LINK_FAREWELL);
 }
+
+namespace {
+
+void switchLink(Session& s) {
+    GameControl& c = s.control;
+    if (c.linkPort != 0) {
+        s.showPicture("K5Mask06", 488, 424);
+        c.linkPort = 0;
+    } else {
+        s.showPicture("K5Mask07", 488, 424);
+        c.linkPort = c.configuredPort;
+        setUpLinkPort(s.platform, c.linkPort, c.linkDivisor);
+    }
+    setZoneLatched(s.zones, code(Command::SerialLink), c.linkPort != 0 ? 1 : 0);
+}
+
+// The port and speed buttons; Enter keeps them, Esc leaves everything as it was.
+void editLinkParameters(Session& s) {
+    GameControl& c = s.control;
+    Screen& sc = s.screen;
+    std::array<HotZone, rs232Zones.size()> zones = rs232Zones;
+    {
+        WindowGuard window(sc, openWindow(sc, 335, 100, 455, 189, 12, 4, 7, 5));
+        if (!window) return;
+        const int16_t com1 = code(Command::Com1), confirm = code(Command::SerialConfirm);
+        int16_t port = c.configuredPort == 1 ? 1 : 2;
+        int16_t index = linkSpeedIndex(c.linkDivisor);
+        setZoneLatched(zones.data(), int16_t(com1 - 1 + port), 1);
+        setZoneLatched(zones.data(), int16_t(com1 + index), 1);
+        int16_t command = 0, source = 0;
+        while (command < confirm) {
+            do {
+                if (quitting(sc)) return;
+                command = pollInput(sc, zones.data(), ScreenMode::Board, 0, 0, source);
+            } while (command == 0);
+            if (command == com1 || command == com1 + 1) {
+                setZoneLatched(zones.data(), int16_t(com1 - 1 + port), 0);
+                port = int16_t(command - com1 + 1);
+                setZoneLatched(zones.data(), command, 1);
+            } else if (command >= com1 + 2 && command <= com1 + 6) {
+                setZoneLatched(zones.data(), int16_t(com1 + index), 0);
+                index = int16_t(command - com1);
+                setZoneLatched(zones.data(), command, 1);
+            }
+        }
+        window.close();
+        if (command == confirm) {
+            c.configuredPort = port;
+            c.linkDivisor = linkDivisorOf(index);
+        }
+    }
+    if (c.linkPort != 0) {
+        c.linkPort = c.configuredPort;
+        setUpLinkPort(s.platform, c.linkPort, c.linkDivisor);
+    }
+}
+
+}  // namespace
 
 namespace commands {
 
-void link(Session&, Command) {}
+void link(Session& s, Command command) {
+    if (command == Command::SerialLink) switchLink(s);
+    if (command == Command::SerialParameters) editLinkParameters(s);
+}
 
 }  // namespace commands
 

@@ -1,6 +1,7 @@
 #include "control/main_loop.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "board/position_helpers.h"
 #include "board/symmetry.h"
@@ -147,7 +148,8 @@ int16_t waitForCommand(Session& s) {
             c.screenMode = ScreenMode::None;
             return 0;
         }
-        if (s.platform.takeCloseRequest()) return kelpo::code(Command::Exit);
+        if (std::exchange(s.closeAsked, false) || s.platform.takeCloseRequest())
+            return kelpo::code(Command::Exit);
         s.clocks.clockTick();
         s.activityStep();
         int16_t code =
@@ -285,7 +287,9 @@ void mainLoopPass(Session& s) {
             c.screenMode = ScreenMode::None;
             return;
         }
-        code = s.platform.takeCloseRequest() ? kelpo::code(Command::Exit) : programMove(s);
+        code = std::exchange(s.closeAsked, false) || s.platform.takeCloseRequest()
+                   ? kelpo::code(Command::Exit)
+                   : programMove(s);
     } else {
         code = waitForCommand(s);
     }

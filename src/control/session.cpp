@@ -18,7 +18,7 @@ Session::Session(const Platform& machine)
     : platform(machine),
       screen(Screen::fromPlatform(machine)),
       clockView(screen),
-      clocks(ClockDevices{machine.ticks, machine.keyboard, machine.mouse, machine.speaker,
+      clocks(ClockDevices{machine.ticks, &searchKeyboard, machine.mouse, machine.speaker,
                           &clockView, &control.soundEnabled}),
       zones(mainZones.data()) {
     screen.help = &helpPopup;
@@ -79,6 +79,10 @@ void startNewGame(Session& s) {
     s.gameAnalysis.count = 0;
     resetPlayDisplays(s.displays, s.control.cursor, s.legalMarks);
     activityIndicator(s.screen, s.indicator, ActivityOp::Reset);
+    drawOrientationBoards(s);
+}
+
+void drawOrientationBoards(Session& s) {
     for (int k = 4; k >= 1; --k) drawBoardGrid(s.screen, s.displays[size_t(k)]);
 }
 

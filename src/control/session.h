@@ -8,6 +8,7 @@
 #include "archive/game_database.h"
 #include "book/book_lookup.h"
 #include "book/opening_names.h"
+#include "control/database_screen_view.h"
 #include "control/game_analysis_table.h"
 #include "control/game_control.h"
 #include "devices/game_clocks.h"
@@ -25,6 +26,33 @@
 
 namespace kelpo {
 
+// The keyboard as a timed search polls it for Esc: the window's close button, clicked while
+// the program thinks, stops the search as Esc does, and the exit question follows at the next
+// wait for input.
+class SearchKeyboard final : public Keyboard {
+  public:
+    SearchKeyboard(const Platform& machine, bool& closeAsked)
+        : machine_(machine), closeAsked_(closeAsked) {}
+    bool keyPending() override { return closing() || (keys() && keys()->keyPending()); }
+    int readKey() override {
+        if (closing()) return KEY_ESC;
+        return keys() ? keys()->readKey() : 0;
+    }
+    int heldModifier() override { return keys() ? keys()->heldModifier() : 0; }
+
+  private:
+    Keyboard* keys() const { return machine_.keyboard; }
+    bool closing() {
+        if (!closeAsked_ && machine_.takeCloseRequest()) {
+            closeAsked_ = true;
+            return true;
+        }
+        return false;
+    }
+    const Platform& machine_;
+    bool& closeAsked_;
+};
+
 struct Session {
     explicit Session(const Platform& machine);
     Session(const Session&) = delete;
@@ -35,6 +63,8 @@ struct Session {
     GameControl control;
     std::unique_ptr<GameState> game;  // allocated at start-up; the program cannot run without it
     ClockScreenView clockView;
+    bool closeAsked = false;  // the close button was clicked during a search
+    SearchKeyboard searchKeyboard{platform, closeAsked};
     GameClocks clocks;
     GameDatabase database;
     GameAnalysisTable gameAnalysis;  // the last whole-game analysis, until a new game
@@ -53,13 +83,19 @@ struct Session {
         screen, displays, control.cursor, indicator, control.showReplies, true};
     BookScreenView mainBook{screen, displays[0]};
     DatabaseView noDatabaseView;
+    DatabaseScreenView databaseScreen{screen};
     OpeningTree openingTree{};  // the opening-name check's memory
     HelpPopup helpPopup{control.interfaceLanguage};
 
     Position& current() { return game->stack[game->currentIndex]; }
     AnalysisView* analysisView() { return &mainAnalysis; }
     BookView* bookView() { return &mainBook; }
-    DatabaseView& databaseView() { return noDatabaseView; }
+    // The browser draws only while its screen is shown.
+    DatabaseView& databaseView() {
+        return control.screenMode == ScreenMode::Database
+                   ? static_cast<DatabaseView&>(databaseScreen)
+                   : noDatabaseView;
+    }
     // The activity indicator: its colours from the status line, and one step.
     void setActivityColours(int a, int b, int erase);
     void activityStep() { activityIndicator(screen, indicator, ActivityOp::Step); }
@@ -82,6 +118,10 @@ struct Session {
 // The new game: the standard start, the boards, the cursor, the legal marks and the move list;
 // currentIndex 0, the game analysis forgotten, the orientation boards drawn anew.
 void startNewGame(Session& s);
+// The four orientation boards drawn empty (the next refresh puts their discs on): the play
+// screen's picture has no grid for them, so after it is drawn again all four are, not only the
+// highlighted one.
+void drawOrientationBoards(Session& s);
 // The sound picture and button as soundEnabled says.
 void showSoundPicture(Session& s);
 // The thumbnail and button of parking slot k.

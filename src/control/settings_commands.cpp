@@ -69,7 +69,7 @@ void language(Session& s, Command) {
         c.screenMode == ScreenMode::SetUp) {
         s.showPicture("K5Mask01", 0, 0);
         setDisplayCells(s.displays, 0);
-        drawBoardGrid(s.screen, s.displays[size_t(s.orientation())]);
+        drawOrientationBoards(s);
         s.redrawClocks();
     }
     redrawMenu(s);

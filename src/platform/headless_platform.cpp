@@ -1,5 +1,9 @@
 #include "platform/headless_platform.h"
 
+#include <unistd.h>
+
+#include <chrono>
+
 #include "platform/quit_signal.h"
 #include "platform/screenshot.h"
 #include "platform/vga_defaults.h"
@@ -31,6 +35,7 @@ int HeadlessSerialPort::readByte() {
 bool HeadlessSerialPort::writeByte(uint8_t byte) {
     if (!open_) return false;
     sent.push_back(byte);
+    if (log) log->push_back({number, byte});
     return true;
 }
 
@@ -43,8 +48,19 @@ HeadlessBackend::HeadlessBackend(std::vector<ScriptEvent> script, std::string sh
     platform_.speaker = &speaker;
     platform_.com1 = &com1;
     platform_.com2 = &com2;
+    com1.log = com2.log = &linkLog;
+    com1.number = 1;
+    com2.number = 2;
+    platform_.pause = [](void* b, int ms) {
+        static_cast<HeadlessBackend*>(b)->linkLog.push_back({0, ms});
+    };
     platform_.backend = this;
-    platform_.pump = [](void* b) { static_cast<HeadlessBackend*>(b)->settle(true); };
+    platform_.pump = [](void* b) {
+        auto* self = static_cast<HeadlessBackend*>(b);
+        self->settle(true);
+        // Sleeping on a peer: do not spin a core while the program polls.
+        if (self->sleepUntilMs_ >= 0) usleep(2000);
+    };
     platform_.quitRequested = [](void* b) {
         return static_cast<HeadlessBackend*>(b)->quitRequested() || quitSignalled();
     };
@@ -77,6 +93,16 @@ void HeadlessBackend::settle(bool keyboardLook) {
                 continue;
             case ScriptEvent::Kind::Key:
                 return;
+            case ScriptEvent::Kind::Sleep: {
+                const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count();
+                if (sleepUntilMs_ < 0) sleepUntilMs_ = now + ev->ticks;
+                if (now < sleepUntilMs_) return;
+                sleepUntilMs_ = -1;
+                ++next_;
+                continue;
+            }
             case ScriptEvent::Kind::Click:
             case ScriptEvent::Kind::RightClick:
                 // A program that keeps asking only the keyboard is waiting on a key or the

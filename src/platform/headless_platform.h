@@ -8,6 +8,8 @@
 // wait lets one tick pass per look at the keyboard, so a program waiting on the clock moves on.
 // A key with Shift, Ctrl or Alt first shows its modifier held alone to one keyboard look, and
 // the look after it is read sees no key.
+// A sleep holds the events after it back for real time while the program goes on polling, so
+// that a peer outside the run (on a serial line or a socket) can answer.
 // When the script has ended (or said quit) quitRequested is true and time keeps passing. Time
 // also passes while a click waits and the program keeps looking only at the keyboard.
 #pragma once
@@ -66,6 +68,13 @@ class HeadlessSpeaker final : public Speaker {
     Ticks& ticks_;
 };
 
+// What the headless run did on the link, in order: the pauses and the bytes sent.
+struct LinkRecord {
+    int port;   // 1, 2; 0 for a pause
+    int value;  // the byte, or the pause in milliseconds
+    bool operator==(const LinkRecord&) const = default;
+};
+
 // A serial port whose sent bytes are kept and whose received bytes are fed by the caller.
 class HeadlessSerialPort final : public SerialPort {
   public:
@@ -80,6 +89,9 @@ class HeadlessSerialPort final : public SerialPort {
     bool isOpen() const { return open_; }
     int divisor() const { return divisor_; }
     std::vector<uint8_t> sent;
+    // Where the sends are also logged, as port `number`.
+    std::vector<LinkRecord>* log = nullptr;
+    int number = 0;
 
   private:
     std::deque<uint8_t> incoming_;
@@ -111,6 +123,7 @@ class HeadlessBackend final : public Backend, public Keyboard, public Mouse {
     VirtualTicks ticks;
     HeadlessSpeaker speaker{ticks};
     HeadlessSerialPort com1, com2;
+    std::vector<LinkRecord> linkLog;
     bool pointerVisible() const { return pointerVisible_; }
     // Shots the script asked for that could not be written.
     std::vector<std::string> failedShots;
@@ -124,6 +137,7 @@ class HeadlessBackend final : public Backend, public Keyboard, public Mouse {
     size_t next_ = 0;
     bool pressShown_ = false;  // the click at the head was seen pressed; next read releases it
     int waitLeft_ = -1;        // ticks still to pass for the wait at the head, -1 before it starts
+    int64_t sleepUntilMs_ = -1;  // real time the sleep at the head ends, -1 before it starts
     int held_ = 0;
     size_t modifierShownFor_ = size_t(-1);  // the key whose modifier was shown alone
     int pressedModifier_ = 0;               // held for the key at the head, until it is read

@@ -102,6 +102,11 @@ ScriptParse parseScript(std::string_view text) {
             const std::string_view n = nextWord(rest);
             if (!rest.empty() || !parseInt(n, 0, 100000000, ev.ticks))
                 return fail("wait needs a number of ticks");
+        } else if (verb == "sleep") {
+            ev.kind = ScriptEvent::Kind::Sleep;
+            const std::string_view n = nextWord(rest);
+            if (!rest.empty() || !parseInt(n, 0, 3600000, ev.ticks))
+                return fail("sleep needs a number of milliseconds");
         } else if (verb == "shot") {
             ev.kind = ScriptEvent::Kind::Shot;
             ev.path = std::string(nextWord(rest));

@@ -4,6 +4,7 @@
 //   click X Y | rclick X Y             left / right button pressed and released at (X, Y)
 //   hold Ctrl | release                a modifier held alone (Shift, Ctrl, Alt), then let go
 //   wait TICKS                         virtual time passes
+//   sleep MS                           the next event is held back MS ms of real time
 //   shot NAME.png | shot NAME.pcx      a picture of the screen
 //   quit                               leave as after the exit command answered with yes
 // Blank lines and lines starting with '#' are ignored.
@@ -16,11 +17,11 @@
 namespace kelpo {
 
 struct ScriptEvent {
-    enum class Kind { Key, Click, RightClick, Hold, Release, Wait, Shot, Quit };
+    enum class Kind { Key, Click, RightClick, Hold, Release, Wait, Sleep, Shot, Quit };
     Kind kind = Kind::Key;
     int code = 0;  // key code, or held modifier 2..4
     int x = 0, y = 0;
-    int ticks = 0;
+    int ticks = 0;  // of a wait; the milliseconds of a sleep
     std::string path;
     int line = 0;  // where it was written
 };

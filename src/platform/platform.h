@@ -27,6 +27,9 @@ struct Platform {
     bool (*quitRequested)(void* backend) = nullptr;
     // True once per click on the window's close button: the program asks its exit question.
     bool (*closeRequested)(void* backend) = nullptr;
+    // Waits ms milliseconds with the window kept drawn and answering; none: the caller pumps
+    // events until the time has passed. A headless run lets virtual time pass instead.
+    void (*pause)(void* backend, int ms) = nullptr;
     void* backend = nullptr;
 
     void pumpEvents() const {

@@ -1,10 +1,13 @@
 #include "platform/serial_termios.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 
 namespace kelpo {
 
@@ -30,14 +33,22 @@ bool speedFor(int divisor, speed_t& speed) {
 }  // namespace
 
 bool TermiosSerialPort::open(int divisor) {
+    error_.clear();
     speed_t speed;
-    if (!speedFor(divisor, speed)) return false;
+    if (!speedFor(divisor, speed)) {
+        error_ = "no such speed";
+        return false;
+    }
     if (fd_ < 0) {
         fd_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (fd_ < 0) return false;
+        if (fd_ < 0) {
+            error_ = std::strerror(errno);
+            return false;
+        }
     }
     termios tio{};
     if (tcgetattr(fd_, &tio) != 0) {
+        error_ = std::strerror(errno);
         close();
         return false;
     }
@@ -50,6 +61,7 @@ bool TermiosSerialPort::open(int divisor) {
     cfsetispeed(&tio, speed);
     cfsetospeed(&tio, speed);
     if (tcsetattr(fd_, TCSANOW, &tio) != 0) {
+        error_ = std::strerror(errno);
         close();
         return false;
     }
@@ -70,13 +82,18 @@ int TermiosSerialPort::readByte() {
 
 bool TermiosSerialPort::writeByte(uint8_t byte) {
     if (fd_ < 0) return false;
-    for (int attempt = 0; attempt < 1000; ++attempt) {
+    // The output buffer may be full while the line drains at its own speed; a line that stays
+    // blocked (no peer, flow stopped) costs a bounded wait and the byte.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(SERIAL_SEND_WAIT_MS);
+    for (;;) {
         const ssize_t n = ::write(fd_, &byte, 1);
         if (n == 1) return true;
         if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
-        usleep(1000);  // the output buffer is full: the line drains at its own speed
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        pollfd p{fd_, POLLOUT, 0};
+        if (::poll(&p, 1, 50) != 0 && (p.revents & POLLOUT) == 0) usleep(10000);
     }
-    return false;
 }
 
 }  // namespace kelpo

@@ -21,12 +21,14 @@ class TermiosSerialPort final : public SerialPort {
     void close() override;
     int readByte() override;
     bool writeByte(uint8_t byte) override;
+    std::string lastError() const override { return error_; }
 
     const std::string& device() const { return device_; }
 
   private:
     std::string device_;
     int fd_ = -1;
+    std::string error_;
 };
 
 }  // namespace kelpo

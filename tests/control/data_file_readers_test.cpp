@@ -13,6 +13,7 @@
 #include "archive/game_database.h"
 #include "base/file_read.h"
 #include "board/tables.h"
+#include "book/book_file.h"
 #include "book/opening_names.h"
 #include "control/configuration.h"
 #include "control/position_file.h"
@@ -79,6 +80,11 @@ TEST_F(DataFileReaders, EveryProgramReaderTakesABadFileForAMissingOne) {
     for (const fs::path& p : spoilt("K5THOR.DBA")) {
         GameDatabase db;
         EXPECT_EQ(db.open(p.c_str()), 0) << p;
+    }
+    for (const fs::path& p : spoilt("K5Albero.Dat")) {
+        // The book's reader: nothing to open but an empty file, in which no move is found.
+        FileBookStore store(p, FileBookStore::Mode::Read);
+        EXPECT_EQ(store.isOpen() ? store.recordCount() : 0u, 0u) << p;
     }
     auto game = std::make_unique<GameState>();
     for (const fs::path& p : spoilt("K5Config.Dat")) {

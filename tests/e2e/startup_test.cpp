@@ -1,12 +1,14 @@
 // Start-up and shutdown: a first start, a start from a saved game, the end of a run, and the
 // start that finds too little memory.
 #include <csignal>
+#include <utility>
 
 #include "board/tables.h"
 #include "control/configuration.h"
 #include "control/main_loop.h"
 #include "control/startup.h"
 #include "e2e/program_run.h"
+#include "platform/headless_script.h"
 #include "platform/quit_signal.h"
 #include "screen/windows.h"
 
@@ -133,6 +135,31 @@ TEST_F(ProgramRun, ASignalStopsAGameThatTheProgramPlaysAgainstItself) {
     EXPECT_EQ(session->control.screenMode, ScreenMode::None);
     EXPECT_EQ(session->game->currentIndex, 0) << "stopped before its next move";
     std::signal(SIGINT, SIG_DFL);
+}
+
+}  // namespace kelpo
+
+namespace kelpo {
+
+namespace {
+bool closeClicked = false;
+}
+
+TEST_F(ProgramRun, TheCloseButtonAsksEvenWhileTheProgramPlaysItself) {
+    writeGameConfiguration(GameState{});
+    ASSERT_TRUE(startUp());
+    backend->platform().closeRequested = [](void*) { return std::exchange(closeClicked, false); };
+    session->control.gameMode = 12;
+    closeClicked = true;
+    backend->append(parseScript("key n\n").events);
+    mainLoopPass(*session);  // the question instead of the program's first move: no
+    EXPECT_EQ(session->control.screenMode, ScreenMode::Board);
+    EXPECT_EQ(session->game->currentIndex, 0);
+    EXPECT_EQ(session->control.gameMode, 12);
+    closeClicked = true;
+    backend->append(parseScript("key s\n").events);
+    mainLoopPass(*session);
+    EXPECT_EQ(session->control.screenMode, ScreenMode::None);
 }
 
 }  // namespace kelpo

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -199,6 +200,25 @@ TEST(Headless, SpeakerAndSerialKeepLogs) {
     EXPECT_EQ(port.readByte(), '5');
     EXPECT_EQ(port.readByte(), -1);
     EXPECT_TRUE(b->com2.sent.empty());
+}
+
+TEST(Headless, SleepHoldsTheNextEventBackInRealTimeAndPausesAreLogged) {
+    EXPECT_FALSE(parseScript("sleep\n").ok());
+    EXPECT_FALSE(parseScript("sleep -5\n").ok());
+    auto b = run("sleep 150\nkey a\n");
+    const auto start = std::chrono::steady_clock::now();
+    Keyboard& k = *b->platform().keyboard;
+    EXPECT_FALSE(k.keyPending());
+    EXPECT_FALSE(b->quitRequested());  // a sleeping script has not ended
+    while (!k.keyPending()) b->platform().pumpEvents();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+    EXPECT_EQ(k.readKey(), 'a');
+    EXPECT_EQ(b->ticks.now(), 0);  // real time, not virtual
+
+    ASSERT_TRUE(b->com2.open(24));
+    b->platform().pause(b->platform().backend, 72);
+    b->com2.writeByte('E');
+    EXPECT_EQ(b->linkLog, (std::vector<LinkRecord>{{0, 72}, {2, 'E'}}));
 }
 
 TEST(Png, RoundTripsAndRefusesGarbage) {

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 namespace kelpo {
@@ -58,7 +59,22 @@ TEST(SerialTermios, BytesGoBothWaysRawAndReadsNeverBlock) {
     ASSERT_TRUE(port.open(24));  // set up again while open
     port.close();
     EXPECT_FALSE(port.writeByte('x'));
-    EXPECT_FALSE(TermiosSerialPort("/nonexistent/tty").open(192));
+    TermiosSerialPort missing("/nonexistent/tty");
+    EXPECT_FALSE(missing.open(192));
+    EXPECT_FALSE(missing.lastError().empty());
+}
+
+TEST(SerialTermios, ASendToALineThatNeverDrainsGivesUp) {
+    Pty pty;
+    if (pty.slave.empty()) GTEST_SKIP() << "no pseudo-terminals here";
+    TermiosSerialPort port(pty.slave);
+    ASSERT_TRUE(port.open(24));
+    // Nobody reads the far end: the buffer fills, and then a byte is dropped after a bounded wait.
+    const auto start = std::chrono::steady_clock::now();
+    int sent = 0;
+    while (sent < 1 << 20 && port.writeByte('x')) ++sent;
+    EXPECT_LT(sent, 1 << 20);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 }  // namespace

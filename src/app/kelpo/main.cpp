@@ -1,5 +1,6 @@
 // kelpo, the program: the options of the platform layer, the backend, then the program's own
 // start-up, main loop and shutdown.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,7 +14,7 @@
 #include "platform/headless_platform.h"
 #include "platform/headless_script.h"
 #include "platform/quit_signal.h"
-#include "platform/serial_termios.h"
+#include "platform/serial_device.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ constexpr const char* USAGE =
     "  --script FILE  the input of a headless run, one event a line\n"
     "  --scale N      the window's pixels per screen pixel, 1..8 (default 2)\n"
     "  --dir DIR      the working directory: data files are read and user files written there\n"
-    "  --com1 DEVICE  the serial device behind COM1 (and --com2 behind COM2)\n";
+    "  --com1 DEVICE  the serial device behind COM1 (and --com2 behind COM2): a terminal\n"
+    "                 device (default /dev/ttyS0 and /dev/ttyS1; a headless run has none),\n"
+    "                 tcp:HOST:PORT to connect to a peer, tcp-listen:[HOST:]PORT to wait for one\n";
 
 struct Options {
     bool headless = false;
@@ -117,9 +120,16 @@ int main(int argc, char** argv) {
         }
     }
     Platform& platform = backend->platform();
-    std::unique_ptr<TermiosSerialPort> com1, com2;
-    if (!o.com1.empty()) platform.com1 = (com1 = std::make_unique<TermiosSerialPort>(o.com1)).get();
-    if (!o.com2.empty()) platform.com2 = (com2 = std::make_unique<TermiosSerialPort>(o.com2)).get();
+    // A headless run keeps its logging ports unless told otherwise; a window has the machine's.
+    if (!o.headless) {
+        if (o.com1.empty()) o.com1 = DEFAULT_COM1;
+        if (o.com2.empty()) o.com2 = DEFAULT_COM2;
+    }
+    std::unique_ptr<SerialPort> com1, com2;
+    if (!o.com1.empty()) platform.com1 = (com1 = makeSerialPort(o.com1)).get();
+    if (!o.com2.empty()) platform.com2 = (com2 = makeSerialPort(o.com2)).get();
+    // A peer that hangs up makes the link silent, not the program end.
+    signal(SIGPIPE, SIG_IGN);
     installQuitSignals();
     return runProgram(platform);
 }
