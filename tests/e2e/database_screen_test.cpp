@@ -153,3 +153,24 @@ TEST_F(DatabaseScreen, SteppingThroughTheGameWithTheOpeningFilterOn) {
 }
 
 }  // namespace kelpo
+
+namespace kelpo {
+
+TEST_F(DatabaseScreen, ANameChosenInTheDialogFiltersFromTheFirstGame) {
+    step("key alt+f2\nclick 379 33\nkey down\nkey down");
+    EXPECT_EQ(session->database.currentGame(), 2);
+    // The dialog starts with the name of the game shown (Rossi).
+    step(
+        "key ctrl+f11\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey "
+        "backspace\ntype Verdi\nkey enter");
+    EXPECT_STREQ(session->control.blackName.data(), "Verdi");
+    EXPECT_EQ(session->control.dbFilters[1], 1);
+    EXPECT_EQ(session->database.currentGame(), VERDI_GAMES[0]) << "searched from game 0";
+    EXPECT_EQ(session->database.lastStatistics().games, 3);
+    // Cancelled, the filter goes off and every game passes again.
+    step("key ctrl+f11\nkey esc");
+    EXPECT_EQ(session->control.dbFilters[1], 0);
+    EXPECT_EQ(session->database.lastStatistics().games, GAMES);
+}
+
+}  // namespace kelpo
