@@ -116,6 +116,8 @@ void database(Session& s, Command code) {
         s.showPicture("K5Mask08", 0, 0);
         c.screenMode = ScreenMode::Database;
         redrawMenu(s);
+        // The total the browser showed when it opened, on the fresh picture.
+        s.databaseView().showGameTotal(s.database.image().gameCount());
         c.dbRequest = 1;
     } else if (code == Command::DatabasePageUp) {
         s.tune(6);

@@ -8,6 +8,7 @@
 #include "archive/game_database.h"
 #include "book/book_lookup.h"
 #include "book/opening_names.h"
+#include "control/database_screen_view.h"
 #include "control/game_analysis_table.h"
 #include "control/game_control.h"
 #include "devices/game_clocks.h"
@@ -82,13 +83,19 @@ struct Session {
         screen, displays, control.cursor, indicator, control.showReplies, true};
     BookScreenView mainBook{screen, displays[0]};
     DatabaseView noDatabaseView;
+    DatabaseScreenView databaseScreen{screen};
     OpeningTree openingTree{};  // the opening-name check's memory
     HelpPopup helpPopup{control.interfaceLanguage};
 
     Position& current() { return game->stack[game->currentIndex]; }
     AnalysisView* analysisView() { return &mainAnalysis; }
     BookView* bookView() { return &mainBook; }
-    DatabaseView& databaseView() { return noDatabaseView; }
+    // The browser draws only while its screen is shown.
+    DatabaseView& databaseView() {
+        return control.screenMode == ScreenMode::Database
+                   ? static_cast<DatabaseView&>(databaseScreen)
+                   : noDatabaseView;
+    }
     // The activity indicator: its colours from the status line, and one step.
     void setActivityColours(int a, int b, int erase);
     void activityStep() { activityIndicator(screen, indicator, ActivityOp::Step); }

@@ -39,6 +39,12 @@ TEST_F(ProgramRun, StripDocsScreens) {
         EXPECT_EQ(session->gameAnalysis.count, 34);
     }
     save(*this, "analysis-screen.png");
+    // Back to the database, the opening filter off and the black player's on: his games, and
+    // how he fared with black.
+    step("key alt+f2\nclick 379 33\nclick 414 33");
+    EXPECT_EQ(session->control.dbFilters[0], 0);
+    EXPECT_EQ(session->control.dbFilters[1], 1);
+    save(*this, "database.png");
 }
 
 }  // namespace kelpo
