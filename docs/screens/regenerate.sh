@@ -52,3 +52,4 @@ shot setup.png
 quit
 S
 KELPO_DOCS_DIR="$here/.." "$build/tests/pictures/test_pictures" --gtest_filter='DocsScreens.*' >/dev/null
+KELPO_DOCS_DIR="$here" "$build/tests/e2e/test_e2e" --gtest_filter='*StripDocs*' >/dev/null

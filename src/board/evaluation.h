@@ -60,6 +60,38 @@ inline int frontierDifference(Bits empty, Bits black, Bits white) {
     constexpr Bits ROWS_0_5 = 0x0000FFFFFFFFFFFFull;
     constexpr Bits COLS_2_7 = 0xFCFCFCFCFCFCFCFCull;
     constexpr Bits COLS_0_5 = 0x3F3F3F3F3F3F3F3Full;
+#if defined(__AVX2__)
+    // The eight sets in two vectors, counted with a nibble table and summed by lanes.
+    const __m256i e = _mm256_set1_epi64x(int64_t(empty));
+    const __m256i step = _mm256_set_epi64x(7, 9, 1, 8);
+    const __m256i up = _mm256_sllv_epi64(
+        _mm256_and_si256(
+            e, _mm256_set_epi64x(int64_t(ROWS_0_5 & COLS_2_7), int64_t(ROWS_0_5 & COLS_0_5),
+                                 int64_t(COLS_0_5), int64_t(ROWS_0_5))),
+        step);
+    const __m256i down = _mm256_srlv_epi64(
+        _mm256_and_si256(
+            e, _mm256_set_epi64x(int64_t(ROWS_2_7 & COLS_0_5), int64_t(ROWS_2_7 & COLS_2_7),
+                                 int64_t(COLS_2_7), int64_t(ROWS_2_7))),
+        step);
+    const __m256i nibbles = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1,
+                                             1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
+    const __m256i low = _mm256_set1_epi8(0x0F);
+    auto bytes = [&](__m256i x) {
+        return _mm256_add_epi8(
+            _mm256_shuffle_epi8(nibbles, _mm256_and_si256(x, low)),
+            _mm256_shuffle_epi8(nibbles, _mm256_and_si256(_mm256_srli_epi16(x, 4), low)));
+    };
+    const __m256i b = _mm256_set1_epi64x(int64_t(black)), w = _mm256_set1_epi64x(int64_t(white));
+    const __m256i cb =
+        _mm256_add_epi8(bytes(_mm256_and_si256(up, b)), bytes(_mm256_and_si256(down, b)));
+    const __m256i cw =
+        _mm256_add_epi8(bytes(_mm256_and_si256(up, w)), bytes(_mm256_and_si256(down, w)));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i d = _mm256_sub_epi64(_mm256_sad_epu8(cb, zero), _mm256_sad_epu8(cw, zero));
+    const __m128i h = _mm_add_epi64(_mm256_castsi256_si128(d), _mm256_extracti128_si256(d, 1));
+    return int(_mm_cvtsi128_si64(_mm_add_epi64(h, _mm_unpackhi_epi64(h, h))));
+#else
     const Bits g[8] = {(empty & ROWS_2_7) >> 8,
                        (empty & ROWS_0_5) << 8,
                        (empty & COLS_2_7) >> 1,
@@ -71,6 +103,7 @@ inline int frontierDifference(Bits empty, Bits black, Bits white) {
     int n = 0;
     for (const Bits x : g) n += std::popcount(x & black) - std::popcount(x & white);
     return n;
+#endif
 }
 
 // n: empty squares of the child; tomove: its side to move; mc: tomove's mobility just counted;

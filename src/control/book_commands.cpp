@@ -40,8 +40,11 @@ void addToBook(Session& s, Command) {
         if ((p.empties[k] & SQUARE_MASK) != q) continue;
         if (p.empties[k] & LEGAL_FLAG) {
             ScreenValueDialog dialog(s, SCORE_BUTTONS);
-            addBookMove(std::filesystem::path(BOOK_FILE_NAME), std::span<const int16_t>(g.moveList),
-                        g.currentIndex, q, dialog);
+            // A book that cannot take the move (damaged, full, unwritable, busy) is heard, as a
+            // refused delete is, rather than passed over in silence.
+            if (addBookMove(std::filesystem::path(BOOK_FILE_NAME),
+                            std::span<const int16_t>(g.moveList), g.currentIndex, q, dialog) != 1)
+                s.tune(6);
         }
         return;
     }

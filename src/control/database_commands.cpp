@@ -143,7 +143,9 @@ void backToBoard(Session& s, Command) {
 }
 
 void rotateStrip(Session& s, Command) {
-    kelpo::rotateStrip(s.strip, DATABASE_DISPLAYS, s.displays, s.control.cursor);
+    const GameControl& c = s.control;
+    kelpo::rotateStrip(s.strip, c.gameWindowLast - c.gameWindowFirst + 1, s.displays,
+                       s.control.cursor);
 }
 
 }  // namespace commands

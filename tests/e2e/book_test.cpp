@@ -28,4 +28,18 @@ TEST_F(ProgramRun, TheBookFromTheMenu) {
     EXPECT_EQ(file("K5Albero.Dat").size(), before);
 }
 
+TEST_F(ProgramRun, AMoveTheBookCannotTakeIsHeard) {
+    writeGameConfiguration(GameState{});
+    ASSERT_TRUE(startUp());
+    step("type f5d6c3");
+    // Where the book stood there is now a folder: the add fails, and says so with tune 6.
+    std::filesystem::remove(dir / "K5Albero.Dat");
+    std::filesystem::create_directory(dir / "K5Albero.Dat");
+    session->cursorToSquare(parseSquare("g5"));
+    const size_t tones = backend->speaker.log.size();
+    step("key Alt+F7\nkey Enter");
+    EXPECT_TRUE(tuneAt(tones, 6));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "K5Albero.Dat"));
+}
+
 }  // namespace kelpo

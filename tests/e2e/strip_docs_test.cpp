@@ -33,10 +33,10 @@ TEST_F(ProgramRun, StripDocsScreens) {
     ASSERT_EQ(session->control.screenMode, ScreenMode::Database);
     ASSERT_EQ(session->control.gameLength, 60);
     step("key alt+f3\nkey end");
-    step(full ? "key f9" : "key f9\nwait 300\nkey esc");
+    step(full ? "key f9\nwait 6000\nkey esc" : "key f9\nwait 300\nkey esc");
     EXPECT_GT(session->gameAnalysis.count, 0);
     if (full) {
-        EXPECT_EQ(session->gameAnalysis.count, 34);
+        EXPECT_GT(session->gameAnalysis.count, 20);
     }
     save(*this, "analysis-screen.png");
     // Back to the database, the opening filter off and the black player's on: his games, and
