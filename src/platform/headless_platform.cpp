@@ -59,7 +59,7 @@ HeadlessBackend::HeadlessBackend(std::vector<ScriptEvent> script, std::string sh
         auto* self = static_cast<HeadlessBackend*>(b);
         self->settle(true);
         // Sleeping on a peer: do not spin a core while the program polls.
-        if (self->sleepUntilMs_ >= 0) usleep(2000);
+        if (self->sleeping_) usleep(2000);
     };
     platform_.quitRequested = [](void* b) {
         return static_cast<HeadlessBackend*>(b)->quitRequested() || quitSignalled();
@@ -94,12 +94,13 @@ void HeadlessBackend::settle(bool keyboardLook) {
             case ScriptEvent::Kind::Key:
                 return;
             case ScriptEvent::Kind::Sleep: {
-                const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::steady_clock::now().time_since_epoch())
-                                        .count();
-                if (sleepUntilMs_ < 0) sleepUntilMs_ = now + ev->ticks;
-                if (now < sleepUntilMs_) return;
-                sleepUntilMs_ = -1;
+                const auto now = std::chrono::steady_clock::now();
+                if (!sleeping_) {
+                    sleeping_ = true;
+                    sleepEnd_ = now + std::chrono::milliseconds(ev->ticks);
+                }
+                if (now < sleepEnd_) return;
+                sleeping_ = false;
                 ++next_;
                 continue;
             }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -137,7 +138,8 @@ class HeadlessBackend final : public Backend, public Keyboard, public Mouse {
     size_t next_ = 0;
     bool pressShown_ = false;  // the click at the head was seen pressed; next read releases it
     int waitLeft_ = -1;        // ticks still to pass for the wait at the head, -1 before it starts
-    int64_t sleepUntilMs_ = -1;  // real time the sleep at the head ends, -1 before it starts
+    bool sleeping_ = false;    // the sleep at the head has started; it ends at sleepEnd_
+    std::chrono::steady_clock::time_point sleepEnd_{};
     int held_ = 0;
     size_t modifierShownFor_ = size_t(-1);  // the key whose modifier was shown alone
     int pressedModifier_ = 0;               // held for the key at the head, until it is read

@@ -2,9 +2,11 @@
 // Umano"), the other has a person typing white's moves. Joined by a pair of pseudo-terminals
 // whose far ends this test relays (so it sees every byte), or by TCP on this machine.
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,6 +104,19 @@ bool showsExitQuestion(const fs::path& png) {
         grey += p[0] == p[1] && p[1] == p[2] && p[0] > 150;
     }
     return grey > 200;
+}
+
+// A port of this machine nobody listens on at the moment.
+int freePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    close(fd);
+    return ntohs(a.sin_port);
 }
 
 struct Pty {
@@ -208,7 +223,7 @@ TEST_F(LinkedPrograms, OneGameOverAPairOfPseudoTerminals) {
 
 TEST_F(LinkedPrograms, OneGameOverTcpOnThisMachine) {
     // A port free at the moment: the program's side listens on it, the typing side connects.
-    const int port = 20000 + int(getpid() % 20000);
+    const int port = freePort();
     prepare(dir / "a", PROGRAM_SIDE);
     prepare(dir / "b", typingSide());
     const auto [ra, rb] = play("tcp-listen:127.0.0.1:" + std::to_string(port),
