@@ -109,3 +109,21 @@ TEST_F(ProgramRun, TheGameAnalysisWritesItsRowsAndAStopKeepsThem) {
 }
 
 }  // namespace kelpo
+
+namespace kelpo {
+
+TEST_F(ProgramRun, RotatingTheAnalysisStripTurnsTheBoardsShownAndTheMainBoard) {
+    auto game = std::make_unique<GameState>();
+    playTranscript(*game, std::string(GAME_WITH_PASSES).substr(0, 24), 12);
+    writeGameConfiguration(*game);
+    ASSERT_TRUE(startUp());
+    step("key alt+f3\nkey alt+f4");
+    for (int k = 0; k < STRIP_DISPLAYS; ++k)
+        EXPECT_EQ(session->strip[size_t(k)].orientation, k <= 12 ? 2 : 1) << "board " << k;
+    EXPECT_EQ(session->orientation(), 2);
+    step("key alt+f4\nkey alt+f4\nkey alt+f4");
+    EXPECT_EQ(session->orientation(), 1);
+    EXPECT_EQ(session->strip[0].orientation, 1);
+}
+
+}  // namespace kelpo
