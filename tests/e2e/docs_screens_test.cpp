@@ -9,15 +9,6 @@
 
 namespace kelpo {
 
-namespace {
-void save(ProgramRun& run, const char* name) {
-    std::vector<std::string> dirs = {KELPO_PICTURE_DIR};
-    if (const char* d = std::getenv("KELPO_DOCS_DIR")) dirs.push_back(d);
-    for (const auto& dir : dirs)
-        EXPECT_TRUE(writeScreenshot(run.backend->video, dir + "/" + name)) << dir << "/" << name;
-}
-}  // namespace
-
 TEST_F(ProgramRun, DocsScreens) {
     for (const char* name : {"K5PCX.Dat", "K5Bordi.Dat", "K5APRE.Dat"}) {
         if (!std::filesystem::exists(std::filesystem::path(KELPO_DATA_DIR) / name))
@@ -35,9 +26,9 @@ TEST_F(ProgramRun, DocsScreens) {
     step("key F3\nkey Shift+F3");
     EXPECT_EQ(session->game->currentIndex, 22) << "the program answered";
     step("wait 40\nkey F11\nkey F11");  // a little time, and a pass that draws it all
-    save(*this, "board.png");
+    saveDocsPicture("board.png");
     step("key Shift+F5\nkey F6");
-    save(*this, "analysis.png");
+    saveDocsPicture("analysis.png");
 }
 
 }  // namespace kelpo

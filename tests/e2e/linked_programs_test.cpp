@@ -21,6 +21,8 @@
 #include "platform/file_io.h"
 #include "platform/screenshot.h"
 
+#include "platform/free_port.h"
+
 namespace kelpo {
 
 namespace {
@@ -106,18 +108,7 @@ bool showsExitQuestion(const fs::path& png) {
     return grey > 200;
 }
 
-// A port of this machine nobody listens on at the moment.
-int freePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
+using kelpo::testing::freePort;
 
 struct Pty {
     Pty() {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "board/notation.h"
@@ -13,6 +14,7 @@
 #include "devices/speaker_sounds.h"
 #include "platform/headless_script.h"
 #include "platform/quit_signal.h"
+#include "platform/screenshot.h"
 
 namespace kelpo {
 
@@ -140,6 +142,13 @@ void playTranscript(GameState& game, const std::string& transcript, int moves) {
 void writeGameConfiguration(const GameState& game, const GameControl& control,
                             const ClockTimes& clocks) {
     ASSERT_EQ(writeConfiguration(CONFIG_FILE_NAME, control, game, clocks), 1);
+}
+
+void ProgramRun::saveDocsPicture(const char* name) const {
+    std::vector<std::string> dirs = {KELPO_PICTURE_DIR};
+    if (const char* d = std::getenv("KELPO_DOCS_DIR")) dirs.push_back(d);
+    for (const auto& d : dirs)
+        EXPECT_TRUE(writeScreenshot(backend->video, d + "/" + name)) << d << "/" << name;
 }
 
 }  // namespace kelpo

@@ -43,6 +43,8 @@ class ProgramRun : public ::testing::Test {
     bool tuneAt(size_t at, int n) const;
     bool tunePlayed(int n) const;
     std::vector<uint8_t> file(const char* name) const;
+    // The screen as a PNG in the test's build folder, and in $KELPO_DOCS_DIR when it is set.
+    void saveDocsPicture(const char* name) const;
 
     std::filesystem::path dir, home;
     std::unique_ptr<HeadlessBackend> backend;

@@ -10,15 +10,6 @@
 
 namespace kelpo {
 
-namespace {
-void save(ProgramRun& run, const char* name) {
-    std::vector<std::string> dirs = {KELPO_PICTURE_DIR};
-    if (const char* d = std::getenv("KELPO_DOCS_DIR")) dirs.push_back(d);
-    for (const auto& dir : dirs)
-        EXPECT_TRUE(writeScreenshot(run.backend->video, dir + "/" + name)) << dir << "/" << name;
-}
-}  // namespace
-
 TEST_F(ProgramRun, StripDocsScreens) {
     for (const char* name : {"K5PCX.Dat", "K5Bordi.Dat", "K5APRE.Dat", "K5THOR.DBA"}) {
         if (!std::filesystem::exists(std::filesystem::path(KELPO_DATA_DIR) / name))
@@ -38,13 +29,13 @@ TEST_F(ProgramRun, StripDocsScreens) {
     if (full) {
         EXPECT_GT(session->gameAnalysis.count, 20);
     }
-    save(*this, "analysis-screen.png");
+    saveDocsPicture("analysis-screen.png");
     // Back to the database, the opening filter off and the black player's on: his games, and
     // how he fared with black.
     step("key alt+f2\nclick 379 33\nclick 414 33");
     EXPECT_EQ(session->control.dbFilters[0], 0);
     EXPECT_EQ(session->control.dbFilters[1], 1);
-    save(*this, "database.png");
+    saveDocsPicture("database.png");
 }
 
 }  // namespace kelpo

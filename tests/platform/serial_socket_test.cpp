@@ -9,21 +9,12 @@
 #include <chrono>
 #include <string>
 
+#include "platform/free_port.h"
+
 namespace kelpo {
 namespace {
 
-// A port of this machine nobody listens on at the moment.
-int freePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
+using kelpo::testing::freePort;
 
 int readSoon(SerialPort& port, int tries = 400) {
     for (; tries > 0; --tries) {
