@@ -5,9 +5,9 @@
 
 namespace kelpo {
 
-std::unique_ptr<SerialPort> makeSerialPort(const std::string& spec) {
-    if (SocketSerialPort::understands(spec)) return std::make_unique<SocketSerialPort>(spec);
-    return std::make_unique<TermiosSerialPort>(spec);
+std::unique_ptr<SerialPort> makeSerialPort(const std::string& device) {
+    if (SocketSerialPort::understands(device)) return std::make_unique<SocketSerialPort>(device);
+    return std::make_unique<TermiosSerialPort>(device);
 }
 
 }  // namespace kelpo

@@ -12,6 +12,6 @@ namespace kelpo {
 constexpr const char* DEFAULT_COM1 = "/dev/ttyS0";
 constexpr const char* DEFAULT_COM2 = "/dev/ttyS1";
 
-std::unique_ptr<SerialPort> makeSerialPort(const std::string& spec);
+std::unique_ptr<SerialPort> makeSerialPort(const std::string& device);
 
 }  // namespace kelpo

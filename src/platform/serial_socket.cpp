@@ -53,8 +53,8 @@ void noDelay(int fd) {
 
 }  // namespace
 
-bool SocketSerialPort::understands(const std::string& spec) {
-    return spec.starts_with(CONNECT_PREFIX) || spec.starts_with(LISTEN_PREFIX);
+bool SocketSerialPort::understands(const std::string& device) {
+    return device.starts_with(CONNECT_PREFIX) || device.starts_with(LISTEN_PREFIX);
 }
 
 bool SocketSerialPort::open(int divisor) {
@@ -64,12 +64,13 @@ bool SocketSerialPort::open(int divisor) {
         return false;
     }
     if (peer_ >= 0 || listener_ >= 0) return true;
-    if (!understands(spec_)) {
+    if (!understands(device_)) {
         error_ = "not a network address";
         return false;
     }
-    const bool listening = spec_.starts_with(LISTEN_PREFIX);
-    const std::string rest = spec_.substr(std::strlen(listening ? LISTEN_PREFIX : CONNECT_PREFIX));
+    const bool listening = device_.starts_with(LISTEN_PREFIX);
+    const std::string rest =
+        device_.substr(std::strlen(listening ? LISTEN_PREFIX : CONNECT_PREFIX));
     std::string host, port;
     if (!splitAddress(rest, listening, host, port)) {
         error_ = "not an address: tcp:HOST:PORT or tcp-listen:[HOST:]PORT";

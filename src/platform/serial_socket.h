@@ -12,9 +12,9 @@ namespace kelpo {
 
 class SocketSerialPort final : public SerialPort {
   public:
-    // Whether spec names a network address rather than a device.
-    static bool understands(const std::string& spec);
-    explicit SocketSerialPort(std::string spec) : spec_(std::move(spec)) {}
+    // Whether the device is a network address rather than a terminal.
+    static bool understands(const std::string& device);
+    explicit SocketSerialPort(std::string device) : device_(std::move(device)) {}
     ~SocketSerialPort() override { close(); }
     SocketSerialPort(const SocketSerialPort&) = delete;
     SocketSerialPort& operator=(const SocketSerialPort&) = delete;
@@ -32,7 +32,7 @@ class SocketSerialPort final : public SerialPort {
     bool takePeer();  // a listening port: accepts a waiting peer; true when one is there
     void dropPeer();
 
-    std::string spec_;
+    std::string device_;
     int peer_ = -1;
     int listener_ = -1;
     std::string error_;

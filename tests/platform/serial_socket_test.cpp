@@ -57,12 +57,12 @@ TEST(SerialSocket, AListenerAndAConnectorCarryRawBytesUntilOneHangsUp) {
 }
 
 TEST(SerialSocket, BadAddressesAndAbsentPeersFailWithAReason) {
-    for (const char* spec :
+    for (const char* device :
          {"tcp:", "tcp:127.0.0.1", "tcp::80", "tcp:127.0.0.1:0", "tcp:127.0.0.1:99999",
           "tcp:127.0.0.1:8x", "tcp-listen:", "tcp-listen:port", "tcp:no.such.host.invalid:5000"}) {
-        SocketSerialPort p(spec);
-        EXPECT_FALSE(p.open(192)) << spec;
-        EXPECT_FALSE(p.lastError().empty()) << spec;
+        SocketSerialPort p(device);
+        EXPECT_FALSE(p.open(192)) << device;
+        EXPECT_FALSE(p.lastError().empty()) << device;
         EXPECT_FALSE(p.writeByte('x'));
         EXPECT_EQ(p.readByte(), -1);
     }
