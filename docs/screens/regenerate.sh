@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Redraws the pictures of this folder from a build (default ./build): the screens the program
-# draws, from kelpo --headless in a scratch folder with the shipped data; the screens it does
-# not draw whole yet (analysis, database) composed from the picture archive, and the sheet of
+# draws, from kelpo --headless in a scratch folder with the shipped data (the first start's help
+# closed with Esc first); the analysis and database screens composed from the archive, the sheet of
 # every picture, by the picture tests.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,6 +31,8 @@ quit
 S
 run record <<'S'
 wait 3
+key esc
+wait 3
 type f5
 type d6
 type c3
@@ -42,6 +44,8 @@ shot record.png
 quit
 S
 run setup <<'S'
+wait 3
+key esc
 wait 3
 type f5
 type d6
