@@ -170,4 +170,81 @@ inline int lastCount(int t, Bits own) {
 }
 #endif
 
+// Both last-square counts at once: the discs `p` captures on t and those the other colour
+// captures there, on a board whose only empty square is t, as p's count | the other's << 8.
+// Each of the four lines through t is gathered into a pattern of its own squares; one table
+// entry per line gives both counts, since the other colour holds every square p does not.
+#if defined(__BMI2__) && !defined(KELPO_SLOW_PEXT)
+struct LastLines {
+    Bits mask[4];
+    uint16_t offset[4];
+};
+// Lines of length L with t at place q: the entries of the pattern x, at LINE_START[L] + q * 2^L.
+constexpr int lineTableStart(int len) {
+    int start = 0;
+    for (int l = 1; l < len; ++l) start += l << l;
+    return start;
+}
+constexpr std::array<uint16_t, lineTableStart(9)> makeLineCounts() {
+    std::array<uint16_t, lineTableStart(9)> table{};
+    for (int len = 1; len <= 8; ++len)
+        for (int q = 0; q < len; ++q)
+            for (int x = 0; x < (1 << len); ++x) {
+                if (x >> q & 1) continue;  // t itself is empty
+                int count[2] = {0, 0};
+                for (int who = 0; who < 2; ++who) {
+                    // who 0: the discs of x capture; who 1: the other squares do.
+                    auto mine = [&](int i) { return ((x >> i & 1) != 0) == (who == 0); };
+                    for (int step : {-1, 1}) {
+                        int run = 0, i = q + step;
+                        while (i >= 0 && i < len && !mine(i)) {
+                            ++run;
+                            i += step;
+                        }
+                        if (i >= 0 && i < len) count[who] += run;
+                    }
+                }
+                table[std::size_t(lineTableStart(len) + (q << len) + x)] =
+                    uint16_t(count[0] | count[1] << 8);
+            }
+    return table;
+}
+alignas(64) inline constexpr auto LINE_COUNTS = makeLineCounts();
+
+constexpr std::array<LastLines, 64> makeLastLines() {
+    std::array<LastLines, 64> lines{};
+    constexpr int DR[4] = {0, 1, 1, 1}, DC[4] = {1, 0, 1, -1};
+    for (int t = 0; t < 64; ++t)
+        for (int k = 0; k < 4; ++k) {
+            Bits m = 0;
+            int before = 0, len = 0;
+            for (int j = -7; j <= 7; ++j) {
+                const int r = t / 8 + j * DR[k], c = t % 8 + j * DC[k];
+                if (r < 0 || r > 7 || c < 0 || c > 7) continue;
+                m |= Bits{1} << (8 * r + c);
+                ++len;
+            }
+            // t's place among the line's squares in bit order
+            for (int i = 0; i < t; ++i)
+                if (m >> i & 1) ++before;
+            lines[std::size_t(t)].mask[k] = m;
+            lines[std::size_t(t)].offset[k] = uint16_t(lineTableStart(len) + (before << len));
+        }
+    return lines;
+}
+alignas(64) inline constexpr auto LAST_LINES = makeLastLines();
+
+inline unsigned lastCounts(int t, Bits p) {
+    const LastLines& l = LAST_LINES[std::size_t(t)];
+    return unsigned(LINE_COUNTS[l.offset[0] + _pext_u64(p, l.mask[0])]) +
+           LINE_COUNTS[l.offset[1] + _pext_u64(p, l.mask[1])] +
+           LINE_COUNTS[l.offset[2] + _pext_u64(p, l.mask[2])] +
+           LINE_COUNTS[l.offset[3] + _pext_u64(p, l.mask[3])];
+}
+#else
+inline unsigned lastCounts(int t, Bits p) {
+    return unsigned(lastCount(t, p)) | unsigned(lastCount(t, ~p & ~squareBit(t))) << 8;
+}
+#endif
+
 }  // namespace kelpo::detail

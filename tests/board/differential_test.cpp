@@ -159,6 +159,11 @@ TEST(BoardDifferential, FlipFormsAgree) {
             ASSERT_EQ(detail::solverFlips(s, own, opp), flipsFor(s, own, opp)) << i << " " << s;
             const Bits full = ~squareBit(s) & occupied;  // own and opp fill the rest
             ASSERT_EQ(detail::lastCount(s, own & full), lastFlipCount(s, own & full)) << i;
+            // Both colours' counts on the board filled but for s.
+            const Bits mine = rng() & ~squareBit(s), theirs = ~mine & ~squareBit(s);
+            ASSERT_EQ(detail::lastCounts(s, mine),
+                      unsigned(lastFlipCount(s, mine) | lastFlipCount(s, theirs) << 8))
+                << i << " " << s;
         }
     }
 }
