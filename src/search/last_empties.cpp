@@ -1,5 +1,5 @@
 // The last seven plies on bare bitboards: list order, legality by trying the flips, the margin
-// carried as a number and the last square counted, never played.
+// taken from the disc counts where the game ends and the last square counted, never played.
 #include <bit>
 #include <utility>
 
@@ -17,150 +17,160 @@ inline Bits solverFlips(int s, Bits own, Bits opp) {
     return detail::solverFlips(s, own, opp);
 }
 
-struct Solver {
-    uint64_t nodes = 0;
+// The solver's node count, per thread so that the recursion passes one argument less.
+thread_local uint64_t solverNodes = 0;
 
-    // The margin for c once the board is full but for t, c having just moved (o to play t).
-    static int lastSquareAfterOwn(Bits o, int t, int m) {
-        const unsigned g = detail::lastCounts(t, o);
-        const int go = int(g & 0xFF), gc = int(g >> 8);
-        const int v = gc ? m + (2 * gc + 1) : m;
-        return go ? m - (2 * go + 1) : v;
-    }
-    // The same after o's move in the pass case (c to play t first).
-    static int lastSquareAfterOpp(Bits c, int t, int m) {
-        const unsigned g = detail::lastCounts(t, c);
-        const int gc = int(g & 0xFF), go = int(g >> 8);
-        const int v = go ? m - (2 * go + 1) : m;
-        return gc ? m + (2 * gc + 1) : v;
-    }
-    // The two-square level: the first square s, then t counted without being played.
-    [[gnu::noinline]] int solve2(Bits own, Bits opp, int d, int alpha, int beta, uint64_t list) {
-        return solve2Inline(own, opp, d, alpha, beta, list);
-    }
-    [[gnu::always_inline]] int solve2Inline(Bits own, Bits opp, int d, int alpha, int beta,
-                                            uint64_t list) {
-        const int sq[2] = {int(list & 0xFF), int((list >> 8) & 0xFF)};
-        // Both squares' flips at once: they do not depend on each other.
-        const Bits flips[2] = {detail::solverFlips(sq[0], own, opp),
-                               detail::solverFlips(sq[1], own, opp)};
-        bool moved = false;
-        for (int i = 0; i < 2; ++i) {
-            const int t = sq[1 - i];
-            const Bits f = flips[i];
-            if (!f) continue;
-            moved = true;
-            ++nodes;
-            const int v = lastSquareAfterOwn(opp & ~f, t, d + 2 * std::popcount(f) + 1);
-            if (v > alpha) {
-                alpha = v;
-                if (alpha >= beta) return alpha;
-            }
-        }
-        if (moved) return alpha;
-        for (int i = 0; i < 2; ++i) {
-            const int s = sq[i], t = sq[1 - i];
-            const Bits f = solverFlips(s, opp, own);
-            if (!f) continue;
-            moved = true;
-            ++nodes;
-            const int v = lastSquareAfterOpp(own & ~f, t, d - (2 * std::popcount(f) + 1));
-            if (v < beta) {
-                beta = v;
-                if (v <= alpha) return v;
-            }
-        }
-        if (moved) return beta;
-        return d;
-    }
+// A margin m on the board filled but for t, once t is played. g: the counts on t of the side
+// that plays it first (low byte) and of the other side (high byte), who plays it only when the
+// first cannot; sign: +1 when m is the first side's margin, -1 when it is the other's. Without a
+// branch: which side plays t depends on the position alone and is not predictable.
+inline int lastSquare(unsigned g, int m, int sign) {
+    const int gFirst = int(g & 0xFF), gOther = int(g >> 8);
+    const int other = m - sign * (2 * gOther + (gOther != 0));
+    const int byFirst = m + sign * (2 * gFirst + 1);
+    const int pick = -int(gFirst != 0);
+    return (byFirst & pick) | (other & ~pick);
+}
+// After the mover's move: o, the opponent, plays t first.
+inline int lastSquareAfterOwn(Bits o, int t, int m) {
+    return lastSquare(detail::lastCounts(t, o), m, -1);
+}
+// After the opponent's move in the pass case: c, the side with margin m, plays t first.
+inline int lastSquareAfterOpp(Bits c, int t, int m) {
+    return lastSquare(detail::lastCounts(t, c), m, 1);
+}
+// The margin of `mine` on a board with one empty square.
+inline int fullMargin(Bits mine) {
+    return 2 * std::popcount(mine) - 63;
+}
 
-    // list: the K empty squares in the position's list order, one byte each from the lowest;
-    // own is the side to move, d its margin. The loops over the list are unrolled, so that each
-    // entry is taken out of the list by constant masks.
-    template <int K>
-    int solve(Bits own, Bits opp, int d, int alpha, int beta, uint64_t list) {
-        if constexpr (K == 2) {
-            return solve2(own, opp, d, alpha, beta, list);
-        } else {
-            return solveListed<K>(own, opp, d, alpha, beta, list, std::make_index_sequence<K>{});
-        }
-    }
-
-    // The child after the side to move plays entry I; true when it cuts.
-    template <int K, int I>
-    [[gnu::always_inline]] bool ownMove(Bits own, Bits opp, int d, int& alpha, int beta,
-                                        uint64_t list, bool& moved) {
-        const int s = square(list, I);
-        const Bits f = solverFlips(s, own, opp);
-        if (!f) return false;
+// The two-square level: the first square s, then t counted without being played.
+[[gnu::always_inline]] inline int solve2Inline(Bits own, Bits opp, int alpha, int beta,
+                                               uint64_t list) {
+    const int sq[2] = {int(list & 0xFF), int((list >> 8) & 0xFF)};
+    // Both squares' flips at once: they do not depend on each other.
+    const Bits flips[2] = {detail::solverFlips(sq[0], own, opp),
+                           detail::solverFlips(sq[1], own, opp)};
+    bool moved = false;
+    for (int i = 0; i < 2; ++i) {
+        const int s = sq[i], t = sq[1 - i];
+        const Bits f = flips[i];
+        if (!f) continue;
         moved = true;
-        ++nodes;
-        const Bits nOwn = opp & ~f, nOpp = own | f | squareBit(s);
-        const int nd = -(d + 2 * std::popcount(f) + 1);
-        const uint64_t rest = without<I>(list);
-        int v;
-        if constexpr (K == 3)
-            v = -solve2Inline(nOwn, nOpp, nd, -beta, -alpha, rest);
-        else
-            v = -solve<K - 1>(nOwn, nOpp, nd, -beta, -alpha, rest);
+        ++solverNodes;
+        const int v = lastSquareAfterOwn(opp & ~f, t, fullMargin(own | f | squareBit(s)));
         if (v > alpha) {
             alpha = v;
-            return alpha >= beta;
+            if (alpha >= beta) return alpha;
         }
-        return false;
     }
-    // The child after the opponent plays entry I, the side to move having passed; true when it
-    // cuts, with the value in beta.
-    template <int K, int I>
-    [[gnu::always_inline]] bool oppMove(Bits own, Bits opp, int d, int alpha, int& beta,
-                                        uint64_t list, bool& moved) {
-        const int s = square(list, I);
+    if (moved) return alpha;
+    for (int i = 0; i < 2; ++i) {
+        const int s = sq[i], t = sq[1 - i];
         const Bits f = solverFlips(s, opp, own);
-        if (!f) return false;
+        if (!f) continue;
         moved = true;
-        ++nodes;
-        const int v = solve<K - 1>(own & ~f, opp | f | squareBit(s), d - (2 * std::popcount(f) + 1),
-                                   alpha, beta, without<I>(list));
+        ++solverNodes;
+        const Bits mine = own & ~f;
+        const int v = lastSquareAfterOpp(mine, t, fullMargin(mine));
         if (v < beta) {
             beta = v;
-            return v <= alpha;
+            if (v <= alpha) return v;
         }
-        return false;
     }
+    if (moved) return beta;
+    return std::popcount(own) - std::popcount(opp);
+}
+[[gnu::noinline]] int solve2(Bits own, Bits opp, int alpha, int beta, uint64_t list) {
+    return solve2Inline(own, opp, alpha, beta, list);
+}
 
-    template <int K, std::size_t... I>
-    int solveListed(Bits own, Bits opp, int d, int alpha, int beta, uint64_t list,
-                    std::index_sequence<I...>) {
-        bool moved = false;
-        if ((ownMove<K, int(I)>(own, opp, d, alpha, beta, list, moved) || ...)) return alpha;
-        if (moved) return alpha;
-        if ((oppMove<K, int(I)>(own, opp, d, alpha, beta, list, moved) || ...)) return beta;
-        if (moved) return beta;
-        return d;
-    }
+inline int square(uint64_t list, int i) {
+    return int((list >> (8 * i)) & 0xFF);
+}
+// The list without entry I, the later entries moved down by one.
+template <int I>
+uint64_t without(uint64_t list) {
+    constexpr uint64_t below = (uint64_t{1} << (8 * I)) - 1;
+    return (list & below) | ((list >> 8) & ~below);
+}
 
-    static int square(uint64_t list, int i) { return int((list >> (8 * i)) & 0xFF); }
-    // The list without entry i, the later entries moved down by one.
-    template <int I>
-    static uint64_t without(uint64_t list) {
-        constexpr uint64_t below = (uint64_t{1} << (8 * I)) - 1;
-        return (list & below) | ((list >> 8) & ~below);
+template <int K>
+int solve(Bits own, Bits opp, int alpha, int beta, uint64_t list);
+
+// The child after the side to move plays entry I; true when it cuts.
+template <int K, int I>
+[[gnu::always_inline]] inline bool ownMove(Bits own, Bits opp, int& alpha, int beta, uint64_t list,
+                                           bool& moved) {
+    const int s = square(list, I);
+    const Bits f = solverFlips(s, own, opp);
+    if (!f) return false;
+    moved = true;
+    ++solverNodes;
+    const Bits nOwn = opp & ~f, nOpp = own | f | squareBit(s);
+    const uint64_t rest = without<I>(list);
+    int v;
+    if constexpr (K == 3)
+        v = -solve2Inline(nOwn, nOpp, -beta, -alpha, rest);
+    else
+        v = -solve<K - 1>(nOwn, nOpp, -beta, -alpha, rest);
+    if (v > alpha) {
+        alpha = v;
+        return alpha >= beta;
     }
-};
+    return false;
+}
+// The child after the opponent plays entry I, the side to move having passed; true when it
+// cuts, with the value in beta.
+template <int K, int I>
+[[gnu::always_inline]] inline bool oppMove(Bits own, Bits opp, int alpha, int& beta, uint64_t list,
+                                           bool& moved) {
+    const int s = square(list, I);
+    const Bits f = solverFlips(s, opp, own);
+    if (!f) return false;
+    moved = true;
+    ++solverNodes;
+    const int v = solve<K - 1>(own & ~f, opp | f | squareBit(s), alpha, beta, without<I>(list));
+    if (v < beta) {
+        beta = v;
+        return v <= alpha;
+    }
+    return false;
+}
+
+// The loops over the list unrolled, so that each entry is taken out by constant masks.
+template <int K, std::size_t... I>
+int solveListed(Bits own, Bits opp, int alpha, int beta, uint64_t list, std::index_sequence<I...>) {
+    bool moved = false;
+    if ((ownMove<K, int(I)>(own, opp, alpha, beta, list, moved) || ...)) return alpha;
+    if (moved) return alpha;
+    if ((oppMove<K, int(I)>(own, opp, alpha, beta, list, moved) || ...)) return beta;
+    if (moved) return beta;
+    return std::popcount(own) - std::popcount(opp);
+}
+
+// list: the K empty squares in the position's list order, one byte each from the lowest; own is
+// the side to move.
+template <int K>
+int solve(Bits own, Bits opp, int alpha, int beta, uint64_t list) {
+    if constexpr (K == 2)
+        return solve2(own, opp, alpha, beta, list);
+    else
+        return solveListed<K>(own, opp, alpha, beta, list, std::make_index_sequence<K>{});
+}
 
 }  // namespace
 
 int16_t solveLastEmpties(SearchContext& ctx, const Position& position, Position*, int alpha,
                          int beta) {
-    Solver solver;
     uint64_t list = 0;
     for (int i = 0; i < 7; ++i) list |= uint64_t(position.empties[i] & SQUARE_MASK) << (8 * i);
     const int side = position.sideToMove;
     const Bits own = colourBits(position.rows, side);
     const Bits opp = colourBits(position.rows, opponent(side));
-    const int d = discsOf(position, side) - discsOf(position, opponent(side));
-    const int v = solver.solve<7>(own, opp, d, alpha, beta, list);
-    ctx.nodes += solver.nodes;
+    solverNodes = 0;
+    const int v = solve<7>(own, opp, alpha, beta, list);
+    ctx.nodes += solverNodes;
     return int16_t(v);
 }
 
