@@ -163,8 +163,9 @@ int solve(Bits own, Bits opp, int alpha, int beta, uint64_t list) {
 
 int16_t solveLastEmpties(SearchContext& ctx, const Position& position, Position*, int alpha,
                          int beta) {
-    uint64_t list = 0;
-    for (int i = 0; i < 7; ++i) list |= uint64_t(position.empties[i] & SQUARE_MASK) << (8 * i);
+    // The first seven entries, without their legal flags.
+    const uint64_t list = load64(position.empties) & 0x007F7F7F7F7F7F7Full;
+    static_assert(SQUARE_MASK == 0x7F);
     const int side = position.sideToMove;
     const Bits own = colourBits(position.rows, side);
     const Bits opp = colourBits(position.rows, opponent(side));

@@ -80,9 +80,14 @@ inline int makeRootChildren(SearchContext& ctx, const Position& position, Positi
 
 // The child with the smallest key; among equal keys the one furthest along the list.
 inline int smallestChild(const Position* children, int m) {
-    int k = m - 1;
-    for (int j = m - 2; j >= 0; --j)
-        if (children[j].value < children[k].value) k = j;
+    int k = m - 1, smallest = children[k].value;
+    for (int j = m - 2; j >= 0; --j) {
+        // Chosen by selects, not jumps: the keys come in no predictable order.
+        const int v = children[j].value;
+        const bool less = v < smallest;
+        k = less ? j : k;
+        smallest = less ? v : smallest;
+    }
     return k;
 }
 
