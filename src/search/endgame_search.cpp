@@ -50,12 +50,15 @@ int16_t searchEndgame(SearchContext& ctx, Position& position, Position* scratch,
     if (n >= ORDERING_SEARCH_EMPTIES)
         for (int k = 0; k < m; ++k) detail::completeChild(position, scratch, pending, k);
     orderBySearch(ctx, scratch, m, n);
+    detail::ChildKeys keys;
+    keys.fill(scratch, m);
     for (int done = 0; done < m; ++done) {
-        const int k = detail::smallestChild(scratch, m);
+        const int k = keys.smallest();
         if (n < ORDERING_SEARCH_EMPTIES) detail::completeChild(position, scratch, pending, k);
         const int v = searchChild(ctx, scratch[k], next, n, alpha, beta);
         alpha = std::max(alpha, v);
         scratch[k].value = NODE_DONE;
+        keys.set(k, NODE_DONE);
         if (n >= ENDGAME_TICK_EMPTIES) ctx.clock.tick();
         if (alpha >= beta || ctx.clock.stopRequest() != 0) break;
     }

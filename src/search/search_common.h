@@ -1,8 +1,13 @@
 // Small pieces shared by the searches.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+
+#if defined(__SSE4_1__)
+#include <immintrin.h>
+#endif
 
 #include "board/bitboard.h"
 #include "board/evaluation.h"
@@ -90,6 +95,40 @@ inline int smallestChild(const Position* children, int m) {
     }
     return k;
 }
+
+// The children's keys for choosing them in order without a branch per child: entry j holds
+// child m - 1 - j, its key made unsigned (bit 15 flipped), and the entries up to the next
+// multiple of eight are the largest key. The byte-wise minimum search then finds the smallest key
+// and, among equal keys, the lowest entry: the child furthest along the list, as smallestChild.
+struct ChildKeys {
+    alignas(16) uint16_t key[64];
+    int m = 0;
+
+    void fill(const Position* children, int count) {
+        m = count;
+        for (int k = 0; k < m; ++k) key[m - 1 - k] = uint16_t(uint16_t(children[k].value) ^ 0x8000);
+        for (int j = m; j < ((m + 7) & ~7); ++j) key[j] = 0xFFFF;
+    }
+    void set(int k, int value) { key[m - 1 - k] = uint16_t(uint16_t(value) ^ 0x8000); }
+#if defined(__SSE4_1__)
+    int smallest() const {
+        uint32_t best = UINT32_MAX;
+        for (int j = 0; j < m; j += 8) {
+            const uint32_t r = uint32_t(_mm_cvtsi128_si32(
+                _mm_minpos_epu16(_mm_load_si128(reinterpret_cast<const __m128i*>(key + j)))));
+            best = std::min(best, (r & 0xFFFF) << 8 | ((r >> 16) + uint32_t(j)));
+        }
+        return m - 1 - int(best & 0xFF);
+    }
+#else
+    int smallest() const {
+        int j = 0;
+        for (int i = 1; i < m; ++i)
+            if (key[i] < key[j]) j = i;
+        return m - 1 - j;
+    }
+#endif
+};
 
 // The value makeMoveEvaluated would store in a child, from the bitboards after the move, without
 // writing the record. n: the child's empty squares; mp: the mover's mobility in the parent.
