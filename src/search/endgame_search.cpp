@@ -37,6 +37,13 @@ int searchChild(SearchContext& ctx, Position& child, Position* next, int n, int 
     return -searchEndgame(ctx, child, next, -beta, -alpha);
 }
 
+// The parent's list of eight squares without entry i, as the solver takes it.
+uint64_t solverList(const Position& parent, int i) {
+    const uint64_t list = load64(parent.empties) & 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t below = (uint64_t{1} << (8 * i)) - 1;
+    return (list & below) | ((list >> 8) & ~below);
+}
+
 }  // namespace
 
 int16_t searchEndgame(SearchContext& ctx, Position& position, Position* scratch, int alpha,
@@ -54,8 +61,15 @@ int16_t searchEndgame(SearchContext& ctx, Position& position, Position* scratch,
     keys.fill(scratch, m);
     for (int done = 0; done < m; ++done) {
         const int k = keys.smallest();
-        if (n < ORDERING_SEARCH_EMPTIES) detail::completeChild(position, scratch, pending, k);
-        const int v = searchChild(ctx, scratch[k], next, n, alpha, beta);
+        int v;
+        if (n == SOLVER_HANDOVER_EMPTIES) {
+            // The solver takes the child's list as a word: the record's list stays unwritten.
+            v = -solveLastEmpties(ctx, scratch[k], solverList(position, pending.index[k]), -beta,
+                                  -alpha);
+        } else {
+            if (n < ORDERING_SEARCH_EMPTIES) detail::completeChild(position, scratch, pending, k);
+            v = -searchEndgame(ctx, scratch[k], next, -beta, -alpha);
+        }
         alpha = std::max(alpha, v);
         scratch[k].value = NODE_DONE;
         keys.set(k, NODE_DONE);

@@ -24,5 +24,9 @@ int16_t searchEndgame(SearchContext& ctx, Position& position, Position* scratch,
 // scratch records are not needed: the solver keeps its boards on the machine stack.
 int16_t solveLastEmpties(SearchContext& ctx, const Position& position, Position* scratch, int alpha,
                          int beta);
+// The same with the seven squares given in list order, one byte each from the lowest: the
+// record's own list need not be filled in.
+int16_t solveLastEmpties(SearchContext& ctx, const Position& position, uint64_t list, int alpha,
+                         int beta);
 
 }  // namespace kelpo

@@ -31,17 +31,14 @@ inline int lastSquare(unsigned g, int m, int sign) {
     const int pick = -int(gFirst != 0);
     return (byFirst & pick) | (other & ~pick);
 }
-// After the mover's move: o, the opponent, plays t first.
-inline int lastSquareAfterOwn(Bits o, int t, int m) {
-    return lastSquare(detail::lastCounts(t, o), m, -1);
+// After the mover's move: o, the opponent, plays t first; the mover holds the other 63 squares
+// but t, so its margin is 63 - 2 |o|.
+inline int lastSquareAfterOwn(Bits o, int t) {
+    return lastSquare(detail::lastCounts(t, o), 63 - 2 * std::popcount(o), -1);
 }
-// After the opponent's move in the pass case: c, the side with margin m, plays t first.
-inline int lastSquareAfterOpp(Bits c, int t, int m) {
-    return lastSquare(detail::lastCounts(t, c), m, 1);
-}
-// The margin of `mine` on a board with one empty square.
-inline int fullMargin(Bits mine) {
-    return 2 * std::popcount(mine) - 63;
+// After the opponent's move in the pass case: c, the side whose margin is wanted, plays t first.
+inline int lastSquareAfterOpp(Bits c, int t) {
+    return lastSquare(detail::lastCounts(t, c), 2 * std::popcount(c) - 63, 1);
 }
 
 // The two-square level: the first square s, then t counted without being played.
@@ -53,12 +50,12 @@ inline int fullMargin(Bits mine) {
                            detail::solverFlips(sq[1], own, opp)};
     bool moved = false;
     for (int i = 0; i < 2; ++i) {
-        const int s = sq[i], t = sq[1 - i];
+        const int t = sq[1 - i];
         const Bits f = flips[i];
         if (!f) continue;
         moved = true;
         ++solverNodes;
-        const int v = lastSquareAfterOwn(opp & ~f, t, fullMargin(own | f | squareBit(s)));
+        const int v = lastSquareAfterOwn(opp & ~f, t);
         if (v > alpha) {
             alpha = v;
             if (alpha >= beta) return alpha;
@@ -71,8 +68,7 @@ inline int fullMargin(Bits mine) {
         if (!f) continue;
         moved = true;
         ++solverNodes;
-        const Bits mine = own & ~f;
-        const int v = lastSquareAfterOpp(mine, t, fullMargin(mine));
+        const int v = lastSquareAfterOpp(own & ~f, t);
         if (v < beta) {
             beta = v;
             if (v <= alpha) return v;
@@ -161,11 +157,8 @@ int solve(Bits own, Bits opp, int alpha, int beta, uint64_t list) {
 
 }  // namespace
 
-int16_t solveLastEmpties(SearchContext& ctx, const Position& position, Position*, int alpha,
+int16_t solveLastEmpties(SearchContext& ctx, const Position& position, uint64_t list, int alpha,
                          int beta) {
-    // The first seven entries, without their legal flags.
-    const uint64_t list = load64(position.empties) & 0x007F7F7F7F7F7F7Full;
-    static_assert(SQUARE_MASK == 0x7F);
     const int side = position.sideToMove;
     const Bits own = colourBits(position.rows, side);
     const Bits opp = colourBits(position.rows, opponent(side));
@@ -173,6 +166,14 @@ int16_t solveLastEmpties(SearchContext& ctx, const Position& position, Position*
     const int v = solve<7>(own, opp, alpha, beta, list);
     ctx.nodes += solverNodes;
     return int16_t(v);
+}
+
+int16_t solveLastEmpties(SearchContext& ctx, const Position& position, Position*, int alpha,
+                         int beta) {
+    // The first seven entries, without their legal flags.
+    static_assert(SQUARE_MASK == 0x7F);
+    return solveLastEmpties(ctx, position, load64(position.empties) & 0x007F7F7F7F7F7F7Full, alpha,
+                            beta);
 }
 
 }  // namespace kelpo
