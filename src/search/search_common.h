@@ -101,15 +101,21 @@ inline int smallestChild(const Position* children, int m) {
 // multiple of eight are the largest key. The byte-wise minimum search then finds the smallest key
 // and, among equal keys, the lowest entry: the child furthest along the list, as smallestChild.
 struct ChildKeys {
-    alignas(16) uint16_t key[64];
+    alignas(16) uint16_t key[72];
     int m = 0;
 
     void fill(const Position* children, int count) {
         m = count;
+#if defined(__SSE4_1__)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(key + m), _mm_set1_epi16(-1));
+#else
+        for (int j = m; j < m + 8; ++j) key[j] = 0xFFFF;
+#endif
         for (int k = 0; k < m; ++k) key[m - 1 - k] = uint16_t(uint16_t(children[k].value) ^ 0x8000);
-        for (int j = m; j < ((m + 7) & ~7); ++j) key[j] = 0xFFFF;
     }
-    void set(int k, int value) { key[m - 1 - k] = uint16_t(uint16_t(value) ^ 0x8000); }
+    void set(int k, int value) {
+        key[m - 1 - k] = uint16_t(uint16_t(value) ^ 0x8000);
+    }
 #if defined(__SSE4_1__)
     int smallest() const {
         uint32_t best = UINT32_MAX;
