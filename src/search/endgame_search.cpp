@@ -52,13 +52,14 @@ int16_t searchEndgame(SearchContext& ctx, Position& position, Position* scratch,
         return int16_t(passNode(ctx, position, scratch, alpha, beta));
     const int n = position.emptyCount;
     detail::PendingLists pending;
-    const int m = detail::makeChildren(ctx, position, scratch, pending);
+    detail::ChildKeys keys;
+    const int m = detail::makeChildren(ctx, position, scratch, pending, keys);
     Position* next = scratch + m;
     if (n >= ORDERING_SEARCH_EMPTIES)
         for (int k = 0; k < m; ++k) detail::completeChild(position, scratch, pending, k);
     orderBySearch(ctx, scratch, m, n);
-    detail::ChildKeys keys;
-    keys.fill(scratch, m);
+    // The ordering searches change the keys.
+    if (n >= ORDERING_SEARCH_EMPTIES) keys.fill(scratch, m);
     for (int done = 0; done < m; ++done) {
         const int k = keys.smallest();
         int v;

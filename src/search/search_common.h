@@ -37,10 +37,55 @@ struct PendingLists {
     Bits moves[60];
 };
 
+// The children's keys for choosing them in order without a branch per child: child k sits in
+// entry 71 - k, its key made unsigned (bit 15 flipped), and the entries below the children down
+// to a multiple of eight hold the largest key. The byte-wise minimum search then finds the
+// smallest key and, among equal keys, the lowest entry: the child furthest along the list, as
+// smallestChild.
+struct ChildKeys {
+    alignas(16) uint16_t key[72];
+    int m = 0;
+
+    void set(int k, int value) { key[71 - k] = uint16_t(uint16_t(value) ^ 0x8000); }
+    // After the keys of children 0..count-1 are set.
+    void seal(int count) {
+        m = count;
+#if defined(__SSE4_1__)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(key + 64 - m), _mm_set1_epi16(-1));
+#else
+        for (int j = 64 - m; j < 72 - m; ++j) key[j] = 0xFFFF;
+#endif
+    }
+    void fill(const Position* children, int count) {
+        for (int k = 0; k < count; ++k) set(k, children[k].value);
+        seal(count);
+    }
+#if defined(__SSE4_1__)
+    int smallest() const {
+        uint32_t best = UINT32_MAX;
+        for (int j = (72 - m) & ~7; j < 72; j += 8) {
+            const uint32_t r = uint32_t(_mm_cvtsi128_si32(
+                _mm_minpos_epu16(_mm_load_si128(reinterpret_cast<const __m128i*>(key + j)))));
+            best = std::min(best, (r & 0xFFFF) << 8 | ((r >> 16) + uint32_t(j)));
+        }
+        return 71 - int(best & 0xFF);
+    }
+#else
+    int smallest() const {
+        int j = 72 - m;
+        for (int i = j + 1; i < 72; ++i)
+            if (key[i] < key[j]) j = i;
+        return 71 - j;
+    }
+#endif
+};
+
 // Makes a child for every flagged entry, in list order, all but its list; returns how many. A
-// node whose children do not fit makes none, and the stop ends the search.
-inline int makeChildren(SearchContext& ctx, const Position& position, Position* scratch,
-                        PendingLists& pending) {
+// node whose children do not fit makes none, and the stop ends the search. With `keys`, each
+// child's value is entered there too.
+template <bool KEYS>
+inline int makeChildrenKeyed(SearchContext& ctx, const Position& position, Position* scratch,
+                             PendingLists& pending, ChildKeys* keys) {
     constexpr intptr_t MOST_CHILDREN = intptr_t(sizeof(Position::empties) * sizeof(Position));
     if (roomBytes(ctx, scratch) < MOST_CHILDREN && !roomForChildren(ctx, position, scratch))
         return 0;
@@ -60,10 +105,20 @@ inline int makeChildren(SearchContext& ctx, const Position& position, Position* 
         evaluateChild(position, child, cOwn, cOther, moves);
         pending.index[m] = uint8_t(i);
         pending.moves[m] = moves;
+        if constexpr (KEYS) keys->set(m, child.value);
         ++m;
     }
+    if constexpr (KEYS) keys->seal(m);
     ctx.nodes += uint64_t(m);
     return m;
+}
+inline int makeChildren(SearchContext& ctx, const Position& position, Position* scratch,
+                        PendingLists& pending) {
+    return makeChildrenKeyed<false>(ctx, position, scratch, pending, nullptr);
+}
+inline int makeChildren(SearchContext& ctx, const Position& position, Position* scratch,
+                        PendingLists& pending, ChildKeys& keys) {
+    return makeChildrenKeyed<true>(ctx, position, scratch, pending, &keys);
 }
 
 // The list of child k, before it is searched.
@@ -95,46 +150,6 @@ inline int smallestChild(const Position* children, int m) {
     }
     return k;
 }
-
-// The children's keys for choosing them in order without a branch per child: entry j holds
-// child m - 1 - j, its key made unsigned (bit 15 flipped), and the entries up to the next
-// multiple of eight are the largest key. The byte-wise minimum search then finds the smallest key
-// and, among equal keys, the lowest entry: the child furthest along the list, as smallestChild.
-struct ChildKeys {
-    alignas(16) uint16_t key[72];
-    int m = 0;
-
-    void fill(const Position* children, int count) {
-        m = count;
-#if defined(__SSE4_1__)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(key + m), _mm_set1_epi16(-1));
-#else
-        for (int j = m; j < m + 8; ++j) key[j] = 0xFFFF;
-#endif
-        for (int k = 0; k < m; ++k) key[m - 1 - k] = uint16_t(uint16_t(children[k].value) ^ 0x8000);
-    }
-    void set(int k, int value) {
-        key[m - 1 - k] = uint16_t(uint16_t(value) ^ 0x8000);
-    }
-#if defined(__SSE4_1__)
-    int smallest() const {
-        uint32_t best = UINT32_MAX;
-        for (int j = 0; j < m; j += 8) {
-            const uint32_t r = uint32_t(_mm_cvtsi128_si32(
-                _mm_minpos_epu16(_mm_load_si128(reinterpret_cast<const __m128i*>(key + j)))));
-            best = std::min(best, (r & 0xFFFF) << 8 | ((r >> 16) + uint32_t(j)));
-        }
-        return m - 1 - int(best & 0xFF);
-    }
-#else
-    int smallest() const {
-        int j = 0;
-        for (int i = 1; i < m; ++i)
-            if (key[i] < key[j]) j = i;
-        return m - 1 - j;
-    }
-#endif
-};
 
 // The value makeMoveEvaluated would store in a child, from the bitboards after the move, without
 // writing the record. n: the child's empty squares; mp: the mover's mobility in the parent.
