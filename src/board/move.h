@@ -79,8 +79,10 @@ inline int rebuildList(const Position& parent, Position& child, int index, int n
 // The move on the boards: the child's rows, counts and side to move after the parent's side
 // to move plays s. own and other come in as the parent's mover's and opponent's discs and leave as
 // the child's; returns the squares the child's side to move can play.
-inline Bits playOnBoards(const Position& parent, Position& child, int s, Bits& own, Bits& other) {
-    const int mover = parent.sideToMove, opp = opponent(mover);
+// `mover` is the parent's side to move; callers that know it at compile time pass a constant.
+inline Bits playOnBoards(const Position& parent, Position& child, int s, Bits& own, Bits& other,
+                         int mover) {
+    const int opp = opponent(mover);
     const Bits f = solverFlips(s, own, other);
     own ^= f | squareBit(s);
     other ^= f;
@@ -95,17 +97,24 @@ inline Bits playOnBoards(const Position& parent, Position& child, int s, Bits& o
     child.discCount[opp - 1] = uint8_t(parent.discCount[opp - 1] - flipped);
     return legalMoves(other, own);
 }
+inline Bits playOnBoards(const Position& parent, Position& child, int s, Bits& own, Bits& other) {
+    return playOnBoards(parent, child, s, own, other, parent.sideToMove);
+}
 
 // The static value of a child made by playOnBoards, its mobility entry already set.
-inline void evaluateChild(const Position& parent, Position& child, Bits own, Bits other,
-                          Bits moves) {
-    const int mover = parent.sideToMove, tomove = opponent(mover);
+inline void evaluateChild(const Position& parent, Position& child, Bits own, Bits other, Bits moves,
+                          int mover) {
+    const int tomove = opponent(mover);
     const EdgeWords e = edgeWordsFor(own, other, moves);
     const Bits black = mover == BLACK ? own : other;
     const Bits white = mover == BLACK ? other : own;
     child.value =
         evaluatePosition(child.emptyCount, tomove, black, white, child.mobility[tomove - 1],
                          parent.mobility[mover - 1], e, child.discCount[0], child.discCount[1]);
+}
+inline void evaluateChild(const Position& parent, Position& child, Bits own, Bits other,
+                          Bits moves) {
+    evaluateChild(parent, child, own, other, moves, parent.sideToMove);
 }
 
 // The move and the replies' list, shared by both routines; own and other leave as the child's

@@ -83,13 +83,13 @@ struct ChildKeys {
 // Makes a child for every flagged entry, in list order, all but its list; returns how many. A
 // node whose children do not fit makes none, and the stop ends the search. With `keys`, each
 // child's value is entered there too.
-template <bool KEYS>
-inline int makeChildrenKeyed(SearchContext& ctx, const Position& position, Position* scratch,
-                             PendingLists& pending, ChildKeys* keys) {
+template <bool KEYS, int MOVER>
+inline int makeChildrenAs(SearchContext& ctx, const Position& position, Position* scratch,
+                          PendingLists& pending, ChildKeys* keys) {
     constexpr intptr_t MOST_CHILDREN = intptr_t(sizeof(Position::empties) * sizeof(Position));
     if (roomBytes(ctx, scratch) < MOST_CHILDREN && !roomForChildren(ctx, position, scratch))
         return 0;
-    const int mover = position.sideToMove, opp = opponent(mover);
+    constexpr int mover = MOVER, opp = opponent(MOVER);
     const Bits own = colourBits(position.rows, mover), other = colourBits(position.rows, opp);
     const ListBits list(position);
     const uint64_t entries = firstEntries(position.emptyCount);
@@ -98,11 +98,11 @@ inline int makeChildrenKeyed(SearchContext& ctx, const Position& position, Posit
         const int i = std::countr_zero(flagged);
         Position& child = scratch[m];
         Bits cOwn = own, cOther = other;
-        const Bits moves = playOnBoards(position, child, list.square(i), cOwn, cOther);
+        const Bits moves = playOnBoards(position, child, list.square(i), cOwn, cOther, mover);
         // The child's list is the parent's without entry i.
         const uint64_t listed = list.onSquares(moves);
         child.mobility[opp - 1] = uint8_t(std::popcount(listed & entries & ~(uint64_t{1} << i)));
-        evaluateChild(position, child, cOwn, cOther, moves);
+        evaluateChild(position, child, cOwn, cOther, moves, mover);
         pending.index[m] = uint8_t(i);
         pending.moves[m] = moves;
         if constexpr (KEYS) keys->set(m, child.value);
@@ -111,6 +111,14 @@ inline int makeChildrenKeyed(SearchContext& ctx, const Position& position, Posit
     if constexpr (KEYS) keys->seal(m);
     ctx.nodes += uint64_t(m);
     return m;
+}
+// The side to move made a constant, so that colour choices leave the loop.
+template <bool KEYS>
+inline int makeChildrenKeyed(SearchContext& ctx, const Position& position, Position* scratch,
+                             PendingLists& pending, ChildKeys* keys) {
+    if (position.sideToMove == BLACK)
+        return makeChildrenAs<KEYS, BLACK>(ctx, position, scratch, pending, keys);
+    return makeChildrenAs<KEYS, WHITE>(ctx, position, scratch, pending, keys);
 }
 inline int makeChildren(SearchContext& ctx, const Position& position, Position* scratch,
                         PendingLists& pending) {
