@@ -106,7 +106,9 @@ alignas(64) inline constexpr std::array<RayVectors, 64> RAY_VECTORS = makeRayVec
 // All eight directions at once without a branch. Upward the run ends at the lowest non-opponent
 // square of the ray; downward the non-opponent squares are smeared down the ray so that what is
 // left of the ray is the run, which counts when the square after it is one's own.
-[[gnu::always_inline]] inline Bits vectorFlips(int s, Bits own, Bits opp) {
+// The flips by direction, lane by lane: the rays toward higher squares or them with the rays toward
+// lower squares.
+[[gnu::always_inline]] inline __m256i vectorFlipLanes(int s, Bits own, Bits opp) {
     const __m256i step = _mm256_set_epi64x(7, 8, 9, 1);
     const __m256i p = _mm256_set1_epi64x(int64_t(own));
     const __m256i o = _mm256_set1_epi64x(int64_t(opp));
@@ -128,9 +130,14 @@ alignas(64) inline constexpr std::array<RayVectors, 64> RAY_VECTORS = makeRayVec
     const __m256i endD = _mm256_and_si256(_mm256_srlv_epi64(runD, step), _mm256_and_si256(bd, p));
     const __m256i fd = _mm256_andnot_si256(_mm256_cmpeq_epi64(endD, zero), runD);
 
-    const __m256i f = _mm256_or_si256(fu, fd);
+    return _mm256_or_si256(fu, fd);
+}
+[[gnu::always_inline]] inline Bits foldFlips(__m256i f) {
     const __m128i h = _mm_or_si128(_mm256_castsi256_si128(f), _mm256_extracti128_si256(f, 1));
     return Bits(_mm_cvtsi128_si64(_mm_or_si128(h, _mm_unpackhi_epi64(h, h))));
+}
+[[gnu::always_inline]] inline Bits vectorFlips(int s, Bits own, Bits opp) {
+    return foldFlips(vectorFlipLanes(s, own, opp));
 }
 
 inline Bits solverFlips(int s, Bits own, Bits opp) {

@@ -17,6 +17,21 @@ inline Bits solverFlips(int s, Bits own, Bits opp) {
     return detail::solverFlips(s, own, opp);
 }
 
+// The same as a test, with the flips in f when there are any.
+[[gnu::always_inline]] inline bool flipsIfLegal(int s, Bits own, Bits opp, Bits& f) {
+    if (!(detail::NEIGHBOURS[s] & opp)) return false;
+#if defined(__AVX2__)
+    // Tested before the lanes are folded into one word.
+    const __m256i lanes = detail::vectorFlipLanes(s, own, opp);
+    if (_mm256_testz_si256(lanes, lanes)) return false;
+    f = detail::foldFlips(lanes);
+#else
+    f = detail::solverFlips(s, own, opp);
+    if (!f) return false;
+#endif
+    return true;
+}
+
 // The solver's node count, per thread so that the recursion passes one argument less.
 thread_local uint64_t solverNodes = 0;
 
@@ -99,8 +114,8 @@ template <int K, int I>
 [[gnu::always_inline]] inline bool ownMove(Bits own, Bits opp, int& alpha, int beta, uint64_t list,
                                            bool& moved) {
     const int s = square(list, I);
-    const Bits f = solverFlips(s, own, opp);
-    if (!f) return false;
+    Bits f;
+    if (!flipsIfLegal(s, own, opp, f)) return false;
     moved = true;
     ++solverNodes;
     const Bits nOwn = opp & ~f, nOpp = own | f | squareBit(s);
