@@ -103,11 +103,22 @@ constexpr std::array<RayVectors, 64> makeRayVectors() {
 }
 alignas(64) inline constexpr std::array<RayVectors, 64> RAY_VECTORS = makeRayVectors();
 
-// All eight directions at once without a branch. Upward the run ends at the lowest non-opponent
-// square of the ray; downward the non-opponent squares are smeared down the ray so that what is
-// left of the ray is the run, which counts when the square after it is one's own.
-// The flips by direction, lane by lane: the rays toward higher squares or them with the rays toward
-// lower squares.
+// The squares of `b` and every square down the ray from them, lane by lane (steps 1, 9, 8, 7).
+[[gnu::always_inline]] inline __m256i smearDown(__m256i b, __m256i step) {
+    __m256i e = _mm256_or_si256(b, _mm256_srlv_epi64(b, step));
+    e = _mm256_or_si256(e, _mm256_srlv_epi64(e, _mm256_add_epi64(step, step)));
+    return _mm256_or_si256(e, _mm256_srlv_epi64(e, _mm256_slli_epi64(step, 2)));
+}
+// The four lanes ored into one word.
+[[gnu::always_inline]] inline Bits foldLanes(__m256i f) {
+    const __m128i h = _mm_or_si128(_mm256_castsi256_si128(f), _mm256_extracti128_si256(f, 1));
+    return Bits(_mm_cvtsi128_si64(_mm_or_si128(h, _mm_unpackhi_epi64(h, h))));
+}
+
+// All eight directions at once without a branch, the flips of each lane before they are folded:
+// the rays toward higher squares or those toward lower squares. Upward the run ends at the lowest
+// non-opponent square of the ray; downward the non-opponent squares are smeared down the ray so
+// that what is left of the ray is the run, which counts when the square after it is one's own.
 [[gnu::always_inline]] inline __m256i vectorFlipLanes(int s, Bits own, Bits opp) {
     const __m256i step = _mm256_set_epi64x(7, 8, 9, 1);
     const __m256i p = _mm256_set1_epi64x(int64_t(own));
@@ -123,21 +134,14 @@ alignas(64) inline constexpr std::array<RayVectors, 64> RAY_VECTORS = makeRayVec
     const __m256i fu = _mm256_andnot_si256(missU, runU);
 
     const __m256i bd = _mm256_andnot_si256(o, down);
-    __m256i e = _mm256_or_si256(bd, _mm256_srlv_epi64(bd, step));
-    e = _mm256_or_si256(e, _mm256_srlv_epi64(e, _mm256_add_epi64(step, step)));
-    e = _mm256_or_si256(e, _mm256_srlv_epi64(e, _mm256_slli_epi64(step, 2)));
-    const __m256i runD = _mm256_andnot_si256(e, down);
+    const __m256i runD = _mm256_andnot_si256(smearDown(bd, step), down);
     const __m256i endD = _mm256_and_si256(_mm256_srlv_epi64(runD, step), _mm256_and_si256(bd, p));
     const __m256i fd = _mm256_andnot_si256(_mm256_cmpeq_epi64(endD, zero), runD);
 
     return _mm256_or_si256(fu, fd);
 }
-[[gnu::always_inline]] inline Bits foldFlips(__m256i f) {
-    const __m128i h = _mm_or_si128(_mm256_castsi256_si128(f), _mm256_extracti128_si256(f, 1));
-    return Bits(_mm_cvtsi128_si64(_mm_or_si128(h, _mm_unpackhi_epi64(h, h))));
-}
 [[gnu::always_inline]] inline Bits vectorFlips(int s, Bits own, Bits opp) {
-    return foldFlips(vectorFlipLanes(s, own, opp));
+    return foldLanes(vectorFlipLanes(s, own, opp));
 }
 
 inline Bits solverFlips(int s, Bits own, Bits opp) {
@@ -158,15 +162,10 @@ inline int lastCount(int t, Bits own) {
     const __m256i fu = _mm256_andnot_si256(_mm256_cmpeq_epi64(bu, zero), runU);
 
     const __m256i bd = _mm256_and_si256(p, down);
-    __m256i e = _mm256_or_si256(bd, _mm256_srlv_epi64(bd, step));
-    e = _mm256_or_si256(e, _mm256_srlv_epi64(e, _mm256_add_epi64(step, step)));
-    e = _mm256_or_si256(e, _mm256_srlv_epi64(e, _mm256_slli_epi64(step, 2)));
-    const __m256i fd =
-        _mm256_andnot_si256(_mm256_cmpeq_epi64(bd, zero), _mm256_andnot_si256(e, down));
+    const __m256i fd = _mm256_andnot_si256(_mm256_cmpeq_epi64(bd, zero),
+                                           _mm256_andnot_si256(smearDown(bd, step), down));
 
-    const __m256i f = _mm256_or_si256(fu, fd);
-    const __m128i h = _mm_or_si128(_mm256_castsi256_si128(f), _mm256_extracti128_si256(f, 1));
-    return std::popcount(uint64_t(_mm_cvtsi128_si64(_mm_or_si128(h, _mm_unpackhi_epi64(h, h)))));
+    return std::popcount(foldLanes(_mm256_or_si256(fu, fd)));
 }
 #else
 inline Bits solverFlips(int s, Bits own, Bits opp) {

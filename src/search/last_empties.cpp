@@ -11,20 +11,15 @@ namespace kelpo {
 
 namespace {
 
-// Squares without a neighbouring opponent disc are passed over before the flips are worked out.
-inline Bits solverFlips(int s, Bits own, Bits opp) {
-    if (!(detail::NEIGHBOURS[s] & opp)) return 0;
-    return detail::solverFlips(s, own, opp);
-}
-
-// The same as a test, with the flips in f when there are any.
+// Whether the side with `own` can play s, with its flips in f when it can. Squares without a
+// neighbouring opponent disc are passed over before the flips are worked out.
 [[gnu::always_inline]] inline bool flipsIfLegal(int s, Bits own, Bits opp, Bits& f) {
     if (!(detail::NEIGHBOURS[s] & opp)) return false;
 #if defined(__AVX2__)
     // Tested before the lanes are folded into one word.
     const __m256i lanes = detail::vectorFlipLanes(s, own, opp);
     if (_mm256_testz_si256(lanes, lanes)) return false;
-    f = detail::foldFlips(lanes);
+    f = detail::foldLanes(lanes);
 #else
     f = detail::solverFlips(s, own, opp);
     if (!f) return false;
@@ -79,8 +74,8 @@ inline int lastSquareAfterOpp(Bits c, int t) {
     if (moved) return alpha;
     for (int i = 0; i < 2; ++i) {
         const int s = sq[i], t = sq[1 - i];
-        const Bits f = solverFlips(s, opp, own);
-        if (!f) continue;
+        Bits f;
+        if (!flipsIfLegal(s, opp, own, f)) continue;
         moved = true;
         ++solverNodes;
         const int v = lastSquareAfterOpp(own & ~f, t);
@@ -137,8 +132,8 @@ template <int K, int I>
 [[gnu::always_inline]] inline bool oppMove(Bits own, Bits opp, int alpha, int& beta, uint64_t list,
                                            bool& moved) {
     const int s = square(list, I);
-    const Bits f = solverFlips(s, opp, own);
-    if (!f) return false;
+    Bits f;
+    if (!flipsIfLegal(s, opp, own, f)) return false;
     moved = true;
     ++solverNodes;
     const int v = solve<K - 1>(own & ~f, opp | f | squareBit(s), alpha, beta, without<I>(list));
