@@ -119,10 +119,9 @@ alignas(64) inline constexpr std::array<RayVectors, 64> RAY_VECTORS = makeRayVec
 // the rays toward higher squares or those toward lower squares. Upward the run ends at the lowest
 // non-opponent square of the ray; downward the non-opponent squares are smeared down the ray so
 // that what is left of the ray is the run, which counts when the square after it is one's own.
-[[gnu::always_inline]] inline __m256i vectorFlipLanes(int s, Bits own, Bits opp) {
+// p and o: the mover's and the opponent's discs in every lane.
+[[gnu::always_inline]] inline __m256i vectorFlipLanes(int s, __m256i p, __m256i o) {
     const __m256i step = _mm256_set_epi64x(7, 8, 9, 1);
-    const __m256i p = _mm256_set1_epi64x(int64_t(own));
-    const __m256i o = _mm256_set1_epi64x(int64_t(opp));
     const __m256i zero = _mm256_setzero_si256();
     const __m256i up = _mm256_load_si256(reinterpret_cast<const __m256i*>(RAY_VECTORS[s].up));
     const __m256i down = _mm256_load_si256(reinterpret_cast<const __m256i*>(RAY_VECTORS[s].down));
@@ -139,6 +138,15 @@ alignas(64) inline constexpr std::array<RayVectors, 64> RAY_VECTORS = makeRayVec
     const __m256i fd = _mm256_andnot_si256(_mm256_cmpeq_epi64(endD, zero), runD);
 
     return _mm256_or_si256(fu, fd);
+}
+[[gnu::always_inline]] inline __m256i vectorFlipLanes(int s, Bits own, Bits opp) {
+    return vectorFlipLanes(s, _mm256_set1_epi64x(int64_t(own)), _mm256_set1_epi64x(int64_t(opp)));
+}
+// The four lanes ored, in every lane: the flips ready for the next board without leaving the
+// vector unit.
+[[gnu::always_inline]] inline __m256i spreadLanes(__m256i f) {
+    const __m256i h = _mm256_or_si256(f, _mm256_permute4x64_epi64(f, 0x4E));
+    return _mm256_or_si256(h, _mm256_shuffle_epi32(h, 0x4E));
 }
 [[gnu::always_inline]] inline Bits vectorFlips(int s, Bits own, Bits opp) {
     return foldLanes(vectorFlipLanes(s, own, opp));

@@ -27,6 +27,52 @@ namespace {
     return true;
 }
 
+#if defined(__AVX2__)
+using Lanes = __m256i;
+[[gnu::always_inline]] inline Lanes lanesOf(Bits b) {
+    return _mm256_set1_epi64x(int64_t(b));
+}
+[[gnu::always_inline]] inline Bits flipsOn(int s, Lanes ownV, Lanes oppV) {
+    return detail::foldLanes(detail::vectorFlipLanes(s, ownV, oppV));
+}
+// Whether own can play s on the board given in lanes, without the neighbour test (nearly every
+// square passes it this close to the end); the child's boards in lanes and words when it can.
+[[gnu::always_inline]] inline bool playIfLegal(int s, Bits& own, Bits& opp, Lanes& ownV,
+                                               Lanes& oppV) {
+    const __m256i lanes = detail::vectorFlipLanes(s, ownV, oppV);
+    if (_mm256_testz_si256(lanes, lanes)) return false;
+    // The flips spread to every lane, so that the child's boards stay in the vector unit.
+    const __m256i fv = detail::spreadLanes(lanes);
+    const Bits f = Bits(_mm_cvtsi128_si64(_mm256_castsi256_si128(fv)));
+    const Lanes nOppV =
+        _mm256_or_si256(_mm256_or_si256(ownV, fv), _mm256_set1_epi64x(int64_t(squareBit(s))));
+    ownV = _mm256_andnot_si256(fv, oppV);
+    oppV = nOppV;
+    const Bits nOpp = own | f | squareBit(s);
+    own = opp & ~f;
+    opp = nOpp;
+    return true;
+}
+#else
+using Lanes = Bits;
+inline Lanes lanesOf(Bits b) {
+    return b;
+}
+inline Bits flipsOn(int s, Lanes own, Lanes opp) {
+    return detail::solverFlips(s, own, opp);
+}
+inline bool playIfLegal(int s, Bits& own, Bits& opp, Lanes& ownV, Lanes& oppV) {
+    const Bits f = detail::solverFlips(s, own, opp);
+    if (!f) return false;
+    const Bits nOpp = own | f | squareBit(s);
+    own = opp & ~f;
+    opp = nOpp;
+    ownV = own;
+    oppV = opp;
+    return true;
+}
+#endif
+
 // The solver's node count, per thread so that the recursion passes one argument less.
 thread_local uint64_t solverNodes = 0;
 
@@ -51,13 +97,13 @@ inline int lastSquareAfterOpp(Bits c, int t) {
     return lastSquare(detail::lastCounts(t, c), 2 * std::popcount(c) - 63, 1);
 }
 
-// The two-square level: the first square s, then t counted without being played.
-[[gnu::always_inline]] inline int solve2Inline(Bits own, Bits opp, int alpha, int beta,
-                                               uint64_t list) {
+// The two-square level: the first square s, then t counted without being played. ownV and oppV:
+// own and opp in every lane.
+[[gnu::always_inline]] inline int solve2Inline(Bits own, Bits opp, Lanes ownV, Lanes oppV,
+                                               int alpha, int beta, uint64_t list) {
     const int sq[2] = {int(list & 0xFF), int((list >> 8) & 0xFF)};
     // Both squares' flips at once: they do not depend on each other.
-    const Bits flips[2] = {detail::solverFlips(sq[0], own, opp),
-                           detail::solverFlips(sq[1], own, opp)};
+    const Bits flips[2] = {flipsOn(sq[0], ownV, oppV), flipsOn(sq[1], ownV, oppV)};
     bool moved = false;
     for (int i = 0; i < 2; ++i) {
         const int t = sq[1 - i];
@@ -87,6 +133,11 @@ inline int lastSquareAfterOpp(Bits c, int t) {
     if (moved) return beta;
     return std::popcount(own) - std::popcount(opp);
 }
+
+[[gnu::always_inline]] inline int solve2Inline(Bits own, Bits opp, int alpha, int beta,
+                                               uint64_t list) {
+    return solve2Inline(own, opp, lanesOf(own), lanesOf(opp), alpha, beta, list);
+}
 [[gnu::noinline]] int solve2(Bits own, Bits opp, int alpha, int beta, uint64_t list) {
     return solve2Inline(own, opp, alpha, beta, list);
 }
@@ -102,24 +153,24 @@ uint64_t without(uint64_t list) {
 }
 
 template <int K>
-int solve(Bits own, Bits opp, int alpha, int beta, uint64_t list);
+int solve(Bits own, Bits opp, Lanes ownV, Lanes oppV, int alpha, int beta, uint64_t list);
 
 // The child after the side to move plays entry I; true when it cuts.
 template <int K, int I>
-[[gnu::always_inline]] inline bool ownMove(Bits own, Bits opp, int& alpha, int beta, uint64_t list,
-                                           bool& moved) {
+[[gnu::always_inline]] inline bool ownMove(Bits own, Bits opp, Lanes ownV, Lanes oppV, int& alpha,
+                                           int beta, uint64_t list, bool& moved) {
     const int s = square(list, I);
-    Bits f;
-    if (!flipsIfLegal(s, own, opp, f)) return false;
+    // This close to the end nearly every square has an opponent neighbour at three empties.
+    if (K > 3 && !(detail::NEIGHBOURS[s] & opp)) return false;
+    if (!playIfLegal(s, own, opp, ownV, oppV)) return false;
     moved = true;
     ++solverNodes;
-    const Bits nOwn = opp & ~f, nOpp = own | f | squareBit(s);
     const uint64_t rest = without<I>(list);
     int v;
     if constexpr (K == 3)
-        v = -solve2Inline(nOwn, nOpp, -beta, -alpha, rest);
+        v = -solve2Inline(own, opp, ownV, oppV, -beta, -alpha, rest);
     else
-        v = -solve<K - 1>(nOwn, nOpp, -beta, -alpha, rest);
+        v = -solve<K - 1>(own, opp, ownV, oppV, -beta, -alpha, rest);
     if (v > alpha) {
         alpha = v;
         return alpha >= beta;
@@ -136,7 +187,9 @@ template <int K, int I>
     if (!flipsIfLegal(s, opp, own, f)) return false;
     moved = true;
     ++solverNodes;
-    const int v = solve<K - 1>(own & ~f, opp | f | squareBit(s), alpha, beta, without<I>(list));
+    const Bits nOwn = own & ~f, nOpp = opp | f | squareBit(s);
+    const int v =
+        solve<K - 1>(nOwn, nOpp, lanesOf(nOwn), lanesOf(nOpp), alpha, beta, without<I>(list));
     if (v < beta) {
         beta = v;
         return v <= alpha;
@@ -144,25 +197,36 @@ template <int K, int I>
     return false;
 }
 
-// The loops over the list unrolled, so that each entry is taken out by constant masks.
+// The side to move passes: the opponent's moves, or the final margin. Kept out of line so that
+// the rare case takes no registers from the common one.
 template <int K, std::size_t... I>
-int solveListed(Bits own, Bits opp, int alpha, int beta, uint64_t list, std::index_sequence<I...>) {
+[[gnu::noinline]] int solvePassed(Bits own, Bits opp, int alpha, int beta, uint64_t list,
+                                  std::index_sequence<I...>) {
     bool moved = false;
-    if ((ownMove<K, int(I)>(own, opp, alpha, beta, list, moved) || ...)) return alpha;
-    if (moved) return alpha;
     if ((oppMove<K, int(I)>(own, opp, alpha, beta, list, moved) || ...)) return beta;
     if (moved) return beta;
     return std::popcount(own) - std::popcount(opp);
 }
 
+// The loops over the list unrolled, so that each entry is taken out by constant masks.
+template <int K, std::size_t... I>
+int solveListed(Bits own, Bits opp, Lanes ownV, Lanes oppV, int alpha, int beta, uint64_t list,
+                std::index_sequence<I...> entries) {
+    bool moved = false;
+    if ((ownMove<K, int(I)>(own, opp, ownV, oppV, alpha, beta, list, moved) || ...)) return alpha;
+    if (moved) return alpha;
+    return solvePassed<K>(own, opp, alpha, beta, list, entries);
+}
+
 // list: the K empty squares in the position's list order, one byte each from the lowest; own is
-// the side to move.
+// the side to move, ownV and oppV the boards in lanes.
 template <int K>
-int solve(Bits own, Bits opp, int alpha, int beta, uint64_t list) {
+int solve(Bits own, Bits opp, Lanes ownV, Lanes oppV, int alpha, int beta, uint64_t list) {
     if constexpr (K == 2)
         return solve2(own, opp, alpha, beta, list);
     else
-        return solveListed<K>(own, opp, alpha, beta, list, std::make_index_sequence<K>{});
+        return solveListed<K>(own, opp, ownV, oppV, alpha, beta, list,
+                              std::make_index_sequence<K>{});
 }
 
 }  // namespace
@@ -173,7 +237,7 @@ int16_t solveLastEmpties(SearchContext& ctx, const Position& position, uint64_t 
     const Bits own = colourBits(position.rows, side);
     const Bits opp = colourBits(position.rows, opponent(side));
     solverNodes = 0;
-    const int v = solve<7>(own, opp, alpha, beta, list);
+    const int v = solve<7>(own, opp, lanesOf(own), lanesOf(opp), alpha, beta, list);
     ctx.nodes += solverNodes;
     return int16_t(v);
 }
