@@ -134,14 +134,6 @@ inline int lastSquareAfterOpp(Bits c, int t) {
     return std::popcount(own) - std::popcount(opp);
 }
 
-[[gnu::always_inline]] inline int solve2Inline(Bits own, Bits opp, int alpha, int beta,
-                                               uint64_t list) {
-    return solve2Inline(own, opp, lanesOf(own), lanesOf(opp), alpha, beta, list);
-}
-[[gnu::noinline]] int solve2(Bits own, Bits opp, int alpha, int beta, uint64_t list) {
-    return solve2Inline(own, opp, alpha, beta, list);
-}
-
 inline int square(uint64_t list, int i) {
     return int((list >> (8 * i)) & 0xFF);
 }
@@ -223,7 +215,7 @@ int solveListed(Bits own, Bits opp, Lanes ownV, Lanes oppV, int alpha, int beta,
 template <int K>
 int solve(Bits own, Bits opp, Lanes ownV, Lanes oppV, int alpha, int beta, uint64_t list) {
     if constexpr (K == 2)
-        return solve2(own, opp, alpha, beta, list);
+        return solve2Inline(own, opp, ownV, oppV, alpha, beta, list);
     else
         return solveListed<K>(own, opp, ownV, oppV, alpha, beta, list,
                               std::make_index_sequence<K>{});
