@@ -152,7 +152,7 @@ template <int K, int I>
 [[gnu::always_inline]] inline bool ownMove(Bits own, Bits opp, Lanes ownV, Lanes oppV, int& alpha,
                                            int beta, uint64_t list, bool& moved) {
     const int s = square(list, I);
-    // This close to the end nearly every square has an opponent neighbour at three empties.
+    // Left out at three squares, where nearly every square passes the neighbour test.
     if (K > 3 && !(detail::NEIGHBOURS[s] & opp)) return false;
     if (!playIfLegal(s, own, opp, ownV, oppV)) return false;
     moved = true;
