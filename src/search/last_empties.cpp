@@ -27,6 +27,8 @@ namespace {
     return true;
 }
 
+// A board word in every lane of a vector, as the flips take it: the boards are handed down in
+// both forms, so that a child's flips need not wait for its words to be spread again.
 #if defined(__AVX2__)
 using Lanes = __m256i;
 [[gnu::always_inline]] inline Lanes lanesOf(Bits b) {
@@ -35,8 +37,8 @@ using Lanes = __m256i;
 [[gnu::always_inline]] inline Bits flipsOn(int s, Lanes ownV, Lanes oppV) {
     return detail::foldLanes(detail::vectorFlipLanes(s, ownV, oppV));
 }
-// Whether own can play s on the board given in lanes, without the neighbour test (nearly every
-// square passes it this close to the end); the child's boards in lanes and words when it can.
+// Whether own can play s, without the neighbour test (callers make it where it pays); when it
+// can, the four boards become the child's, whose side to move is the opponent.
 [[gnu::always_inline]] inline bool playIfLegal(int s, Bits& own, Bits& opp, Lanes& ownV,
                                                Lanes& oppV) {
     const __m256i lanes = detail::vectorFlipLanes(s, ownV, oppV);
