@@ -182,8 +182,12 @@ template <int K, int I>
     moved = true;
     ++solverNodes;
     const Bits nOwn = own & ~f, nOpp = opp | f | squareBit(s);
-    const int v =
-        solve<K - 1>(nOwn, nOpp, lanesOf(nOwn), lanesOf(nOpp), alpha, beta, without<I>(list));
+    int v;
+    // Two squares left: the two-square level inlined, as after the side to move's own moves.
+    if constexpr (K == 3)
+        v = solve2Inline(nOwn, nOpp, lanesOf(nOwn), lanesOf(nOpp), alpha, beta, without<I>(list));
+    else
+        v = solve<K - 1>(nOwn, nOpp, lanesOf(nOwn), lanesOf(nOpp), alpha, beta, without<I>(list));
     if (v < beta) {
         beta = v;
         return v <= alpha;
@@ -216,11 +220,7 @@ int solveListed(Bits own, Bits opp, Lanes ownV, Lanes oppV, int alpha, int beta,
 // the side to move, ownV and oppV the boards in lanes.
 template <int K>
 int solve(Bits own, Bits opp, Lanes ownV, Lanes oppV, int alpha, int beta, uint64_t list) {
-    if constexpr (K == 2)
-        return solve2Inline(own, opp, ownV, oppV, alpha, beta, list);
-    else
-        return solveListed<K>(own, opp, ownV, oppV, alpha, beta, list,
-                              std::make_index_sequence<K>{});
+    return solveListed<K>(own, opp, ownV, oppV, alpha, beta, list, std::make_index_sequence<K>{});
 }
 
 }  // namespace
