@@ -20,6 +20,18 @@ inline uint64_t firstEntries(int n) {
     return (uint64_t{1} << std::clamp(n, 0, 60)) - 1;
 }
 
+// The first eight entries of a position's list packed a square a byte from the lowest, without
+// their legal flags, as the solver takes them.
+inline uint64_t packedEntries(const Position& p) {
+    static_assert(SQUARE_MASK == 0x7F);
+    return load64(p.empties) & 0x7F7F7F7F7F7F7F7Full;
+}
+// A packed list without entry i, the later entries moved down by one.
+constexpr uint64_t withoutEntry(uint64_t list, int i) {
+    const uint64_t below = (uint64_t{1} << (8 * i)) - 1;
+    return (list & below) | ((list >> 8) & ~below);
+}
+
 #if defined(__AVX2__)
 // The 60-byte list and the four bytes after it are the last 64 bytes of the record, so both
 // 32-byte loads stay inside it; callers mask the result with firstEntries.

@@ -30,7 +30,7 @@ void analyse(Session& s, Command code) {
         return;
     }
     GameClocks& clocks = s.clocks;
-    clocks.setSearchBudget(20000000);
+    clocks.setSearchBudget(OPEN_SEARCH_BUDGET);
     clocks.setSearchTiming(true);
     GameClocksSearchClock clock(clocks);
     SearchContext ctx(clock, *s.analysisView());

@@ -47,7 +47,7 @@ int indexOfRow(const GameAnalysisTable& t, int r) {
 
 void writeValue(Screen& sc, int value, int i, int mode, int16_t x, int16_t y, int colour) {
     char text[16];
-    if (i >= EXACT_FROM_INDEX || mode == 5)
+    if (analysisShowsMargin(i, mode))
         std::snprintf(text, sizeof text, "%+3d", value);
     else
         std::snprintf(text, sizeof text, "%s",
@@ -181,7 +181,7 @@ void analyseGameOnScreen(Session& s, Command code) {
     GameControl& c = s.control;
     GameState& g = *s.game;
     GameClocks& clocks = s.clocks;
-    clocks.setSearchBudget(20000000);
+    clocks.setSearchBudget(OPEN_SEARCH_BUDGET);
     clocks.setSearchTiming(true);
     fillRect(s.screen, LIST_X1, LIST_Y1, LIST_X2, LIST_Y2, LIST_COLOUR);
     GameClocksSearchClock clock(clocks);

@@ -10,7 +10,7 @@
 namespace kelpo {
 
 int16_t shownAnalysisValue(int value, int i, int mode) {
-    if (i >= EXACT_FROM_INDEX || mode == 5) return int16_t(value);
+    if (analysisShowsMargin(i, mode)) return int16_t(value);
     return int16_t(value < 0 ? -1 : value > 0 ? 1 : 0);
 }
 
@@ -55,10 +55,9 @@ GameAnalysisOutcome analyseGame(SearchContext& ctx, const GameAnalysisRequest& r
         listener.movePlayed(i, r, t);
 
         int v = 0;
-        // The move ended the game. A replayed game hands the move to the opponent when the
-        // side to move has none, so a side to move without a move also means the end.
-        if ((mobilityOf(after, BLACK) == 0 && mobilityOf(after, WHITE) == 0) ||
-            mobilityOf(after, after.sideToMove) == 0) {
+        // The move ended the game: a replayed game hands the move to the opponent when the
+        // side to move has none, so a side to move without a move means neither has one.
+        if (mobilityOf(after, after.sideToMove) == 0) {
             v = discsOf(after, s) - discsOf(after, opponent(s));
         } else if (r > 0) {
             v = t.bestValue[ri - 1];

@@ -50,8 +50,13 @@ constexpr int analysisRowY(int i) {
     return (i * 97 - 1912) / 10;
 }
 
-// The value as the rows show it: a margin ("%+3d") from index 52 on or in exact mode, else
-// the loss, draw and win marks; win/loss/draw values become -1, 0 or 1.
+// Whether the row of stack index i shows its values as margins ("%+3d"): from index 52 on, or
+// in exact mode; else as the loss, draw and win marks.
+constexpr bool analysisShowsMargin(int i, int mode) {
+    return i >= EXACT_FROM_INDEX || mode == 5;
+}
+
+// The value as the rows show it: win/loss/draw values become -1, 0 or 1.
 int16_t shownAnalysisValue(int value, int i, int mode);
 
 // Runs the analysis into `table` (cleared first); ctx carries the clock whose stop ends it.

@@ -15,6 +15,7 @@
 #include "board/tables.h"
 #include "book/opening_names.h"
 #include "control/command_table.h"
+#include "control/game_analysis.h"
 #include "control/session.h"
 #include "screen/font.h"
 #include "screen/input_devices.h"
@@ -81,7 +82,7 @@ char digit(int sq) {
 
 // A value as a number where it is a margin, else as the word for its sign.
 std::string valueText(int value, int moveNumber, int mode, const char* numberFormat) {
-    if (moveNumber > 52 || mode == 5) {
+    if (analysisShowsMargin(moveNumber - 1, mode)) {
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, numberFormat, value);
         return buffer;

@@ -20,7 +20,7 @@ int32_t budgetOf(int64_t b) {
 SearchPlan programSearchPlan(int empties, int playingLevel, int32_t remaining) {
     const int64_t r = remaining, e = empties;
     if (e <= 15) return {5, 16, budgetOf(r * 3 / 4)};
-    if (playingLevel != 0) return {1, playingLevel, 20000000};
+    if (playingLevel != 0) return {1, playingLevel, OPEN_SEARCH_BUDGET};
     if (e <= 20) return {7, 16, budgetOf((r + r) / 3)};
     if (e <= 24) return {7, 16, budgetOf(r * 5 / (e - 12) / 2)};
     return {1, 16, budgetOf(r * 5 / (e - 12) / 2)};

@@ -14,6 +14,8 @@ namespace kelpo {
 
 constexpr int32_t TICKS_PER_MINUTE = 1092;
 constexpr int32_t SEARCH_TIME_WRAP = 1092000;  // 1000 minutes
+// The budget of a search that only the user stops (about 300 hours).
+constexpr int32_t OPEN_SEARCH_BUDGET = 20000000;
 
 // Bit 0 middle, 1 upper-left, 2 lower-left, 3 bottom, 4 lower-right, 5 upper-right, 6 top.
 inline constexpr std::array<uint8_t, 32> segmentPatterns = {

@@ -37,13 +37,6 @@ int searchChild(SearchContext& ctx, Position& child, Position* next, int n, int 
     return -searchEndgame(ctx, child, next, -beta, -alpha);
 }
 
-// The parent's list of eight squares without entry i, as the solver takes it.
-uint64_t solverList(const Position& parent, int i) {
-    const uint64_t list = load64(parent.empties) & 0x7F7F7F7F7F7F7F7Full;
-    const uint64_t below = (uint64_t{1} << (8 * i)) - 1;
-    return (list & below) | ((list >> 8) & ~below);
-}
-
 }  // namespace
 
 int16_t searchEndgame(SearchContext& ctx, Position& position, Position* scratch, int alpha,
@@ -65,7 +58,8 @@ int16_t searchEndgame(SearchContext& ctx, Position& position, Position* scratch,
         int v;
         if (n == SOLVER_HANDOVER_EMPTIES) {
             // The solver takes the child's list as a word: the record's list stays unwritten.
-            v = -solveLastEmpties(ctx, scratch[k], solverList(position, pending.index[k]), -beta,
+            v = -solveLastEmpties(ctx, scratch[k],
+                                  withoutEntry(packedEntries(position), pending.index[k]), -beta,
                                   -alpha);
         } else {
             if (n < ORDERING_SEARCH_EMPTIES) detail::completeChild(position, scratch, pending, k);

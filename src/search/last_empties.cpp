@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "board/bitboard.h"
+#include "board/list_bits.h"
 #include "board/square_flips.h"
 #include "search/endgame_search.h"
 
@@ -139,12 +140,6 @@ inline int lastSquareAfterOpp(Bits c, int t) {
 inline int square(uint64_t list, int i) {
     return int((list >> (8 * i)) & 0xFF);
 }
-// The list without entry I, the later entries moved down by one.
-template <int I>
-uint64_t without(uint64_t list) {
-    constexpr uint64_t below = (uint64_t{1} << (8 * I)) - 1;
-    return (list & below) | ((list >> 8) & ~below);
-}
 
 template <int K>
 int solve(Bits own, Bits opp, Lanes ownV, Lanes oppV, int alpha, int beta, uint64_t list);
@@ -159,7 +154,7 @@ template <int K, int I>
     if (!playIfLegal(s, own, opp, ownV, oppV)) return false;
     moved = true;
     ++solverNodes;
-    const uint64_t rest = without<I>(list);
+    const uint64_t rest = withoutEntry(list, I);
     int v;
     if constexpr (K == 3)
         v = -solve2Inline(own, opp, ownV, oppV, -beta, -alpha, rest);
@@ -182,12 +177,13 @@ template <int K, int I>
     moved = true;
     ++solverNodes;
     const Bits nOwn = own & ~f, nOpp = opp | f | squareBit(s);
+    const uint64_t rest = withoutEntry(list, I);
     int v;
     // Two squares left: the two-square level inlined, as after the side to move's own moves.
     if constexpr (K == 3)
-        v = solve2Inline(nOwn, nOpp, lanesOf(nOwn), lanesOf(nOpp), alpha, beta, without<I>(list));
+        v = solve2Inline(nOwn, nOpp, lanesOf(nOwn), lanesOf(nOpp), alpha, beta, rest);
     else
-        v = solve<K - 1>(nOwn, nOpp, lanesOf(nOwn), lanesOf(nOpp), alpha, beta, without<I>(list));
+        v = solve<K - 1>(nOwn, nOpp, lanesOf(nOwn), lanesOf(nOpp), alpha, beta, rest);
     if (v < beta) {
         beta = v;
         return v <= alpha;
@@ -238,9 +234,8 @@ int16_t solveLastEmpties(SearchContext& ctx, const Position& position, uint64_t 
 
 int16_t solveLastEmpties(SearchContext& ctx, const Position& position, Position*, int alpha,
                          int beta) {
-    // The first seven entries, without their legal flags.
-    static_assert(SQUARE_MASK == 0x7F);
-    return solveLastEmpties(ctx, position, load64(position.empties) & 0x007F7F7F7F7F7F7Full, alpha,
+    // The first seven entries.
+    return solveLastEmpties(ctx, position, packedEntries(position) & 0x00FFFFFFFFFFFFFFull, alpha,
                             beta);
 }
 

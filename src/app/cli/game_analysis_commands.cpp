@@ -6,19 +6,16 @@
 #include <vector>
 
 #include "app/cli/cli.h"
+#include "app/cli/command_clocks.h"
 #include "archive/game_database.h"
 #include "board/notation.h"
 #include "board/position_helpers.h"
 #include "control/game_analysis.h"
 #include "control/output_commands.h"
-#include "devices/game_clocks.h"
-#include "platform/ticks.h"
 #include "search/analysis_view.h"
 
 namespace kelpo::cli {
 namespace {
-
-constexpr int32_t COMMAND_BUDGET = 20000000;
 
 class PrintedRows final : public GameAnalysisListener {
   public:
@@ -69,16 +66,9 @@ int analyseGameCommand(const Context& ctx, const std::vector<std::string>& args)
     int lastMove = -1;
     const int length = replayMoves(stack, pos.moves, 0, lastMove);
 
-    SteadyTicks ticks;
-    ClockDevices devices;
-    devices.ticks = &ticks;
-    GameClocks clocks(devices);
-    clocks.resetClocks();
-    GameClocksSearchClock clock(clocks);
+    CommandClocks clocks(OPEN_SEARCH_BUDGET);
     NullAnalysisView silent;
-    SearchContext search(clock, silent);
-    clocks.setSearchBudget(COMMAND_BUDGET);
-    clocks.setSearchTiming(true);
+    SearchContext search(clocks.search(), silent);
     GameAnalysisRequest request;
     request.stack = &stack;
     request.moves = &pos.moves;
@@ -90,7 +80,6 @@ int analyseGameCommand(const Context& ctx, const std::vector<std::string>& args)
     const GameAnalysisOutcome r = analyseGame(search, request, table, printer);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    clocks.setSearchTiming(false);
     std::printf("rows %d searches %d nodes %llu time %.3f%s\n", table.count, r.searches,
                 static_cast<unsigned long long>(r.nodes), seconds, r.stopped ? " stopped" : "");
     return r.stopped ? 3 : 0;

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/cli/cli.h"
+#include "app/cli/command_clocks.h"
 #include "app/cli/input_lines.h"
 #include "board/notation.h"
 #include "board/position_helpers.h"
 #include "devices/game_clocks.h"
-#include "platform/ticks.h"
 #include "screen/annotation_texts.h"
 #include "screen/font.h"
 #include "search/analysis.h"
@@ -22,8 +22,6 @@
 
 namespace kelpo::cli {
 namespace {
-
-constexpr int32_t COMMAND_BUDGET = 20000000;  // only the user stops the analysis commands
 
 // Keeps what each square was last given to show, for --show.
 class TextView final : public AnalysisView {
@@ -73,7 +71,7 @@ struct Options {
     int mode = 1;
     int depth = 16;
     int value = -29999;
-    int32_t budget = COMMAND_BUDGET;
+    int32_t budget = OPEN_SEARCH_BUDGET;  // only the user stops the analysis commands
     bool show = false;
     std::vector<std::string> rest;
 };
@@ -127,22 +125,14 @@ constexpr int EXIT_STOPPED = 3;
 
 // One timed analysis, as the analysis commands run it.
 Outcome analyse(std::span<Position> records, const Options& o, AnalysisView& view) {
-    SteadyTicks ticks;
-    ClockDevices devices;
-    devices.ticks = &ticks;
-    GameClocks clocks(devices);
-    clocks.resetClocks();
-    GameClocksSearchClock clock(clocks);
-    SearchContext ctx(clock, view);
+    CommandClocks clocks(o.budget);
+    SearchContext ctx(clocks.search(), view);
     Outcome out;
     out.value = int16_t(o.value);
-    clocks.setSearchBudget(o.budget);
-    clocks.setSearchTiming(true);
     const auto t0 = std::chrono::steady_clock::now();
     analysePosition(ctx, records, AnalysisMode(o.mode), o.depth, out.best, out.value, out.reply);
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    out.stopped = clock.stopRequest() != STOP_NONE;
-    clocks.setSearchTiming(false);
+    out.stopped = clocks.search().stopRequest() != STOP_NONE;
     out.nodes = ctx.nodes;
     return out;
 }
