@@ -74,7 +74,7 @@ bool parseBoard(std::string_view v, Position& p, std::string& error) {
             }
             side = (c == '*' || c == 'X' || c == 'x' || c == 'B' || c == 'b') ? BLACK
                    : (c == 'O' || c == 'o' || c == 'W' || c == 'w')           ? WHITE
-                                                                               : -1;
+                                                                              : -1;
             if (side < 0) {
                 error = "bad side to move '" + quotedText(v.substr(i, 1)) + "' in BO";
                 return false;
