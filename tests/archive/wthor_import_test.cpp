@@ -203,7 +203,11 @@ TEST(WthorExport, ShippedDatabaseComesBackByteForByte) {
 }
 
 TEST(WthorExport, YearsThatComeBackKeepTheirOrderAndAccentsTheirLetters) {
-    const WthorFile jou = names({"Rossi Mario", "B\xe9" "atrice", "Verdi Anna"}, 20);
+    const WthorFile jou = names({"Rossi Mario",
+                                 "B\xe9"
+                                 "atrice",
+                                 "Verdi Anna"},
+                                20);
     const WthorFile trn = names({"Open", "Pr\xe9qualif de Paris"}, 26);
     const std::vector<WthorFile> years = {
         year(2021, {{1, 0, 1, 40, OPENING}}),
