@@ -1,6 +1,8 @@
 // Data files that are not what they should be: a directory, a file that cannot be opened (a
 // link to itself) or an empty file under each name, for every command that reads it. Each is
 // one line of error and exit 2, never a crash, a hang or an empty success.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -13,7 +15,7 @@ namespace fs = std::filesystem;
 
 class DataFiles : public CliTest {
   protected:
-    enum class Bad { Directory, Unopenable, Empty };
+    enum class Bad { Directory, Unopenable, Empty, Pipe };
     void spoil(const std::string& name, Bad how) {
         const fs::path p = dir_ / name;
         fs::remove_all(p);
@@ -26,6 +28,9 @@ class DataFiles : public CliTest {
                 break;
             case Bad::Empty:
                 write(name, "");
+                break;
+            case Bad::Pipe:  // nobody writes to it: a reader that opens it waits for ever
+                ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
                 break;
         }
     }
@@ -42,6 +47,7 @@ TEST_F(DataFiles, EveryCommandRefusesABadDataFileInOneLine) {
         {"K5APRE.Dat", "opening moves Tiger"},
         {"K5Albero.Dat", "book show"},
         {"K5Albero.Dat", "book dump"},
+        {"K5Albero.Dat", "book compact"},
         {"K5Albero.Dat", "book show f5d6"},
         {"K5THOR.DBA", "db stats"},
         {"K5THOR.DBA", "db list"},
@@ -50,7 +56,7 @@ TEST_F(DataFiles, EveryCommandRefusesABadDataFileInOneLine) {
         {"game.txt", "diagram read game.txt"},
         {"suite.obf", "suite suite.obf"},
     };
-    for (Bad how : {Bad::Directory, Bad::Unopenable, Bad::Empty}) {
+    for (Bad how : {Bad::Directory, Bad::Unopenable, Bad::Empty, Bad::Pipe}) {
         for (const auto& c : cases) {
             spoil(c.file, how);
             const CliResult r = limited(std::string(KELPO_CLI) + " " + c.command);

@@ -1,6 +1,4 @@
 // analyse, solve, suite and bench.
-#include <sys/stat.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "app/cli/cli.h"
 #include "app/cli/command_clocks.h"
 #include "app/cli/input_lines.h"
+#include "base/file_read.h"
 #include "board/notation.h"
 #include "board/position_helpers.h"
 #include "devices/game_clocks.h"
@@ -243,12 +242,11 @@ int suiteCommand(const Context& ctx, const std::vector<std::string>& args) {
     o.mode = 5;
     if (auto e = parseOptions(args, o)) return fail(*e);
     if (o.rest.size() != 1) return fail("usage: suite FILE.obf [--mode M]");
-    // A folder opens for reading here and would read as an empty suite.
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(o.rest[0].c_str(), "rb"),
+    // A folder would read as an empty suite, a pipe would block.
+    ReadResult opened;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(openRegularFile(o.rest[0], false, &opened),
                                                        std::fclose);
-    struct stat st {};
-    if (!in || ::fstat(::fileno(in.get()), &st) != 0 || !S_ISREG(st.st_mode))
-        return fail("cannot read '" + o.rest[0] + "': not a readable file");
+    if (!in) return fail("cannot read '" + o.rest[0] + "': " + opened.message());
     if (std::string why; !loadTables(ctx, why)) return fail(why);
     ParsedPosition pos;
     std::string line;
