@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -62,6 +63,8 @@ bool readPosition(const Context& ctx, std::string_view text, ParsedPosition& out
 
 int main(int argc, char** argv) {
     using namespace kelpo::cli;
+    // Under a file-size limit an oversized write fails like any other failed write.
+    std::signal(SIGXFSZ, SIG_IGN);
     Context ctx;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
