@@ -1,8 +1,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/cli/cli.h"
@@ -72,6 +74,11 @@ int main(int argc, char** argv) {
         if (args.size() < 2) return fail("--dir needs a directory");
         ctx.dir = args[1];
         args.erase(args.begin(), args.begin() + 2);
+        // A folder that is not there would read as one without data files.
+        std::error_code ec;
+        if (!std::filesystem::is_directory(ctx.dir, ec))
+            return fail("--dir " + kelpo::quotedText(ctx.dir.string()) + ": " +
+                        (std::filesystem::exists(ctx.dir, ec) ? "not a directory" : "not found"));
     }
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         printHelp();

@@ -220,7 +220,7 @@ bool parseSuiteLine(const std::string& line, SuiteLine& out, std::string& error)
         item = item.substr(b);
         const size_t colon = item.find(':');
         if (colon == std::string::npos) {
-            error = "bad entry '" + item + "'";
+            error = "bad entry '" + quotedText(item) + "'";
             return false;
         }
         const Square s = parseSquare(item.substr(0, colon));
@@ -229,7 +229,7 @@ bool parseSuiteLine(const std::string& line, SuiteLine& out, std::string& error)
         while (!num.empty() && (num.back() == ' ' || num.back() == '\r')) num.pop_back();
         if (!num.empty() && num[0] == '+') num.erase(0, 1);
         if (s < 0 || !parseInt(num, -64, 64, score)) {
-            error = "bad entry '" + item + "'";
+            error = "bad entry '" + quotedText(item) + "'";
             return false;
         }
         out.expected.push_back({s, score});
@@ -307,6 +307,8 @@ int suiteCommand(const Context& ctx, const std::vector<std::string>& args) {
         std::printf("\n");
         std::fflush(stdout);
     }
+    // A suite of no positions proves nothing: an empty file or one of comments is a mistake.
+    if (number == 0) return fail(quotedText(o.rest[0]) + " holds no positions");
     std::printf("%d passed, %d failed, nodes %llu time %.3f nps %.0f\n", passed, failed,
                 static_cast<unsigned long long>(nodes), seconds, nps(nodes, seconds));
     if (stopped != 0) return EXIT_STOPPED;
