@@ -1,7 +1,11 @@
 #include "platform/sdl_platform.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "base/safe_file.h"
@@ -34,7 +38,43 @@ void SdlVideo::setMode(bool) {
 
 // ---- speaker
 
+namespace {
+
+// The audio libraries under SDL report a missing device on stderr at length; while the device
+// is looked for their output goes nowhere, and the program says it in one line of its own.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
 SdlSpeaker::SdlSpeaker() {
+    {
+        QuietStderr quiet;
+        open();
+    }
+    if (device_ == 0) std::fputs("kelpo: no sound device; the program stays silent\n", stderr);
+}
+
+void SdlSpeaker::open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no audio: tones are silent
     SDL_AudioSpec want{}, have{};
     want.freq = sampleRate_;

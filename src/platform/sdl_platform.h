@@ -41,6 +41,7 @@ class SdlSpeaker final : public Speaker {
     bool hasDevice() const { return device_ != 0; }
 
   private:
+    void open();
     static void fill(void* self, Uint8* stream, int len);
     SDL_AudioDeviceID device_ = 0;
     int sampleRate_ = 44100;
