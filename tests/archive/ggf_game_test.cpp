@@ -20,10 +20,11 @@ const char* PASS_GAME_RECORDS =
     "B[h8]W[g6]B[h6]W[c5]B[e3]W[f5]B[g8]W[c7]B[c8]W[f2]B[e8]W[h5]B[e2]W[d2]B[d3]W[c2]B[f1]W[b8]"
     "B[g2]W[b4]B[g4]W[e1]B[f3]W[h1]B[a3]W[g1]B[a8]W[a4]B[b5]W[a7]B[b3]W[b2]B[a5]W[c3]B[a1]W[b1]"
     "B[a2]W[PA]B[h2]W[g3]B[h3]W[PA]B[c1]";
-const char* START_BOARD = "BO[8 -------- -------- -------- ---O*--- ---*O--- -------- -------- -------- *]";
+const char* START_BOARD =
+    "BO[8 -------- -------- -------- ---O*--- ---*O--- -------- -------- -------- *]";
 
 class GgfGameTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { ASSERT_EQ(buildAllTables("/nonexistent"), 1); }
 };
 
@@ -63,7 +64,8 @@ TEST_F(GgfGameTest, ReadsFieldsMovesAndPasses) {
 }
 
 TEST_F(GgfGameTest, AnnotationsLeftOutPassesAndOwnBoards) {
-    // Evaluations and times after the square are dropped; a pass left out is made anyway.
+    // Evaluations after the square are dropped, times added up per colour; a pass left out is
+    // made anyway.
     std::string records = PASS_GAME_RECORDS;
     for (std::size_t at; (at = records.find("W[PA]")) != std::string::npos;) records.erase(at, 5);
     const std::string text = "(;GM[Othello]B[e6/1.50/3.2]W[d6//0.1]" + records.substr(10) + ";)";
@@ -71,16 +73,18 @@ TEST_F(GgfGameTest, AnnotationsLeftOutPassesAndOwnBoards) {
     std::string error;
     ASSERT_TRUE(readGgfGame(text, g, error)) << error;
     EXPECT_EQ(transcript(g.moves), PASS_GAME_MOVES);
+    EXPECT_DOUBLE_EQ(g.secondsUsed[BLACK], 3.2);
+    EXPECT_DOUBLE_EQ(g.secondsUsed[WHITE], 0.1);
 
     // A board of its own with white to move, written in either set of letters.
-    const std::string board = "(;GM[Othello]BO[8 xxxxxxxx oooooooo " + std::string(48, '.') +
-                              " O]W[PA]B[a3];)";
+    const std::string board =
+        "(;GM[Othello]BO[8 xxxxxxxx oooooooo " + std::string(48, '.') + " O]W[PA]B[a3];)";
     ASSERT_TRUE(readGgfGame(board, g, error)) << error;
     EXPECT_EQ(g.sideToMove(), WHITE);
     EXPECT_EQ(discsOf(g.start, BLACK), 8);
     ASSERT_EQ(g.moves.size(), 1u);
-    EXPECT_EQ(boardString(g.start), std::string(8, 'X') + std::string(8, 'O') +
-                                        std::string(48, '-') + " O");
+    EXPECT_EQ(boardString(g.start),
+              std::string(8, 'X') + std::string(8, 'O') + std::string(48, '-') + " O");
 }
 
 TEST_F(GgfGameTest, SeveralGames) {
