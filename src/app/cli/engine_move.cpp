@@ -86,6 +86,47 @@ void MatchClock::charge(int32_t ticks) {
     if (stones_ == 0) stones_ = 1;  // the period fell: nothing left for the next move
 }
 
+void EngineGame::reset() {
+    resetGameState(*stack_, moves_);
+    index_ = 0;
+    refresh();
+}
+
+void EngineGame::reset(const Position& start) {
+    (*stack_)[0] = start;
+    rebuildPosition((*stack_)[0]);
+    moves_.fill(-1);
+    index_ = 0;
+    refresh();
+}
+
+// What the main loop does on every pass: recount (which also reorders the empty-square list),
+// then the flags of both colours, the side to move last. The evaluation of the next move reads
+// the mover's mobility from them.
+void EngineGame::refresh() {
+    Position& p = current();
+    recountPosition(p);
+    markLegalMoves(p, opponent(p.sideToMove));
+    markLegalMoves(p, p.sideToMove);
+}
+
+bool EngineGame::pass() {
+    Position& p = current();
+    if (canMove(p.sideToMove) || !canMove(opponent(p.sideToMove))) return false;
+    p.sideToMove = uint8_t(opponent(p.sideToMove));
+    refresh();
+    return true;
+}
+
+bool EngineGame::play(Square s) {
+    if (index_ >= MOVE_LIST_SIZE - 1) return false;
+    if (!playSquare(current(), (*stack_)[index_ + 1], s)) return false;
+    moves_[index_] = int16_t(s);
+    ++index_;
+    refresh();
+    return true;
+}
+
 EngineMove engineMove(const EngineMoveRequest& request) {
     EngineMove result;
     Position& p = (*request.stack)[request.index];
@@ -111,7 +152,7 @@ EngineMove engineMove(const EngineMoveRequest& request) {
     }
 
     SteadyTicks ticks;
-    GameClocks clocks{ClockDevices{&ticks}};
+    GameClocks clocks{ClockDevices{&ticks, request.interrupt}};
     clocks.setClockLimit(p.sideToMove, clock);
     clocks.resetClocks();
     clocks.setRunningClock(p.sideToMove);
@@ -130,6 +171,7 @@ EngineMove engineMove(const EngineMoveRequest& request) {
         const ProgramMove choice = chooseProgramMove(move);
         result.nodes += choice.nodes;
         if (choice.kind == ProgramMoveKind::OutOfTime) break;
+        result.interrupted = choice.stopRequest == STOP_USER;
         if (choice.kind == ProgramMoveKind::Pass) {
             result.kind = EngineMove::Kind::Pass;
             return result;
@@ -139,6 +181,7 @@ EngineMove engineMove(const EngineMoveRequest& request) {
             result.fromBook = choice.fromBook;
             return result;
         }
+        if (result.interrupted) break;
     }
     result.kind = EngineMove::Kind::Resign;
     return result;

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 
 #include "board/position.h"
+#include "platform/input.h"
 #include "search/analysis_view.h"
 
 namespace kelpo::cli {
@@ -41,15 +43,47 @@ class MatchClock {
     int stones_ = 0;  // moves left in the period; 0 in the main time
 };
 
+// The game an engine protocol plays: a stack of positions from a start, the moves played, and
+// what the main loop keeps on every pass (the recount and the legal flags of the side to move).
+class EngineGame {
+  public:
+    EngineGame() { reset(); }
+    // The standard start, or `start` (rebuilt as a set-up board is), black or white to move.
+    void reset();
+    void reset(const Position& start);
+
+    Position& current() { return (*stack_)[index_]; }
+    PositionStack& stack() { return *stack_; }
+    const MoveList& moves() const { return moves_; }
+    int index() const { return index_; }
+    // The book knows only games from the standard start.
+    bool fromStandardStart() const { return (*stack_)[0].emptyCount == 60; }
+
+    bool canMove(int colour) { return mobilityOf(current(), colour) != 0; }
+    bool gameOver() { return !canMove(BLACK) && !canMove(WHITE); }
+    // The side to move hands the turn over: it must have no move while the other side has one.
+    bool pass();
+    // A legal move of the side to move; false changes nothing.
+    bool play(Square s);
+
+  private:
+    void refresh();
+
+    std::unique_ptr<PositionStack> stack_ = std::make_unique<PositionStack>();
+    MoveList moves_{};
+    int index_ = 0;
+};
+
 struct EngineMoveRequest {
     PositionStack* stack = nullptr;  // the game; the records after `index` are the search's
     const MoveList* moves = nullptr;
     int index = 0;
     int level = 0;  // 0: by the clock, 6..15: fixed depth
     std::filesystem::path book;
-    int32_t available = 0;         // MatchClock::forThisMove
-    int32_t total = 0;             // MatchClock::total
-    AnalysisView* view = nullptr;  // none: silent
+    int32_t available = 0;          // MatchClock::forThisMove
+    int32_t total = 0;              // MatchClock::total
+    AnalysisView* view = nullptr;   // none: silent
+    Keyboard* interrupt = nullptr;  // Esc from it stops the search as on the board; none: never
 };
 
 struct EngineMove {
@@ -57,6 +91,7 @@ struct EngineMove {
     Square square = 0;
     bool fromBook = false;
     bool quick = false;  // the clock was too short for the planned search
+    bool interrupted = false;
     uint64_t nodes = 0;
 };
 

@@ -74,51 +74,18 @@ class GtpSession {
     Reply handle(const std::vector<std::string>& words, bool& quit);
 
   private:
-    Position& current() { return (*stack_)[index_]; }
-    // What the main loop does on every pass: recount (which also reorders the empty-square
-    // list), then the flags of both colours, the side to move last. The evaluation of the next
-    // move reads the mover's mobility from them.
-    void refresh() {
-        Position& p = current();
-        recountPosition(p);
-        markLegalMoves(p, opponent(p.sideToMove));
-        markLegalMoves(p, p.sideToMove);
-    }
-    bool gameOver() {
-        const Position& p = current();
-        return mobilityOf(p, BLACK) == 0 && mobilityOf(p, WHITE) == 0;
-    }
+    Position& current() { return game_.current(); }
+    bool gameOver() { return game_.gameOver(); }
     // Makes `colour` the side to move by an implicit pass of the other side, when that side has
     // no move; false when it is not `colour`'s turn.
-    bool bringToMove(int colour) {
-        Position& p = current();
-        if (p.sideToMove == colour) return true;
-        if (mobilityOf(p, p.sideToMove) != 0) return false;
-        p.sideToMove = uint8_t(colour);
-        refresh();
-        return true;
-    }
-    bool playMove(Square s) {
-        if (index_ >= MOVE_LIST_SIZE - 1) return false;
-        Position& p = current();
-        if (!playSquare(p, (*stack_)[index_ + 1], s)) return false;
-        moves_[index_] = int16_t(s);
-        history_.push_back(s);
-        ++index_;
-        refresh();
-        return true;
-    }
+    bool bringToMove(int colour) { return current().sideToMove == colour || game_.pass(); }
     void resetClocks() {
         clocks_[BLACK].reset(settings_);
         clocks_[WHITE].reset(settings_);
     }
     void clearBoard() {
-        stack_ = std::make_unique<PositionStack>();
-        resetGameState(*stack_, moves_);
-        index_ = 0;
-        history_.clear();
+        game_.reset();
         resetClocks();
-        refresh();
     }
     Reply play(const std::vector<std::string>& args);
     Reply genmove(const std::vector<std::string>& args);
@@ -130,10 +97,7 @@ class GtpSession {
 
     int level_;
     std::filesystem::path bookPath_;
-    std::unique_ptr<PositionStack> stack_;
-    MoveList moves_{};
-    int index_ = 0;
-    std::vector<Square> history_;  // the moves played, passes left out
+    EngineGame game_;
     // The program's own clock (--minutes), and the one a manager set with time_settings.
     TimeSettings own_, settings_;
     bool ownRunning_ = false, running_ = false;
@@ -151,15 +115,12 @@ Reply GtpSession::play(const std::vector<std::string>& args) {
         Position& p = current();
         if (mobilityOf(p, colour) != 0) return error("illegal move");
         // A pass of the side to move hands the turn over; anything else changes nothing.
-        if (p.sideToMove == colour && !gameOver()) {
-            p.sideToMove = uint8_t(opponent(colour));
-            refresh();
-        }
+        if (p.sideToMove == colour) game_.pass();
         return success();
     }
     const Square s = parseSquare(m);
     if (s < 0) return error("syntax error");
-    if (!bringToMove(colour) || !playMove(s)) return error("illegal move");
+    if (!bringToMove(colour) || !game_.play(s)) return error("illegal move");
     return success();
 }
 
@@ -170,10 +131,7 @@ Reply GtpSession::genmove(const std::vector<std::string>& args) {
     if (gameOver()) return success("pass");
     if (mobilityOf(current(), colour) == 0) {
         // The colour asked for has no move: it passes, and the turn goes to the other side.
-        if (current().sideToMove == colour) {
-            current().sideToMove = uint8_t(opponent(colour));
-            refresh();
-        }
+        if (current().sideToMove == colour) game_.pass();
         return success("pass");
     }
     if (!bringToMove(colour)) return error("it is not " + args[0] + "'s turn");
@@ -183,9 +141,9 @@ Reply GtpSession::genmove(const std::vector<std::string>& args) {
     const int32_t start = ticks_.now();
     MatchClock& clock = clocks_[colour];
     EngineMoveRequest request;
-    request.stack = stack_.get();
-    request.moves = &moves_;
-    request.index = index_;
+    request.stack = &game_.stack();
+    request.moves = &game_.moves();
+    request.index = game_.index();
     request.level = level_;
     request.book = bookPath_;
     request.available = clock.forThisMove();
@@ -194,7 +152,7 @@ Reply GtpSession::genmove(const std::vector<std::string>& args) {
     if (running_) clock.charge(ticks_.now() - start);
     if (move.kind == EngineMove::Kind::Pass) return success("pass");
     // Out of time the program stops playing; over GTP that is giving the game up.
-    if (move.kind == EngineMove::Kind::Resign || !playMove(move.square)) return success("resign");
+    if (move.kind == EngineMove::Kind::Resign || !game_.play(move.square)) return success("resign");
     return success(squareName(move.square));
 }
 
@@ -234,16 +192,16 @@ Reply GtpSession::timeLeft(const std::vector<std::string>& args) {
 }
 
 Reply GtpSession::undo() {
-    if (history_.empty()) return error("cannot undo");
-    std::vector<Square> keep(history_.begin(), history_.end() - 1);
+    if (game_.index() == 0) return error("cannot undo");
+    const MoveList& moves = game_.moves();
+    std::vector<Square> keep(moves.begin(), moves.begin() + game_.index() - 1);
     const MatchClock clocks[2] = {clocks_[BLACK], clocks_[WHITE]};
     clearBoard();
     clocks_[BLACK] = clocks[0];
     clocks_[WHITE] = clocks[1];
     for (Square s : keep) {
-        const Position& p = current();
-        if (mobilityOf(p, p.sideToMove) == 0) bringToMove(opponent(p.sideToMove));
-        playMove(s);
+        game_.pass();
+        game_.play(s);
     }
     return success();
 }
