@@ -14,9 +14,6 @@
 namespace kelpo {
 namespace {
 
-// A game file is a few lines; what lies beyond this much of a file is never read.
-constexpr std::size_t GAME_FILE_READ_MAX = std::size_t(1) << 20;
-
 template <std::size_t N>
 void setLine(std::array<char, N>& field, const TextLineBuffer& line) {
     std::size_t i = 0;

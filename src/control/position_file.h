@@ -1,6 +1,7 @@
 // Game files read back: the notes, the two names and up to eight board rows with move numbers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -12,6 +13,9 @@ namespace kelpo {
 // Replaces the game by the one the text describes: a new game, the texts, the squares and the
 // numbered moves of stack entry 0, the side to move from the number of discs; `currentIndex` 0.
 void readPositionText(std::span<const uint8_t> text, GameState& game, GameControl& control);
+
+// A game file is a few lines; what lies beyond this much of a file is never read.
+constexpr std::size_t GAME_FILE_READ_MAX = std::size_t(1) << 20;
 
 // What a loaded file held, recognised by its content.
 enum class GameTextKind { GameFile, Ggf, Position };
