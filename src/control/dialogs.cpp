@@ -22,6 +22,13 @@ int16_t pollDialog(Session& s, HotZone* table) {
     }
 }
 
+NameDialogSetup programDialogSetup(Session& s) {
+    NameDialogSetup setup;
+    // The clocks go on while the user types, as in every dialog of the program.
+    setup.idle = [&s] { s.clocks.clockTick(); };
+    return setup;
+}
+
 ScreenValueDialog::ScreenValueDialog(Session& s, const ValueButtons& buttons)
     : s_(s), zones_(buttons.confirm == CUT_VALUE_BUTTONS.confirm ? cutValueZones : scoreZones) {}
 

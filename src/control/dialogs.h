@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "archive/name_dialog.h"
 #include "book/value_dialog.h"
 #include "control/session.h"
 
@@ -10,6 +11,9 @@ namespace kelpo {
 
 // Polls a dialog's table until it gives a command; 0 when the run is ending meanwhile.
 int16_t pollDialog(Session& s, HotZone* table);
+
+// The name dialog as the program runs it.
+NameDialogSetup programDialogSetup(Session& s);
 
 // The book's value dialog on the screen: the cut value or a move's score.
 class ScreenValueDialog final : public ValueDialog {

@@ -1,7 +1,6 @@
-// The serial link: switching it (2231), its parameters (2233), and what is sent to the peer.
-#include "control/link_commands.h"
+// The serial link: switching it (2231) and its parameters (2233).
+#include "control/handlers.h"
 
-#include "control/command_table.h"
 #include "control/session.h"
 #include "devices/serial_link.h"
 #include "screen/hot_zones.h"
@@ -9,18 +8,6 @@
 #include "screen/zone_tables.h"
 
 namespace kelpo {
-
-void sendLinkMove(Session& s, Square q) {
-    sendMoveOnLink(s.platform, s.control.linkPort, s.control.linkDivisor, int(q));
-}
-
-void sendLinkPass(Session& s) {
-    sendByteOnLink(s.platform, s.control.linkPort, LINK_PASS);
-}
-
-void sendLinkFarewell(Session& s) {
-    sendByteOnLink(s.platform, s.control.linkPort, LINK_FAREWELL);
-}
 
 namespace {
 

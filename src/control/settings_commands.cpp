@@ -1,8 +1,9 @@
 // The settings: help, the switches of the menus, the clocks, the sound, the language.
+#include "control/handlers.h"
+
 #include <cstdio>
 
-#include "control/command_table.h"
-#include "control/main_loop.h"
+#include "control/menu_buttons.h"
 #include "control/session.h"
 #include "screen/help.h"
 #include "screen/pcx.h"
