@@ -11,14 +11,13 @@
 
 namespace kelpo {
 
-int16_t pollDialog(Session& s, HotZone* table) {
-    int16_t source = 0;
+Command pollDialog(Session& s, HotZone* table) {
     for (;;) {
         // A run that ends inside a dialog leaves it as with Esc.
-        if (quitting(s.screen)) return 0;
+        if (quitting(s.screen)) return Command::None;
         s.clocks.clockTick();
-        const int16_t code = pollInput(s.screen, table, ScreenMode::Board, 0, 0, source);
-        if (code != 0) return code;
+        const Command command = pollInput(s.screen, table, ScreenMode::Board, 0, 0).command;
+        if (command != Command::None) return command;
     }
 }
 
@@ -39,7 +38,7 @@ bool ScreenValueDialog::open() {
 
 void ScreenValueDialog::show(int value) {
     // The pool's prompts take one "%+4d".
-    const bool cut = zones_[2].command == CUT_VALUE_BUTTONS.confirm;
+    const bool cut = code(zones_[2].command) == CUT_VALUE_BUTTONS.confirm;
     char text[96];
     std::snprintf(text, sizeof text, poolText(cut ? Text::PromptCutValue : Text::PromptMoveScore),
                   value);
@@ -47,8 +46,8 @@ void ScreenValueDialog::show(int value) {
 }
 
 int ScreenValueDialog::nextCommand(const ValueButtons& buttons) {
-    const int16_t code = pollDialog(s_, zones_.data());
-    return code == 0 ? buttons.cancel : code;
+    const Command command = pollDialog(s_, zones_.data());
+    return command == Command::None ? buttons.cancel : code(command);
 }
 
 void ScreenValueDialog::close() {

@@ -9,8 +9,8 @@
 
 namespace kelpo {
 
-// Polls a dialog's table until it gives a command; 0 when the run is ending meanwhile.
-int16_t pollDialog(Session& s, HotZone* table);
+// Polls a dialog's table until it gives a command; None when the run is ending meanwhile.
+Command pollDialog(Session& s, HotZone* table);
 
 // The name dialog as the program runs it.
 NameDialogSetup programDialogSetup(Session& s);

@@ -122,11 +122,11 @@ void playAtCursor(Session& s, Command) {
         if (g.currentIndex < MOVE_LIST_SIZE - 1 && playSquare(p, g.stack[g.currentIndex + 1], q)) {
             g.moveList[g.currentIndex] = int16_t(q);
             ++g.currentIndex;
-            if (s.control.eventSource != -2) sendLinkMove(s, q);
+            if (s.control.eventSource != InputSource::Link) sendLinkMove(s, q);
         }
     } else if (mobilityOf(p, opponent(side)) > 0) {
         p.sideToMove = uint8_t(opponent(side));
-        if (s.control.eventSource != -2) sendLinkPass(s);
+        if (s.control.eventSource != InputSource::Link) sendLinkPass(s);
     }
 }
 

@@ -21,7 +21,7 @@ void switchLink(Session& s) {
         c.linkPort = c.configuredPort;
         setUpLinkPort(s.platform, c.linkPort, c.linkDivisor);
     }
-    setZoneLatched(s.zones, code(Command::SerialLink), c.linkPort != 0 ? 1 : 0);
+    setZoneLatched(s.zones, Command::SerialLink, c.linkPort != 0 ? 1 : 0);
 }
 
 // The port and speed buttons; Enter keeps them, Esc leaves everything as it was.
@@ -32,23 +32,23 @@ void editLinkParameters(Session& s) {
     {
         WindowGuard window(sc, openWindow(sc, 335, 100, 455, 189, 12, 4, 7, 5));
         if (!window) return;
-        const int16_t com1 = code(Command::Com1), confirm = code(Command::SerialConfirm);
+        const Command com1 = Command::Com1, confirm = Command::SerialConfirm;
         int16_t port = c.configuredPort == 1 ? 1 : 2;
         int16_t index = linkSpeedIndex(c.linkDivisor);
-        setZoneLatched(zones.data(), int16_t(com1 - 1 + port), 1);
-        setZoneLatched(zones.data(), int16_t(com1 + index), 1);
-        int16_t command = 0, source = 0;
+        setZoneLatched(zones.data(), Command::SerialPort + port, 1);
+        setZoneLatched(zones.data(), com1 + index, 1);
+        Command command = Command::None;
         while (command < confirm) {
             do {
                 if (quitting(sc)) return;
-                command = pollInput(sc, zones.data(), ScreenMode::Board, 0, 0, source);
-            } while (command == 0);
-            if (command == com1 || command == com1 + 1) {
-                setZoneLatched(zones.data(), int16_t(com1 - 1 + port), 0);
+                command = pollInput(sc, zones.data(), ScreenMode::Board, 0, 0).command;
+            } while (command == Command::None);
+            if (inRun(command, com1, 2)) {
+                setZoneLatched(zones.data(), Command::SerialPort + port, 0);
                 port = int16_t(command - com1 + 1);
                 setZoneLatched(zones.data(), command, 1);
-            } else if (command >= com1 + 2 && command <= com1 + 6) {
-                setZoneLatched(zones.data(), int16_t(com1 + index), 0);
+            } else if (inRun(command, com1 + 2, 5)) {
+                setZoneLatched(zones.data(), com1 + index, 0);
                 index = int16_t(command - com1);
                 setZoneLatched(zones.data(), command, 1);
             }

@@ -24,8 +24,9 @@ Command waitForCommand(Session& s) {
             return Command::Exit;
         s.clocks.clockTick();
         s.activityStep();
-        Command polled = Command(
-            pollInput(s.screen, s.zones, c.screenMode, c.menuPage, c.linkPort, c.eventSource));
+        const PolledInput in = pollInput(s.screen, s.zones, c.screenMode, c.menuPage, c.linkPort);
+        c.eventSource = in.source;
+        Command polled = in.command;
         if (c.firstRun) {
             polled = Command::Help;
             c.firstRun = 0;

@@ -12,17 +12,17 @@ void redrawMenu(Session& s) {
 
 void showGameModeButtons(Session& s) {
     for (int m : {3, 6, 9, 12})
-        setZoneLatched(s.zones, code(Command::GameMode + m), int16_t(s.control.gameMode == m));
+        setZoneLatched(s.zones, Command::GameMode + m, int16_t(s.control.gameMode == m));
 }
 
 void showClockButton(Session& s) {
-    setZoneLatched(s.zones, code(Command::StartStopClock), int16_t(s.control.clockRunning != 0));
+    setZoneLatched(s.zones, Command::StartStopClock, int16_t(s.control.clockRunning != 0));
 }
 
 void showLevelButtons(Session& s) {
-    setZoneLatched(s.zones, code(Command::Level), int16_t(s.control.playingLevel == 0));
+    setZoneLatched(s.zones, Command::Level, int16_t(s.control.playingLevel == 0));
     for (int l = 6; l <= 15; ++l)
-        setZoneLatched(s.zones, code(Command::Level + l), int16_t(s.control.playingLevel == l));
+        setZoneLatched(s.zones, Command::Level + l, int16_t(s.control.playingLevel == l));
 }
 
 }  // namespace kelpo

@@ -45,7 +45,7 @@ void toggle(Session& s, Command code) {
         default:
             return;
     }
-    setZoneLatched(s.zones, kelpo::code(code), value);
+    setZoneLatched(s.zones, code, value);
 }
 
 void timeLimit(Session& s, Command code) {

@@ -14,8 +14,7 @@ void refreshStripScreen(Session& s) {
                  s.strip, database ? StripScreen::Database : StripScreen::Analysis);
     if (database)
         for (int k = 0; k < 3; ++k)
-            setZoneLatched(s.zones, int16_t(code(Command::OpeningFilter) + k),
-                           c.dbFilters[size_t(k)]);
+            setZoneLatched(s.zones, Command::OpeningFilter + k, c.dbFilters[size_t(k)]);
 }
 
 }  // namespace kelpo

@@ -14,7 +14,7 @@ std::set<int> zoneCodes() {
     std::set<int> codes;
     for (const HotZone& z : mainZones) {
         if (z.x1 == ZONE_END) break;
-        if (z.command != 0) codes.insert(z.command);
+        if (z.command != Command::None) codes.insert(code(z.command));
     }
     return codes;
 }
