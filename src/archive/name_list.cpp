@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <new>
 #include <system_error>
 
 #include "archive/game_database.h"
 #include "base/ascii_case.h"
+#include "base/file_read.h"
 #include "screen/text_line.h"
 #include "screen/windows.h"
 
@@ -40,17 +40,8 @@ bool isSeparator(char c) {
 // that would never end).
 std::vector<uint8_t> readPrefix(const std::string& path, std::size_t maxBytes) {
     std::vector<uint8_t> out;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return out;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return out;
-    try {
-        out.resize(maxBytes);
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
-    in.read(reinterpret_cast<char*>(out.data()), std::streamsize(maxBytes));
-    out.resize(std::size_t(std::max<std::streamsize>(in.gcount(), 0)));
+    std::uint64_t size = 0;
+    readFileStart(path, out, maxBytes, size);
     return out;
 }
 

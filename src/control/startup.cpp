@@ -7,6 +7,7 @@
 
 #include "archive/game_database.h"
 #include "base/command_codes.h"
+#include "base/file_read.h"
 #include "board/tables.h"
 #include "book/book_file.h"
 #include "book/opening_names.h"
@@ -37,7 +38,7 @@ int outOfMemory(Session& s) {
 }
 
 bool bookOpens() {
-    std::FILE* f = std::fopen(BOOK_FILE_NAME, "r+b");
+    std::FILE* f = openRegularFile(BOOK_FILE_NAME, true);
     if (!f) return false;
     std::fclose(f);
     return true;

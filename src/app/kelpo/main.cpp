@@ -154,6 +154,9 @@ int main(int argc, char** argv) {
     if (!o.com2.empty()) platform.com2 = (com2 = makeSerialPort(o.com2)).get();
     // A peer that hangs up makes the link silent, not the program end.
     signal(SIGPIPE, SIG_IGN);
+    // Under a file-size limit an oversized write fails as on a full disk, instead of ending
+    // the program with the game in play.
+    signal(SIGXFSZ, SIG_IGN);
     installQuitSignals();
     return runProgram(platform);
 }
