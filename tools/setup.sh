@@ -3,7 +3,7 @@
 set -euo pipefail
 # grhino brings gtp-rhino, the opponent of the timed GTP match (tests/gtp/clock_match.sh).
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev clang-format libgtest-dev libgmock-dev
-          libbenchmark-dev libsdl2-dev libx11-dev libpng-dev xvfb xdotool python3
+          libbenchmark-dev libsdl2-dev libx11-dev libpng-dev xvfb xdotool openbox python3
           grhino)
 missing=()
 for p in "${packages[@]}"; do

@@ -23,7 +23,7 @@ std::string quotedText(std::string_view text) {
     std::string out;
     for (char c : text.substr(0, 40)) {
         const unsigned char u = static_cast<unsigned char>(c);
-        out += u < 32 || u == 127 ? '?' : c;
+        out += u < 32 || u >= 127 ? '?' : c;
     }
     if (text.size() > 40) out += "...";
     return out;

@@ -142,10 +142,10 @@ EngineMove engineMove(const EngineMoveRequest& request) {
         NullSearchClock untimed;
         NullAnalysisView silent;
         SearchContext ctx(untimed, request.view ? *request.view : silent);
-        int16_t best = 0, value = ANALYSIS_START_VALUE, reply = -2;
-        analysePosition(ctx, std::span<Position>(*request.stack).subspan(size_t(request.index)),
-                        AnalysisMode::BestValue, QUICK_DEPTH, best, value, reply);
-        result.square = best;
+        const AnalysisResult found =
+            analysePosition(ctx, std::span<Position>(*request.stack).subspan(size_t(request.index)),
+                            AnalysisMode::BestValue, QUICK_DEPTH);
+        result.square = found.bestMove;
         result.quick = true;
         result.nodes = ctx.nodes;
         return result;

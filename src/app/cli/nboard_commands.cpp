@@ -418,9 +418,8 @@ void NboardSession::hint(std::string_view text) {
     SquareNotes notes;
     SearchContext ctx(clock, notes);
     SteadyTicks ticks;
-    int16_t best = 0, value = ANALYSIS_START_VALUE, reply = -2;
     analysePosition(ctx, std::span<Position>(game_.stack()).subspan(size_t(game_.index())), mode,
-                    level_, best, value, reply);
+                    level_);
     say("nodestats " + std::to_string(ctx.nodes) + format(" %.2f", ticks.now() / TICKS_PER_SECOND));
     // A stopped hint belongs to a position the GUI is leaving.
     if (clock.stopRequest() == STOP_NONE) {
