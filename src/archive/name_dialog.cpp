@@ -234,8 +234,9 @@ void NameDialog::drawCursorCell(bool swapped) {
 
 // The next command, or 0 with the key when a key without a zone came.
 int16_t NameDialog::waitForEvent(int16_t& key) {
+    Ticks* ticks = s_.platform.ticks();
     bool swapped = false;
-    int32_t last = s_.ticks ? s_.ticks->now() : 0;
+    int32_t last = ticks ? ticks->now() : 0;
     for (;;) {
         if (quitting(s_) || quitSignalled()) {
             text_.clear();
@@ -252,7 +253,7 @@ int16_t NameDialog::waitForEvent(int16_t& key) {
             key = source;
             return 0;
         }
-        const int32_t now = s_.ticks ? s_.ticks->now() : last;
+        const int32_t now = ticks ? ticks->now() : last;
         if (now - last >= BLINK_TICKS || now < last) {
             last = now;
             swapped = !swapped;

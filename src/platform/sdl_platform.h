@@ -56,7 +56,7 @@ class SdlBackend final : public Backend, public Keyboard, public Mouse {
     SdlBackend& operator=(const SdlBackend&) = delete;
     bool start(int scale, std::string& error);
 
-    Platform& platform() override { return platform_; }
+    DevicePlatform& platform() override { return platform_; }
     bool screenshot(const std::string& path) override;
 
     bool keyPending() override;
@@ -106,7 +106,19 @@ class SdlBackend final : public Backend, public Keyboard, public Mouse {
     bool quit_ = false;
     bool closeRequest_ = false;
     bool sdlStarted_ = false;
-    Platform platform_;
+
+    // The platform the program sees: the devices above, and the window's own loop.
+    class Machine final : public DevicePlatform {
+      public:
+        explicit Machine(SdlBackend& b) : b_(b) {}
+        void pumpEvents() override;
+        bool quitting() override;
+        bool takeCloseRequest() override;
+
+      private:
+        SdlBackend& b_;
+    };
+    Machine platform_{*this};
 };
 
 }  // namespace kelpo
