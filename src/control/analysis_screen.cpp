@@ -6,10 +6,8 @@
 #include <span>
 
 #include "board/position_helpers.h"
-#include "control/analysis_commands.h"
-#include "control/database_commands.h"
 #include "control/game_analysis.h"
-#include "control/main_loop.h"
+#include "control/menu_buttons.h"
 #include "control/session.h"
 #include "control/strip_window.h"
 #include "screen/font.h"
@@ -191,7 +189,8 @@ void analyseGameOnScreen(Session& s, Command code) {
     request.stack = &g.stack;
     request.moves = &g.moveList;
     request.length = c.gameLength;
-    request.mode = code == Command::GameAnalysisEndgame ? 5 : 3;
+    request.mode = int(code == Command::GameAnalysisEndgame ? AnalysisMode::BestEndgame
+                                                            : AnalysisMode::WinLossDraw);
     request.view = s.strip[0].orientation;
     request.showReplies = c.showReplies != 0;
     ScreenRows rows(s);

@@ -45,8 +45,8 @@ class WatchedHelp final : public HelpHandler, public Mouse {
   public:
     WatchedHelp(HelpHandler& real, DevicePlatform& machine, HeadlessVideo& video)
         : real_(real), machine_(machine), video_(video) {}
-    void showHelp(Screen& s, int16_t command) override {
-        codes.push_back(command);
+    void showHelp(Screen& s, Command command) override {
+        codes.push_back(code(command));
         Mouse* mouse = machine_.devices.mouse;
         machine_.devices.mouse = this;
         held_ = {{540, 34, 2}, {540, 34, 2}, {540, 34, 0}};

@@ -115,8 +115,7 @@ TEST_F(Views, AnAnalysisOnTheBoardNotesEveryLegalSquare) {
     NullSearchClock clock;
     AnalysisScreenView view(m.screen, displays, cursor, indicator, showReplies, true);
     SearchContext ctx(clock, view);
-    int16_t best = 0, value = ANALYSIS_START_VALUE, reply = -2;
-    analysePosition(ctx, *stack, AnalysisMode::AllWinLossDraw, 16, best, value, reply);
+    analysePosition(ctx, *stack, AnalysisMode::AllWinLossDraw, 16);
     // The window is gone; every legal square carries its word, in white (white to move), and its
     // cell is stale so that the next refresh wipes the notes.
     EXPECT_EQ(m.count(180, 400, 505, 439, 7), 0);
