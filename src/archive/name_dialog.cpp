@@ -236,8 +236,9 @@ void NameDialog::drawCursorCell(bool swapped) {
 
 // The next command, or None with the key when a key without a zone came.
 Command NameDialog::waitForEvent(int16_t& key) {
+    Ticks* ticks = s_.platform.ticks();
     bool swapped = false;
-    int32_t last = s_.ticks ? s_.ticks->now() : 0;
+    int32_t last = ticks ? ticks->now() : 0;
     for (;;) {
         if (quitting(s_) || quitSignalled()) {
             text_.clear();
@@ -253,7 +254,7 @@ Command NameDialog::waitForEvent(int16_t& key) {
             key = in.key;
             return Command::None;
         }
-        const int32_t now = s_.ticks ? s_.ticks->now() : last;
+        const int32_t now = ticks ? ticks->now() : last;
         if (now - last >= BLINK_TICKS || now < last) {
             last = now;
             swapped = !swapped;

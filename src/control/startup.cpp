@@ -33,8 +33,8 @@ int outOfMemory(Session& s) {
     std::fputs(OUT_OF_MEMORY_TEXT, stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
-    playTune(s.platform.speaker, 4);
-    playTune(s.platform.speaker, 5);
+    playTune(s.platform.speaker(), 4);
+    playTune(s.platform.speaker(), 5);
     return 0;
 }
 
@@ -148,7 +148,7 @@ void shutDown(Session& s) {
     deleteSwapFile();
 }
 
-int runProgram(const Platform& platform) {
+int runProgram(Platform& platform) {
     auto session = std::make_unique<Session>(platform);
     if (!startUp(*session)) return 1;
     runMainLoop(*session);

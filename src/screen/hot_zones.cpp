@@ -70,7 +70,7 @@ PolledInput pollInput(Screen& s, HotZone* table, ScreenMode mode, int16_t page,
         in.source = InputSource::Key;
         in.key = k;
     } else if (serialPort != 0) {
-        SerialPort* port = serialPort == 1 ? s.com1 : serialPort == 2 ? s.com2 : nullptr;
+        SerialPort* port = s.platform.serialPort(serialPort);
         const int byte = port ? port->readByte() : -1;
         k = int16_t(byte > 0 ? byte : 0);
         in.source = InputSource::Link;
