@@ -92,10 +92,7 @@ bool parseBoard(std::string_view v, Position& p, std::string& error) {
             }
             continue;
         }
-        const int content = (c == '*' || c == 'X' || c == 'x') ? BLACK
-                            : (c == 'O' || c == 'o')           ? WHITE
-                            : (c == '-' || c == '.')           ? EMPTY
-                                                               : -1;
+        const int content = boardSquareContent(c);
         if (content < 0) {
             error = "bad square '" + quotedText(v.substr(i, 1)) + "' in BO";
             return false;
