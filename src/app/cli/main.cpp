@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/cli/cli.h"
+#include "app/cli/text_output.h"
 #include "base/file_read.h"
 #include "board/tables.h"
 
@@ -24,7 +25,9 @@ std::map<std::string, Entry>& registry() {
 }
 
 void printHelp() {
-    std::printf("kelpo-cli [--dir DIR] COMMAND ...\n\nCommands:\n");
+    std::printf(
+        "kelpo-cli [--dir DIR] [--raw] COMMAND ...\n"
+        "  --raw  the program's texts in the font's own bytes, not UTF-8\n\nCommands:\n");
     for (const auto& [name, entry] : registry()) std::printf("  %s\n", entry.usage);
 }
 }  // namespace
@@ -70,7 +73,13 @@ int main(int argc, char** argv) {
     Context ctx;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    while (!args.empty() && args[0] == "--dir") {
+    bool raw = false;
+    while (!args.empty() && (args[0] == "--dir" || args[0] == "--raw")) {
+        if (args[0] == "--raw") {
+            raw = true;
+            args.erase(args.begin());
+            continue;
+        }
         if (args.size() < 2) return fail("--dir needs a directory");
         ctx.dir = args[1];
         args.erase(args.begin(), args.begin() + 2);
@@ -80,6 +89,7 @@ int main(int argc, char** argv) {
             return fail("--dir " + kelpo::quotedText(ctx.dir.string()) + ": " +
                         (std::filesystem::exists(ctx.dir, ec) ? "not a directory" : "not found"));
     }
+    if (!raw) printFontTextsAsUtf8();
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         printHelp();
         return args.empty() ? 2 : 0;
