@@ -2,7 +2,7 @@
 # Installs the build and test dependencies that are missing (Debian/Ubuntu, through apt).
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev clang-format libgtest-dev libgmock-dev
-          libbenchmark-dev libsdl2-dev libx11-dev libpng-dev xvfb xdotool python3)
+          libbenchmark-dev libsdl2-dev libx11-dev libpng-dev xvfb xdotool openbox python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -10,6 +10,7 @@
 #include "base/ascii_case.h"
 #include "base/file_read.h"
 #include "screen/text_line.h"
+#include "screen/windows.h"
 
 namespace kelpo {
 namespace {
@@ -163,6 +164,8 @@ bool offerDirectoryEntry(NameList& list, std::string_view filePattern, std::stri
     if (name.empty() || name[0] == '.') return false;
     if (name.find('\0') != std::string_view::npos) return false;
     if (!matchDosPattern(filePattern, name)) return false;
+    // The program's own scratch file is nothing the user could want to load or replace.
+    if (!directory && equalNoCase(name, SWAP_FILE_NAME)) return false;
     // A name the entry would cut could never be picked back whole.
     if (name.size() + (directory ? 1 : 0) > std::size_t(list.entrySize() - 1)) return false;
     std::string text(name);

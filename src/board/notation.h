@@ -12,6 +12,8 @@ namespace kelpo {
 std::string squareName(Square s);
 // "a1".."h8" in either case; -1 when it is not a square.
 Square parseSquare(std::string_view text);
+// The user's text as an error message quotes it: one line whatever it holds, and not too long.
+std::string quotedText(std::string_view text);
 
 // Text of the user's quoted in an error: one printable line whatever it holds (control and
 // binary bytes as '?'), and not too long.

@@ -1,19 +1,23 @@
 #include "control/startup.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 
+#include "archive/game_database.h"
 #include "base/command_codes.h"
 #include "base/file_read.h"
 #include "board/tables.h"
 #include "book/book_file.h"
+#include "book/opening_names.h"
 #include "control/configuration.h"
 #include "control/database_commands.h"
 #include "control/link_commands.h"
 #include "control/main_loop.h"
 #include "control/session.h"
 #include "devices/speaker_sounds.h"
+#include "screen/help.h"
 #include "screen/input_devices.h"
 #include "screen/pcx.h"
 #include "screen/phrases.h"
@@ -40,6 +44,16 @@ bool bookOpens() {
     return true;
 }
 }  // namespace
+
+std::vector<std::string> missingDataFiles() {
+    std::vector<std::string> missing;
+    for (const char* name : {EDGE_FILE_NAME, PICTURE_ARCHIVE, DATABASE_FILE_NAME, PHRASES_FILE_NAME,
+                             HELP_FILE_NAME, OPENINGS_FILE_NAME}) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(name, ec)) missing.emplace_back(name);
+    }
+    return missing;
+}
 
 int startUp(Session& s) {
     GameControl& c = s.control;

@@ -127,9 +127,12 @@ Outcome analyse(std::span<Position> records, const Options& o, AnalysisView& vie
     CommandClocks clocks(o.budget);
     SearchContext ctx(clocks.search(), view);
     Outcome out;
-    out.value = int16_t(o.value);
     const auto t0 = std::chrono::steady_clock::now();
-    analysePosition(ctx, records, AnalysisMode(o.mode), o.depth, out.best, out.value, out.reply);
+    const AnalysisResult found =
+        analysePosition(ctx, records, AnalysisMode(o.mode), o.depth, int16_t(o.value));
+    out.best = found.bestMove;
+    out.value = found.value;
+    out.reply = found.reply;
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     out.stopped = clocks.search().stopRequest() != STOP_NONE;
     out.nodes = ctx.nodes;
@@ -292,10 +295,12 @@ int suiteCommand(const Context& ctx, const std::vector<std::string>& args) {
                 }
             bool ok;
             auto sign = [](int v) { return (v > 0) - (v < 0); };
-            if (o.mode == 5 || o.mode == 6)
+            const AnalysisMode mode = AnalysisMode(o.mode);
+            if (isEndgameMode(mode))
                 ok = moveOk && r.value == top;
-            else if (o.mode == 3 || o.mode == 4)
-                ok = sign(r.value) == sign(top) && (top <= 0 || moveOk || o.mode == 3);
+            else if (isWinLossDrawMode(mode))
+                ok = sign(r.value) == sign(top) &&
+                     (top <= 0 || moveOk || mode == AnalysisMode::WinLossDraw);
             else
                 ok = moveOk;
             std::printf(" expected %s %+d %s", best.c_str(), top, ok ? "ok" : "FAIL");
