@@ -165,6 +165,11 @@ int16_t waitForCommand(Session& s) {
             c.pendingCoordinate = 2;
             continue;
         }
+        // From the link, 13 is the peer's pass and nothing else: it never plays the square
+        // under the cursor, which the peer did not choose and would not hear of.
+        if (c.eventSource == -2 && typed == Command::PlayMove &&
+            mobilityOf(s.current(), s.current().sideToMove) > 0)
+            continue;
         if (handleInLoop(s, typed)) continue;
         return code;
     }
