@@ -246,7 +246,12 @@ void mainLoopPass(Session& s) {
 
     // The boards, the status line, the results panel.
     refreshDisplays(s, p);
-    const StatusLine line = statusLineFor(c.screenMode, p);
+    StatusLine line = statusLineFor(c.screenMode, p);
+    if (s.failedWrite) {
+        line.text = poolText(Text::WriteFailed);
+        line.textColour = 15;
+        line.fill = line.stipple = 4;
+    }
     drawStatusLine(sc, line);
     if (line.gameOver && (c.gameMode != 3 || c.clockRunning != 0)) {
         c.gameMode = 3;
@@ -300,12 +305,16 @@ void mainLoopPass(Session& s) {
         c.cursor.column = int16_t(cell % 8);
         code = kelpo::code(Command::ScreenAction + modeBit(c.screenMode));
     }
-    if (code != 0) dispatchCommand(s, Command(code));
+    if (code != 0) {
+        s.failedWrite = false;  // the message has been seen: the next command ends it
+        dispatchCommand(s, Command(code));
+    }
 
     // Tables a dialog released, the database, auto-save.
     refreshTables();
     if (c.screenMode == ScreenMode::Database && c.dbRequest > 0) databaseStep(s);
-    if (c.autoSave) writeConfiguration(CONFIG_FILE_NAME, c, g, clockTimesOf(s.clocks));
+    if (c.autoSave && !writeConfiguration(CONFIG_FILE_NAME, c, g, clockTimesOf(s.clocks)))
+        s.writeFailed();
 }
 
 void runMainLoop(Session& s) {
