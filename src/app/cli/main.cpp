@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -101,5 +102,9 @@ int main(int argc, char** argv) {
     auto it = registry().find(args[0]);
     if (it == registry().end()) return fail("unknown command '" + args[0] + "' (try --help)");
     args.erase(args.begin());
-    return it->second.handler(ctx, args);
+    const int status = it->second.handler(ctx, args);
+    // Results that did not reach their file (a full disk behind a redirection) are no results.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return fail(std::string("the output could not be written: ") + std::strerror(errno));
+    return status;
 }
