@@ -404,7 +404,11 @@ bool NameDialog::accept(bool listed) {
                     setup_.askYesNo ? setup_.askYesNo(s_, question) : askYesNo(s_, question);
                 if (yes == 0) return false;
             }
-            return canReplaceFile(text_);
+            // A folder that takes no file (a full disk, no right to write) is said aloud: the
+            // dialog stays for another name.
+            if (canReplaceFile(text_)) return true;
+            if (setup_.refused) setup_.refused();
+            return false;
         default:
             return true;
     }
