@@ -1,5 +1,7 @@
 #include "archive/ggf_game.h"
 
+#include <cstdlib>
+
 #include "base/ascii_case.h"
 #include "board/move.h"
 #include "board/notation.h"
@@ -24,6 +26,15 @@ std::string fieldText(std::string_view v) {
     for (char& c : out)
         if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
     return std::string(trimmed(out));
+}
+
+// The time of a move annotation "f5/eval/seconds"; 0 when it gives none or nonsense.
+double annotatedSeconds(const std::string& value) {
+    const std::size_t first = value.find('/');
+    const std::size_t second = first == std::string::npos ? first : value.find('/', first + 1);
+    if (second == std::string::npos) return 0;
+    const double t = std::strtod(value.c_str() + second + 1, nullptr);
+    return t > 0 && t < 1e7 ? t : 0;
 }
 
 enum class Step { Played, GameOver, OutOfTurn, PassWithMove, Illegal };
@@ -174,9 +185,11 @@ bool readGame(std::string_view text, std::size_t& at, GgfGame& game, std::string
                     return false;
                 }
             }
-            switch (playRecord(now, name == "B" ? BLACK : WHITE, s)) {
+            const int colour = name == "B" ? BLACK : WHITE;
+            switch (playRecord(now, colour, s)) {
                 case Step::Played:
                     if (s >= 0) game.moves.push_back(s);
+                    game.secondsUsed[colour] += annotatedSeconds(value);
                     break;
                 case Step::GameOver:
                     error = "a move after the end of the game" + number;

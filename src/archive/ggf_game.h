@@ -25,6 +25,9 @@ struct GgfGame {
     // The squares played, in order. Passes are not listed: a side without a legal move passes,
     // as in the program's own move list.
     std::vector<Square> moves;
+    // The time each colour took, as the records' annotations ("B[f5/-2.50/3.1]") add up, in
+    // seconds; 1 black, 2 white.
+    double secondsUsed[3] = {0, 0, 0};
 
     int sideToMove() const { return start.sideToMove; }
 };
@@ -36,8 +39,8 @@ constexpr std::size_t GGF_VALUE_MAX = 4096;
 bool looksLikeGgf(std::string_view text);
 
 // The first game of the text. `used` (when given) receives how many bytes it took. On failure
-// returns false with a one-line `error`. Properties other than those above, move annotations
-// ("B[f5/-2.50/3.1]") and explicit passes ("PA") are read and dropped.
+// returns false with a one-line `error`. Properties other than those above, the evaluations of
+// the move annotations ("B[f5/-2.50/3.1]") and explicit passes ("PA") are read and dropped.
 bool readGgfGame(std::string_view text, GgfGame& game, std::string& error,
                  std::size_t* used = nullptr);
 

@@ -64,7 +64,8 @@ TEST_F(GgfGameTest, ReadsFieldsMovesAndPasses) {
 }
 
 TEST_F(GgfGameTest, AnnotationsLeftOutPassesAndOwnBoards) {
-    // Evaluations and times after the square are dropped; a pass left out is made anyway.
+    // Evaluations after the square are dropped, times added up per colour; a pass left out is
+    // made anyway.
     std::string records = PASS_GAME_RECORDS;
     for (std::size_t at; (at = records.find("W[PA]")) != std::string::npos;) records.erase(at, 5);
     const std::string text = "(;GM[Othello]B[e6/1.50/3.2]W[d6//0.1]" + records.substr(10) + ";)";
@@ -72,6 +73,8 @@ TEST_F(GgfGameTest, AnnotationsLeftOutPassesAndOwnBoards) {
     std::string error;
     ASSERT_TRUE(readGgfGame(text, g, error)) << error;
     EXPECT_EQ(transcript(g.moves), PASS_GAME_MOVES);
+    EXPECT_DOUBLE_EQ(g.secondsUsed[BLACK], 3.2);
+    EXPECT_DOUBLE_EQ(g.secondsUsed[WHITE], 0.1);
 
     // A board of its own with white to move, written in either set of letters.
     const std::string board =

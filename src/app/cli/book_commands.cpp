@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/cli/cli.h"
+#include "app/cli/typed_score.h"
 #include "board/notation.h"
 #include "board/position_helpers.h"
 #include "book/book_compaction.h"
@@ -57,26 +58,6 @@ bool parseScore(const std::string& text, int& score) {
     }
     return used == text.size();
 }
-
-// Answers the score dialog as a user would: steps to the wanted score and confirms, or
-// cancels when no score was given.
-class TypedScore final : public ValueDialog {
-  public:
-    explicit TypedScore(const int* wanted) : wanted_(wanted) {}
-    bool open() override { return true; }
-    void show(int value) override { current_ = value; }
-    ValueStep nextStep() override {
-        if (!wanted_) return ValueStep::Cancel;
-        if (current_ < *wanted_) return ValueStep::Raise;
-        if (current_ > *wanted_) return ValueStep::Lower;
-        return ValueStep::Confirm;
-    }
-    void close() override {}
-
-  private:
-    const int* wanted_;
-    int current_ = 0;
-};
 
 int bookCreate(const std::filesystem::path& book) {
     std::error_code ec;
