@@ -13,8 +13,9 @@
 #include "book/opening_names.h"
 #include "control/configuration.h"
 #include "control/database_commands.h"
-#include "control/link_commands.h"
+#include "control/link_moves.h"
 #include "control/main_loop.h"
+#include "control/menu_buttons.h"
 #include "control/session.h"
 #include "devices/speaker_sounds.h"
 #include "screen/help.h"
@@ -32,8 +33,8 @@ int outOfMemory(Session& s) {
     std::fputs(OUT_OF_MEMORY_TEXT, stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
-    playTune(s.platform.speaker, 4);
-    playTune(s.platform.speaker, 5);
+    playTune(s.platform.speaker(), 4);
+    playTune(s.platform.speaker(), 5);
     return 0;
 }
 
@@ -114,7 +115,9 @@ int startUp(Session& s) {
     s.clocks.setClockLimit(2, DEFAULT_TIME_LIMIT);
     s.clocks.resetClocks();
     c.bookCutValue = 35;
-    if (!bookOpens()) createBookFile(BOOK_FILE_NAME);
+    // A book that cannot be made is reported; whatever stands under its name stays as it is.
+    if (!bookOpens() && !createBookFile(BOOK_FILE_NAME) && !std::filesystem::exists(BOOK_FILE_NAME))
+        s.writeFailed();
     c.dbRequest = 0;
     c.dbFilters = {1, 0, 0};
     openDatabase(s);
@@ -124,14 +127,14 @@ int startUp(Session& s) {
     if (readConfiguration(CONFIG_FILE_NAME, c, *s.game, times)) setClockTimes(s.clocks, times);
 
     // The settings shown.
-    setZoneLatched(s.zones, code(Command::ShowReplies), c.showReplies);
+    setZoneLatched(s.zones, Command::ShowReplies, c.showReplies);
     if (c.interfaceLanguage != 1) applyPhrases(c.interfaceLanguage);
     showSoundPicture(s);
     char name[16];
     std::snprintf(name, sizeof name, "K5Mask%2d", c.outputType);
     s.showPicture(name, 480, 439);
     showLevelButtons(s);
-    setZoneLatched(s.zones, code(Command::RandomPlay), c.randomPlay);
+    setZoneLatched(s.zones, Command::RandomPlay, c.randomPlay);
     showClockButton(s);
     for (int k = 0; k < PARKING_SLOTS; ++k) showParkingSlot(s, k);
     return 1;
@@ -147,7 +150,7 @@ void shutDown(Session& s) {
     deleteSwapFile();
 }
 
-int runProgram(const Platform& platform) {
+int runProgram(Platform& platform) {
     auto session = std::make_unique<Session>(platform);
     if (!startUp(*session)) return 1;
     runMainLoop(*session);
