@@ -103,6 +103,13 @@ struct Session {
     void showPicture(const char* name, int x, int y, bool setPalette = false);
     // Plays tune n when the sound is on.
     void tune(int n);
+    // A file the user believes saved was not written (a full disk, a size limit, a folder that
+    // takes no files): tune 6, and the status line says so until the next command.
+    void writeFailed() {
+        failedWrite = true;
+        tune(6);
+    }
+    bool failedWrite = false;
     // The program plays colour c in the current game mode.
     bool programPlays(int colour) const { return (control.gameMode & (4 * colour)) != 0; }
     // The square under the board cursor, through the main board's orientation.

@@ -115,7 +115,9 @@ int startUp(Session& s) {
     s.clocks.setClockLimit(2, DEFAULT_TIME_LIMIT);
     s.clocks.resetClocks();
     c.bookCutValue = 35;
-    if (!bookOpens()) createBookFile(BOOK_FILE_NAME);
+    // A book that cannot be made is reported; whatever stands under its name stays as it is.
+    if (!bookOpens() && !createBookFile(BOOK_FILE_NAME) && !std::filesystem::exists(BOOK_FILE_NAME))
+        s.writeFailed();
     c.dbRequest = 0;
     c.dbFilters = {1, 0, 0};
     openDatabase(s);
