@@ -67,6 +67,9 @@ TEST_F(Convert, ShippedGamesRoundTrip) {
     ASSERT_EQ(r.status, 0) << r.err;
     std::ifstream again(dir_ / "again.ggf");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), lines(games.ggf));
+    // On standard output too the names keep the bytes a file holds.
+    r = cli("convert all.ggf - --to ggf");
+    EXPECT_TRUE(r.out == lines(games.ggf));
 
     // GGF -> game file -> GGF keeps board, names, place and moves; transcript -> GGF -> transcript.
     for (std::size_t i = 0; i < games.ggf.size(); i += 397) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/cli/cli.h"
+#include "app/cli/text_output.h"
 #include "archive/ggf_game.h"
 #include "archive/text_diagram.h"
 #include "base/ascii_case.h"
@@ -230,7 +231,7 @@ int convertCommand(const Context& ctx, const std::vector<std::string>& args) {
     if (!formatOutput(games, format, text, error)) return fail(error);
 
     if (out == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        printFileBytes(text);  // the file's bytes, names in the font's encoding included
         return std::fflush(stdout) == 0 ? 0 : fail("cannot write to standard output");
     }
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()),
