@@ -97,6 +97,14 @@ bool readPositionLine(std::span<const uint8_t> text, GameState& game) {
 
 }  // namespace
 
+long firstBinaryByte(std::span<const uint8_t> bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const uint8_t c = bytes[i];
+        if (c < 32 && c != '\t' && c != '\n' && c != '\r' && c != 0x1A) return long(i);
+    }
+    return -1;
+}
+
 void setGgfGame(const GgfGame& ggf, GameState& game, GameControl& control) {
     newGame(game);
     for (int i = 0; i < STACK_SIZE; ++i) game.stack[i] = ggf.start;

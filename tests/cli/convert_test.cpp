@@ -114,6 +114,7 @@ TEST_F(Convert, PositionsAndOutputs) {
 }
 
 TEST_F(Convert, RefusedRequestsSayWhyInOneLine) {
+    write("binary.txt", std::string("K5\0\x01\x02", 5));
     write("two.ggf", "(;GM[Othello]B[f5];)\n(;GM[Othello]B[d3];)\n");
     write("bad.ggf", "(;GM[Othello]B[f5]W[f5];)");
     write("white.ggf",
@@ -133,6 +134,9 @@ TEST_F(Convert, RefusedRequestsSayWhyInOneLine) {
         {"convert f5 out.dat", "cannot tell the format"},
         {"convert zz", "is neither a file nor a position"},
         {"convert bad.ggf", "bad.ggf: game 1: illegal move f5 (move 2)"},
+        {"convert binary.txt",
+         "binary.txt is no game file, GGF game or position: byte 0 at "
+         "offset 2"},
         {"convert two.ggf - --to game", "a game file holds one game"},
         {"convert two.ggf - --game 3", "the input has 2 game(s)"},
         {"convert two.ggf - --game 0", "--game takes"},

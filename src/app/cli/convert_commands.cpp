@@ -105,6 +105,11 @@ bool readInput(const Context& ctx, const std::string& in, std::vector<GgfGame>& 
         error = in + ": " + error;
         return false;
     }
+    if (const long i = firstBinaryByte(bytes); i >= 0) {
+        error = in + " is no game file, GGF game or position: byte " +
+                std::to_string(bytes[std::size_t(i)]) + " at offset " + std::to_string(i);
+        return false;
+    }
     const GameTextKind kind = readGameText(bytes, *game, control);
     games.push_back(gameOf(*game, control, kind == GameTextKind::GameFile));
     return true;
