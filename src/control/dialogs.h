@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "archive/name_dialog.h"
 #include "book/value_dialog.h"
@@ -15,17 +16,21 @@ Command pollDialog(Session& s, HotZone* table);
 // The name dialog as the program runs it.
 NameDialogSetup programDialogSetup(Session& s);
 
-// The book's value dialog on the screen: the cut value or a move's score.
+enum class BookValue : uint8_t { CutValue, MoveScore };
+
+// The book's value dialog on the screen: the cut value or a move's score. Its buttons give
+// their steps; a run that ends inside it cancels.
 class ScreenValueDialog final : public ValueDialog {
   public:
-    ScreenValueDialog(Session& s, const ValueButtons& buttons);
+    ScreenValueDialog(Session& s, BookValue value);
     bool open() override;
     void show(int value) override;
-    int nextCommand(const ValueButtons& buttons) override;
+    ValueStep nextStep() override;
     void close() override;
 
   private:
     Session& s_;
+    BookValue value_;
     std::array<HotZone, 5> zones_;
     BlockHandle window_;
 };
