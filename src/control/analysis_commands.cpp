@@ -38,7 +38,7 @@ void analyse(Session& s, Command code) {
     const AnalysisResult found = analysePosition(
         ctx, std::span<Position>(g.stack).subspan(size_t(g.currentIndex)), mode, depth);
     clocks.setSearchTiming(false);
-    s.control.keepAnalysis = 1;
+    s.keepAnalysis = 1;
     s.cursorToSquare(found.bestMove);
     s.redrawCursor();
 }

@@ -75,7 +75,7 @@ ProgramMove chooseProgramMove(const ProgramMoveRequest& request) {
 Command programMove(Session& s) {
     GameControl& c = s.control;
     GameState& g = *s.game;
-    c.eventSource = InputSource::None;
+    s.eventSource = InputSource::None;
     ProgramMoveRequest r;
     r.stack = &g.stack;
     r.moveList = &g.moveList;
