@@ -62,8 +62,7 @@ void deleteBranch(Session& s, Command) {
 
 void compactBook(Session& s, Command) {
     GameClocks& clocks = s.clocks;
-    clocks.setSearchBudget(70000);
-    clocks.setSearchTiming(true);
+    TimedSearch timed(clocks, 70000);
     {
         WindowGuard window(s.screen, openWindow(s.screen, 150, 200, 450, 234, 12, 4, 7, 5));
         if (window) drawText(s.screen, poolText(Text::PleaseWait), 210, 221, 0, 0, -1);
@@ -72,7 +71,6 @@ void compactBook(Session& s, Command) {
             s.activityStep();
         });
     }
-    clocks.setSearchTiming(false);
 }
 
 }  // namespace commands
