@@ -10,6 +10,7 @@
 #include "base/ascii_case.h"
 #include "base/command_codes.h"
 #include "base/file_read.h"
+#include "base/fixed_text.h"
 
 #include "platform/quit_signal.h"
 #include "screen/font.h"
@@ -456,11 +457,7 @@ int NameDialog::run(std::span<char> buffer) {
 
     if (result_ == 0) text_.clear();
     while (!text_.empty() && text_.back() == ' ') text_.pop_back();
-    if (!buffer.empty()) {
-        const std::size_t m = std::min(text_.size(), buffer.size() - 1);
-        std::copy_n(text_.begin(), m, buffer.begin());
-        std::fill(buffer.begin() + std::ptrdiff_t(m), buffer.end(), '\0');
-    }
+    kelpo::setText(buffer, text_);
     return result_;
 }
 
