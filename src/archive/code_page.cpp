@@ -56,4 +56,37 @@ std::string codePageToUtf8(std::string_view text) {
     return out;
 }
 
+std::string utf8ToCodePage(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out += char(c);
+            ++i;
+            continue;
+        }
+        const std::size_t n = c >= 0xF8 ? 0 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+        bool sequence = n > 0 && i + n <= text.size();
+        for (std::size_t k = 1; sequence && k < n; ++k)
+            sequence = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (!sequence) {
+            // Not UTF-8: a byte of the ISO-8859-1 texts older programs write.
+            const uint8_t b = latin1ToCodePage(c);
+            out += b ? char(b) : '?';
+            ++i;
+            continue;
+        }
+        const std::string_view character = text.substr(i, n);
+        i += n;
+        // The byte the font draws as this character, else its ISO-8859-1 stand-in.
+        uint8_t b = 0;
+        for (int f = 0x80; f <= 0xFF && !b; ++f)
+            if (f != 0x89 && fontUpperHalf[std::size_t(f - 0x80)] == character) b = uint8_t(f);
+        const int point = n == 2 ? (c & 0x1F) << 6 | (character[1] & 0x3F) : 256;
+        if (!b && point < 256) b = latin1ToCodePage(uint8_t(point));
+        out += b ? char(b) : '?';
+    }
+    return out;
+}
+
 }  // namespace kelpo

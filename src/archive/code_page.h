@@ -20,4 +20,9 @@ std::string_view fontGlyphUtf8(uint8_t byte);
 // A font text as UTF-8, for printing.
 std::string codePageToUtf8(std::string_view text);
 
+// UTF-8 text from another program as the font's bytes: each character as the byte the font
+// draws it with, else as ISO-8859-1's stand-in, else '?'. A byte that begins no UTF-8 character
+// is taken as ISO-8859-1. codePageToUtf8 of a name's letters comes back as the same bytes.
+std::string utf8ToCodePage(std::string_view text);
+
 }  // namespace kelpo

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "archive/code_page.h"
 #include "base/file_read.h"
 #include "base/fixed_text.h"
 #include "board/notation.h"
@@ -110,9 +111,10 @@ void setGgfGame(const GgfGame& ggf, GameState& game, GameControl& control) {
     for (int i = 0; i < STACK_SIZE; ++i) game.stack[i] = ggf.start;
     for (std::size_t j = 0; j < ggf.moves.size() && j < 60; ++j)
         game.moveList[j] = int16_t(ggf.moves[j]);
-    setText(std::span<char>(control.notesText), ggf.place);
-    setText(std::span<char>(control.blackName), ggf.blackName);
-    setText(std::span<char>(control.whiteName), ggf.whiteName);
+    // GGF texts are UTF-8 (or ISO-8859-1 from older programs); the program's are the font's.
+    setText(std::span<char>(control.notesText), utf8ToCodePage(ggf.place));
+    setText(std::span<char>(control.blackName), utf8ToCodePage(ggf.blackName));
+    setText(std::span<char>(control.whiteName), utf8ToCodePage(ggf.whiteName));
 }
 
 GameTextKind readGameText(std::span<const uint8_t> text, GameState& game, GameControl& control) {

@@ -1,11 +1,13 @@
 // kelpo-cli convert: the shipped database's games through GGF, game files and transcripts, and
 // the requests it refuses.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "archive/code_page.h"
 #include "archive/game_database.h"
 #include "archive/ggf_game.h"
 #include "base/file_read.h"
@@ -29,9 +31,10 @@ const ShippedGames& shippedGames() {
         for (int i = 0; i < db.gameCount(); ++i) {
             const DatabaseGame game = db.game(i);
             GgfGame g = standardGgfGame();
-            g.blackName = db.playerName(game.black);
-            g.whiteName = db.playerName(game.white);
-            g.place = db.tournamentLine(game.tournament).substr(0, 31);  // the notes' room
+            // GGF texts are UTF-8; the notes keep 31 of the font's bytes.
+            g.blackName = codePageToUtf8(db.playerName(game.black));
+            g.whiteName = codePageToUtf8(db.playerName(game.white));
+            g.place = codePageToUtf8(db.tournamentLine(game.tournament).substr(0, 31));
             std::string t;
             for (uint8_t m : game.moves) {
                 if (m == 0) break;
@@ -67,12 +70,20 @@ TEST_F(Convert, ShippedGamesRoundTrip) {
     ASSERT_EQ(r.status, 0) << r.err;
     std::ifstream again(dir_ / "again.ggf");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), lines(games.ggf));
-    // On standard output too the names keep the bytes a file holds.
+    // On standard output too the texts keep the bytes a file holds.
     r = cli("convert all.ggf - --to ggf");
     EXPECT_TRUE(r.out == lines(games.ggf));
 
     // GGF -> game file -> GGF keeps board, names, place and moves; transcript -> GGF -> transcript.
-    for (std::size_t i = 0; i < games.ggf.size(); i += 397) {
+    // The sample includes a game whose texts are not ASCII.
+    std::vector<std::size_t> sample;
+    for (std::size_t i = 0; i < games.ggf.size(); i += 397) sample.push_back(i);
+    const auto accented = std::find_if(games.ggf.begin(), games.ggf.end(), [](const auto& line) {
+        return std::any_of(line.begin(), line.end(), [](char c) { return c & 0x80; });
+    });
+    ASSERT_NE(accented, games.ggf.end());
+    sample.push_back(std::size_t(accented - games.ggf.begin()));
+    for (std::size_t i : sample) {
         const std::string k = std::to_string(i + 1);
         r = cli("convert all.ggf g" + k + ".txt --game " + k);
         ASSERT_EQ(r.status, 0) << r.err;

@@ -44,7 +44,7 @@ TEST_F(ProgramRun, AGameSavedAsTextLoadsBackInTheViewItWasSavedIn) {
 TEST_F(ProgramRun, AGgfGameAndATranscriptLoadFromFile) {
     writeGameConfiguration(GameState{});
     std::ofstream(dir / "server.ggf")
-        << "(;GM[Othello]PC[GGS/os]PB[Rossi]PW[Bianchi]RE[+4]TI[05:00]TY[8]BO[8 -------- "
+        << "(;GM[Othello]PC[GGS/os]PB[Rossi]PW[M\xc3\xbcller]RE[+4]TI[05:00]TY[8]BO[8 -------- "
            "-------- -------- ---O*--- ---*O--- -------- -------- -------- O]W[c5/0.5/1.2]"
            "B[c6];)\n";
     std::ofstream(dir / "pasted.txt") << "f5d6c3d3c4\n";
@@ -55,6 +55,7 @@ TEST_F(ProgramRun, AGgfGameAndATranscriptLoadFromFile) {
     EXPECT_EQ(movesOf(g.moveList, 2), "c5c6");
     EXPECT_EQ(g.moveList[2], -1);
     EXPECT_STREQ(session->control.blackName.data(), "Rossi");
+    EXPECT_STREQ(session->control.whiteName.data(), "M\x81ller");  // UTF-8 in, the font's bytes
     EXPECT_STREQ(session->control.notesText.data(), "GGS/os");
     step("key End");
     EXPECT_EQ(session->game->currentIndex, 2);

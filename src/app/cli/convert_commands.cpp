@@ -8,6 +8,7 @@
 
 #include "app/cli/cli.h"
 #include "app/cli/text_output.h"
+#include "archive/code_page.h"
 #include "archive/ggf_game.h"
 #include "archive/text_diagram.h"
 #include "base/ascii_case.h"
@@ -58,13 +59,14 @@ std::string fieldOf(const std::array<char, N>& field) {
     return std::string(field.data(), strnlen(field.data(), N));
 }
 
-// The game as the program holds it; a game file's texts lose the '.' its writer adds.
+// The game as the program holds it, its texts in UTF-8 as GGF has them; a game file's texts
+// lose the '.' its writer adds.
 GgfGame gameOf(GameState& game, const GameControl& control, bool fromGameFile) {
     GgfGame g;
     g.start = game.stack[0];
     auto text = [&](std::string t) {
         if (fromGameFile && !t.empty() && t.back() == '.') t.pop_back();
-        return t;
+        return codePageToUtf8(t);
     };
     g.place = text(fieldOf(control.notesText));
     g.blackName = text(fieldOf(control.blackName));
@@ -130,11 +132,14 @@ std::string obfLine(const GgfGame& g) {
     return boardString(game->stack[reached]) + ";";
 }
 
+// A GGF text in the font's bytes, cut to the room the program keeps for it.
 template <std::size_t N>
-std::string cutToField(const std::string& text, const char* what, const std::array<char, N>&) {
+std::string programText(const std::string& utf8, const char* what, const std::array<char, N>&) {
+    std::string text = utf8ToCodePage(utf8);
     if (text.size() < N) return text;
     std::fprintf(stderr, "note: %s cut to %zu characters\n", what, N - 1);
-    return text.substr(0, N - 1);
+    text.resize(N - 1);
+    return text;
 }
 
 bool formatOutput(const std::vector<GgfGame>& games, Format format, std::string& out,
@@ -174,9 +179,9 @@ bool formatOutput(const std::vector<GgfGame>& games, Format format, std::string&
                 }
                 const GameControl fields;
                 std::vector<int16_t> moves(g.moves.begin(), g.moves.end());
-                out += formatTextDiagram(cutToField(g.place, "the place", fields.notesText),
-                                         cutToField(g.blackName, "black's name", fields.blackName),
-                                         cutToField(g.whiteName, "white's name", fields.whiteName),
+                out += formatTextDiagram(programText(g.place, "the place", fields.notesText),
+                                         programText(g.blackName, "black's name", fields.blackName),
+                                         programText(g.whiteName, "white's name", fields.whiteName),
                                          g.start, moves, int(Symmetry::Identity));
                 break;
             }
