@@ -33,8 +33,8 @@ int outOfMemory(Session& s) {
     std::fputs(OUT_OF_MEMORY_TEXT, stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
-    playTune(s.platform.speaker, 4);
-    playTune(s.platform.speaker, 5);
+    playTune(s.platform.speaker(), 4);
+    playTune(s.platform.speaker(), 5);
     return 0;
 }
 
@@ -115,7 +115,9 @@ int startUp(Session& s) {
     s.clocks.setClockLimit(2, DEFAULT_TIME_LIMIT);
     s.clocks.resetClocks();
     c.bookCutValue = 35;
-    if (!bookOpens()) createBookFile(BOOK_FILE_NAME);
+    // A book that cannot be made is reported; whatever stands under its name stays as it is.
+    if (!bookOpens() && !createBookFile(BOOK_FILE_NAME) && !std::filesystem::exists(BOOK_FILE_NAME))
+        s.writeFailed();
     c.dbRequest = 0;
     c.dbFilters = {1, 0, 0};
     openDatabase(s);
@@ -148,7 +150,7 @@ void shutDown(Session& s) {
     deleteSwapFile();
 }
 
-int runProgram(const Platform& platform) {
+int runProgram(Platform& platform) {
     auto session = std::make_unique<Session>(platform);
     if (!startUp(*session)) return 1;
     runMainLoop(*session);

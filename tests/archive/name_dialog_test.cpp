@@ -183,7 +183,7 @@ TEST(NameDialog, WritingOverAFileAsksFirstAndLeavesItAsItWas) {
     }
 }
 
-TEST(NameDialog, AReadOnlyFolderKeepsTheDialogOpenAndLosesNothing) {
+TEST(NameDialog, AReadOnlyFolderKeepsTheDialogOpenAloudAndLosesNothing) {
     TempDir d;
     d.write("kept.txt", "mine");
     fs::permissions(d.path, fs::perms::owner_read | fs::perms::owner_exec);
@@ -193,6 +193,7 @@ TEST(NameDialog, AReadOnlyFolderKeepsTheDialogOpenAndLosesNothing) {
         std::string text;
         EXPECT_EQ(run.choose(NameKind::SaveFile, d.path, text), 0) << script;
         EXPECT_EQ(run.escapesAdded, 2) << script;  // still open when the script ended
+        EXPECT_EQ(run.refusals, 1) << script;
     }
     fs::permissions(d.path, fs::perms::owner_all);
     EXPECT_EQ(d.names(), std::vector<std::string>{"kept.txt"});

@@ -87,8 +87,8 @@ TEST_F(DocsScreens, RecordAndSetUp) {
 TEST_F(DocsScreens, HelpPopup) {
     PreviewState st;
     ASSERT_TRUE(preview.compose(st));
-    Screen s;
-    s.video = &preview.video();
+    DevicePlatform machine{Devices{&preview.video()}};
+    Screen s{machine};
     std::vector<BlockHandle> windows;
     for (int x : {133, 136}) {  // two columns of the byte rounding
         const int y = 60 + (x - 133) * 60;
@@ -125,8 +125,8 @@ TEST_F(DocsScreens, SheetOfAllPictures) {
         HeadlessVideo v;
         std::memset(v.pixels(), 8, size_t(SCREEN_WIDTH) * SCREEN_HEIGHT);
         ASSERT_EQ(drawPcxImage(v, bytes, e.offset, 0, LABEL, true), PcxStatus::Drawn);
-        Screen s;
-        s.video = &v;
+        DevicePlatform machine{Devices{&v}};
+        Screen s{machine};
         drawText(s, e.name.c_str(), 0, LABEL - 3, 0, 14, -1);
         const RgbImage full = screenImage(v);
         RgbImage part;

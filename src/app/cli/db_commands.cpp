@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/cli/cli.h"
-#include "archive/code_page.h"
 #include "archive/game_database.h"
 #include "archive/wthor_export.h"
 #include "archive/wthor_import.h"
@@ -80,9 +79,8 @@ int importCommand(const std::vector<std::string>& args) {
 }
 
 void printLine(const char* what, const GameLine& line) {
-    std::printf("%s %d | %s | %s | %s | %d-%d\n", what, line.index,
-                codePageToUtf8(line.tournament).c_str(), codePageToUtf8(line.black).c_str(),
-                codePageToUtf8(line.white).c_str(), line.blackDiscs, 64 - line.blackDiscs);
+    std::printf("%s %d | %s | %s | %s | %d-%d\n", what, line.index, line.tournament.c_str(),
+                line.black.c_str(), line.white.c_str(), line.blackDiscs, 64 - line.blackDiscs);
 }
 
 // Prints what the browser draws, in the order it draws it.
