@@ -308,9 +308,10 @@ void NboardSession::setGame(std::string_view text) {
     mainTicks_ = 0;
     if (!record.timeControl.empty()) {
         const double main = mainSeconds(record.timeControl);
+        // TI[0:00] gives no time: a game without a clock.
         if (main < 0)
             complain("set game: TI[" + record.timeControl + "] is not a time; no clock is kept");
-        else
+        else if (main > 0)
             mainTicks_ = std::max(secondsToTicks(main), 1);
     }
 }
