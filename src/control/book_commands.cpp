@@ -63,10 +63,9 @@ void deleteBranch(Session& s, Command) {
 
 void compactBook(Session& s, Command) {
     GameClocks& clocks = s.clocks;
-    clocks.setSearchBudget(70000);
-    clocks.setSearchTiming(true);
     int result = 0;
     {
+        TimedSearch timed(clocks, 70000);
         WindowGuard window(s.screen, openWindow(s.screen, 150, 200, 450, 234, 12, 4, 7, 5));
         if (window) drawText(s.screen, poolText(Text::PleaseWait), 210, 221, 0, 0, -1);
         result = kelpo::compactBook(std::filesystem::path(BOOK_FILE_NAME), [&] {
@@ -74,7 +73,6 @@ void compactBook(Session& s, Command) {
             s.activityStep();
         });
     }
-    clocks.setSearchTiming(false);
     // The old book is kept when the new one cannot be written; the user must hear it was not
     // compacted. A missing or damaged book and another writer at work are no failed write.
     if (result > 0 && result != EBUSY) s.writeFailed();

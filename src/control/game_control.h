@@ -1,4 +1,6 @@
-// The state of the main loop and the game in play.
+// The game control: the settings and the state of the game in play that the configuration file
+// keeps, with the switches and the screen of this run; and the game itself (the position stack,
+// the moves, the parking slots).
 #pragma once
 
 #include <array>
@@ -7,7 +9,6 @@
 #include "base/fixed_text.h"
 #include "board/position.h"
 #include "screen/board_cursor.h"
-#include "screen/hot_zones.h"
 #include "screen/screen_mode.h"
 
 namespace kelpo {
@@ -32,13 +33,6 @@ struct GameControl {
     int16_t linkPort = 0;
     int16_t configuredPort = 2;
     int16_t linkDivisor = 192;
-    int16_t menuPage = 1;
-    int16_t menuHeld = 0;
-    int16_t holdProgram = 0;
-    int16_t keepAnalysis = 0;
-    int16_t pendingCoordinate = 0;
-    InputSource eventSource = InputSource::None;
-    int16_t firstRun = 0;
     BoardCursor cursor;
     int16_t gameWindowFirst = 0;
     int16_t gameWindowLast = 0;
@@ -49,7 +43,6 @@ struct GameControl {
     std::array<char, 20> whiteName{};
     std::array<char, 40> fileDirectory{};
     std::array<uint8_t, 64> recordNumbers{};
-    int16_t dbRequest = 0;
     std::array<int16_t, 3> dbFilters{1, 0, 0};  // opening, black name, white name
 };
 

@@ -291,7 +291,7 @@ void openingByName(Session& s) {
         if (last >= 0) s.cursorToSquare(last);
     } else if (c.screenMode == ScreenMode::Database) {
         c.dbFilters[0] = 1;
-        c.dbRequest = 1;
+        s.dbRequest = 1;
     } else if (c.screenMode == ScreenMode::Analysis) {
         // The analysis screen starts again on the new game, as when it is entered.
         enterAnalysisScreen(s);
@@ -337,7 +337,7 @@ void output(Session& s, Command code) {
                 black ? NameKind::BlackName : NameKind::WhiteName, programDialogSetup(s));
             // The player filter follows the dialog: on for a name given, off when cancelled.
             c.dbFilters[black ? 1 : 2] = int16_t(chosen);
-            c.dbRequest = 2;
+            s.dbRequest = 2;
             break;
         }
         default:

@@ -39,7 +39,7 @@ void refreshDisplays(Session& s, const Position& p) {
     switch (c.screenMode) {
         case ScreenMode::Board:
         case ScreenMode::SetUp:
-            refreshPlayDisplays(s.screen, p, s.displays, c.keepAnalysis ? 1 : 0);
+            refreshPlayDisplays(s.screen, p, s.displays, s.keepAnalysis ? 1 : 0);
             s.redrawCursor();
             if (c.showLegalMoves) drawLegalCrosses(s.screen, p, s.displays[0], s.legalMarks, true);
             break;
@@ -115,7 +115,7 @@ void refreshPass(Session& s) {
 void finishPass(Session& s) {
     GameControl& c = s.control;
     refreshTables();
-    if (c.screenMode == ScreenMode::Database && c.dbRequest > 0) databaseStep(s);
+    if (c.screenMode == ScreenMode::Database && s.dbRequest > 0) databaseStep(s);
     if (c.autoSave && !writeConfiguration(CONFIG_FILE_NAME, c, *s.game, clockTimesOf(s.clocks)))
         s.writeFailed();
 }

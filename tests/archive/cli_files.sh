@@ -29,6 +29,9 @@ mkdir "$tmp/wthor"
 cmp -s "$db" "$tmp/back.DBA" || fail "export and import do not give the database back"
 "$cli" db export --file "$db" -o "$tmp/wthor" 2>/dev/null && fail "export replaced files"
 cmp -s "$db" "$tmp/back.DBA" || fail "a refused export changed a file"
+"$cli" db export --file "$db" -o "$tmp/none" 2>/dev/null && fail "export into a missing folder"
+err=$("$cli" db export --file "$db" --black "Nobody Here" -o "$tmp" 2>&1) && fail "empty export"
+[ "$err" = "kelpo-cli: no game passes the filters; nothing written" ] || fail "empty export: $err"
 # The browser's filters choose the games.
 mkdir "$tmp/some"
 "$cli" db export --file "$db" --opening f5d6c3 --white "Tastet Marc" -o "$tmp/some" >/dev/null

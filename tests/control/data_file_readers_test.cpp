@@ -105,7 +105,6 @@ TEST_F(DataFileReaders, EveryProgramReaderTakesABadFileForAMissingOne) {
         GameControl control;
         ClockTimes clocks;
         EXPECT_EQ(readConfiguration(p.c_str(), control, *game, clocks), 0) << p;
-        EXPECT_EQ(control.firstRun, 1);
     }
     // "Carica da File": a folder opens for reading here, and used to be read for ever.
     for (const fs::path& p : spoilt("game.txt")) {
