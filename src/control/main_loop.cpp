@@ -33,9 +33,11 @@ Command waitForCommand(Session& s) {
             s.firstRun = 0;
         }
         // From the link, 13 is the peer's pass and nothing else: it never plays the square
-        // under the cursor, which the peer did not choose and would not hear of.
-        if (in.source == InputSource::Link && polled == Command::PlayMove &&
-            mobilityOf(s.current(), s.current().sideToMove) > 0)
+        // under the cursor, which the peer did not choose and would not hear of, nor acts as
+        // Enter on the record sheet or the set-up.
+        if (in.source == InputSource::Link &&
+            ((polled == Command::PlayMove && mobilityOf(s.current(), s.current().sideToMove) > 0) ||
+             polled == Command::RecordEnter || polled == Command::CycleSquare))
             continue;
         const Command command = takeWaitingCode(s, polled);
         if (command != Command::None) return command;

@@ -140,6 +140,17 @@ TEST_F(ProgramRun, ThePeersThirteenIsItsPass) {
     EXPECT_TRUE(backend->linkLog.empty());
 }
 
+TEST_F(ProgramRun, ThePeersThirteenIsNoEnterOnTheSetUp) {
+    writeGameConfiguration(GameState{});
+    ASSERT_TRUE(startUp());
+    step("key Shift+F7\nkey Ctrl+F2");
+    ASSERT_EQ(session->control.screenMode, ScreenMode::SetUp);
+    session->cursorToSquare(parseSquare("b1"));
+    backend->com2.feed("\r");
+    step("wait 12");
+    EXPECT_EQ(squareContent(session->current(), parseSquare("b1")), EMPTY);
+}
+
 TEST_F(ProgramRun, APassGoesOutAsThirteenAndTheProgramsMovesGoOut) {
     startAtAPass(*this);
     const int before = session->game->currentIndex;

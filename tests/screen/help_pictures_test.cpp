@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,7 @@ TEST(HelpPictures, ThePopupOfARightClickOnNuovaPartita) {
 
 TEST(HelpPictures, PagesInBothLanguagesAndTheScreenComesBack) {
     const fs::path swap = fs::temp_directory_path() / "kelpo_help_pages.swp";
-    for (int16_t language : {1, 2}) {
+    for (const int16_t language : std::initializer_list<int16_t>{1, 2}) {
         FakeMachine m;
         mouseReset(m.screen);
         playScreen(m, 1);

@@ -1,5 +1,6 @@
 // db: the game database (import from WTHOR files and export to them, list as the browser shows
-// it, counts).
+// it, the numbers of the games it chooses, counts), and the table of a folder of analyses.
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/cli/cli.h"
+#include "app/cli/game_summary.h"
 #include "archive/game_database.h"
 #include "archive/wthor_export.h"
 #include "archive/wthor_import.h"
@@ -202,6 +204,88 @@ int listCommand(const Context& ctx, const std::vector<std::string>& args) {
     return 0;
 }
 
+bool parseGameNumber(const std::string& v, int& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stoi(v, &used);
+        return used == v.size() && out >= 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The numbers of the games that pass the browser's filters, one a line, from --from to --to.
+int idsCommand(const Context& ctx, const std::vector<std::string>& args) {
+    const char* usage =
+        "usage: db ids [--black NAME] [--white NAME] [--opening POS] [--from N] [--to M]";
+    FilterOptions o;
+    int from = 0, to = -1;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (readFilterOption(args, i, o)) continue;
+        if ((args[i] == "--from" || args[i] == "--to") && i + 1 < args.size()) {
+            int& bound = args[i] == "--from" ? from : to;
+            if (!parseGameNumber(args[i + 1], bound))
+                return fail("bad game number '" + args[i + 1] + "'");
+            ++i;
+        } else {
+            return fail(usage);
+        }
+    }
+    GameDatabase db;
+    if (std::string error; !openDatabase(ctx, o.file, db, error)) return fail(error);
+    auto chosen = std::make_unique<FilterTarget>();
+    if (std::string error; !setUpFilters(ctx, o, *chosen, error)) return fail(error);
+    BookOpeningFilter bookFilter;
+    for (int g : db.passingGames(chosen->filters, chosen->target(), &bookFilter))
+        if (g >= from && (to < 0 || g <= to)) std::printf("%d\n", g);
+    return 0;
+}
+
+// The summaries analyse-game --out left in a folder, by game, with the totals.
+int summaryCommand(const std::vector<std::string>& args) {
+    if (args.size() != 1) return fail("usage: db summary DIR");
+    const std::filesystem::path dir = args[0];
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return fail(args[0] + " is not a directory");
+    std::vector<GameSummary> rows;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        int game = -1;
+        char tail = 0;
+        if (std::sscanf(name.c_str(), "game%d.su%c", &game, &tail) != 2 || tail != 'm' ||
+            name != summaryName(game))
+            continue;
+        // Only a game whose listing is there: the summary is written first.
+        if (!std::filesystem::exists(dir / listingName(game), ec)) continue;
+        std::vector<uint8_t> bytes;
+        std::uint64_t size = 0;
+        std::optional<GameSummary> row;
+        if (readFileStart(it->path(), bytes, 512, size)) {
+            std::string line(bytes.begin(), bytes.end());
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+            row = parseSummary(line);
+        }
+        if (row && row->game == game)
+            rows.push_back(*row);
+        else
+            std::fprintf(stderr, "note: %s is no summary; left out\n", name.c_str());
+    }
+    if (ec) return fail("cannot read " + args[0] + ": " + ec.message());
+    std::sort(rows.begin(), rows.end(),
+              [](const GameSummary& a, const GameSummary& b) { return a.game < b.game; });
+    int moves = 0, blackMistakes = 0, whiteMistakes = 0, largest = 0;
+    for (const GameSummary& r : rows) {
+        std::printf("%s\n", formatSummary(r).c_str());
+        moves += r.moves;
+        blackMistakes += r.blackMistakes;
+        whiteMistakes += r.whiteMistakes;
+        largest = std::max(largest, r.largestLoss);
+    }
+    std::printf("games %zu | moves %d | mistakes %d %d | largest %d\n", rows.size(), moves,
+                blackMistakes, whiteMistakes, largest);
+    return 0;
+}
+
 WthorDate today() {
     const std::time_t now = std::time(nullptr);
     std::tm t{};
@@ -279,14 +363,17 @@ int dbCommand(const Context& ctx, const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "list") return listCommand(ctx, rest);
     if (!args.empty() && args[0] == "stats") return statsCommand(ctx, rest);
     if (!args.empty() && args[0] == "export") return exportCommand(ctx, rest);
-    return fail("usage: db import|list|stats|export ...");
+    if (!args.empty() && args[0] == "ids") return idsCommand(ctx, rest);
+    if (!args.empty() && args[0] == "summary") return summaryCommand(rest);
+    return fail("usage: db import|list|ids|stats|export|summary ...");
 }
 
 const CliCommand dbCmd(
     "db",
     "db import --players JOU --tournaments TRN WTB... -o K5THOR.DBA | "
     "db list [--black NAME] [--white NAME] [--opening POS] [--from N] | db stats | "
-    "db export [filters as db list] -o DIR [--force]",
+    "db export [filters as db list] -o DIR [--force] | "
+    "db ids [filters as db list] [--from N] [--to M] | db summary DIR",
     dbCommand);
 
 }  // namespace
