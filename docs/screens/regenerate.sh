@@ -2,7 +2,7 @@
 # Redraws the pictures of this folder from a build (default ./build): the screens the program
 # draws, from kelpo --headless in a scratch folder with the shipped data (the first start's help
 # closed with Esc first); the analysis and database screens composed from the archive, the sheet of
-# every picture, by the picture tests.
+# every picture, by the picture tests; and the font sheet of docs/ by its tool.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../../build}
@@ -57,3 +57,4 @@ quit
 S
 KELPO_DOCS_DIR="$here/.." "$build/tests/pictures/test_pictures" --gtest_filter='DocsScreens.*' >/dev/null
 KELPO_DOCS_DIR="$here" "$build/tests/e2e/test_e2e" --gtest_filter='*StripDocs*' >/dev/null
+"$build/tools/docs/kelpo-font-sheet" "$here/../font.png"
