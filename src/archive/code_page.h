@@ -12,7 +12,12 @@ namespace kelpo {
 // with no sensible stand-in give 0. 0x89 is never produced: the font uses it as a thin space.
 uint8_t latin1ToCodePage(uint8_t c);
 
-// A font text as UTF-8, for printing; pictograms print as '?'.
+// One byte of a font text as UTF-8, as the font draws it: letters and signs as themselves,
+// arrows and faces as the arrows and faces of Unicode, a key cap as its key's name, the thin
+// space as a blank. Bytes below 0x80 are themselves (the card suits excepted).
+std::string_view fontGlyphUtf8(uint8_t byte);
+
+// A font text as UTF-8, for printing.
 std::string codePageToUtf8(std::string_view text);
 
 }  // namespace kelpo

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "board/position.h"
 #include "control/command_table.h"
 #include "control/pass_refresh.h"
 #include "control/program_move.h"
@@ -31,6 +32,11 @@ Command waitForCommand(Session& s) {
             polled = Command::Help;
             s.firstRun = 0;
         }
+        // From the link, 13 is the peer's pass and nothing else: it never plays the square
+        // under the cursor, which the peer did not choose and would not hear of.
+        if (in.source == InputSource::Link && polled == Command::PlayMove &&
+            mobilityOf(s.current(), s.current().sideToMove) > 0)
+            continue;
         const Command command = takeWaitingCode(s, polled);
         if (command != Command::None) return command;
     }
@@ -59,7 +65,10 @@ void mainLoopPass(Session& s) {
     s.pendingCoordinate = 0;
     s.holdProgram = 0;
     if (c.screenMode == ScreenMode::None) return;
-    if (command != Command::None) dispatchCommand(s, command);
+    if (command != Command::None) {
+        s.failedWrite = false;  // the message has been seen: the next command ends it
+        dispatchCommand(s, command);
+    }
     finishPass(s);
 }
 

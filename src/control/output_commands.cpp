@@ -223,7 +223,7 @@ int saveOutputPicture(OutputContext& out) {
     const std::string name = askFileName(out, NameKind::SavePicture);
     if (name.empty()) return 0;
     rememberDirectory(out.control, name);
-    return savePcx(s, name, 24, 18, 279, h - 6, standardPcxPalette()) ? 1 : 0;
+    return savePcx(s, name, 24, 18, 279, h - 6, standardPcxPalette()) ? 1 : -1;
 }
 
 int saveOutputText(OutputContext& out) {
@@ -259,9 +259,11 @@ int saveOutputText(OutputContext& out) {
     const std::string name = askFileName(out, NameKind::SaveFile);
     if (name.empty()) return 0;
     rememberDirectory(out.control, name);
-    if (listing) return replaceFile(name, formatAnalysisFile(out.analysis)) ? 1 : 0;
+    if (listing) return replaceFile(name, formatAnalysisFile(out.analysis)) ? 1 : -1;
     return writeTextDiagram(name.c_str(), texts.title, texts.blackName, texts.whiteName, *p, moves,
-                            out.view);
+                            out.view) == 1
+               ? 1
+               : -1;
 }
 
 namespace commands {
@@ -313,12 +315,12 @@ void output(Session& s, Command code) {
             break;
         case Command::SavePicture: {
             OutputContext out = outputContext(s);
-            saveOutputPicture(out);
+            if (saveOutputPicture(out) < 0) s.writeFailed();
             break;
         }
         case Command::SaveListing: {
             OutputContext out = outputContext(s);
-            saveOutputText(out);
+            if (saveOutputText(out) < 0) s.writeFailed();
             break;
         }
         case Command::OpeningByName:

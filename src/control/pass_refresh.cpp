@@ -77,7 +77,12 @@ void refreshPass(Session& s) {
 
     // The boards, the status line, the results panel.
     refreshDisplays(s, p);
-    const StatusLine line = statusLineFor(c.screenMode, p);
+    StatusLine line = statusLineFor(c.screenMode, p);
+    if (s.failedWrite) {
+        line.text = poolText(Text::WriteFailed);
+        line.textColour = 15;
+        line.fill = line.stipple = 4;
+    }
     drawStatusLine(sc, line);
     if (line.gameOver && (c.gameMode != 3 || c.clockRunning != 0)) {
         c.gameMode = 3;
@@ -111,7 +116,8 @@ void finishPass(Session& s) {
     GameControl& c = s.control;
     refreshTables();
     if (c.screenMode == ScreenMode::Database && s.dbRequest > 0) databaseStep(s);
-    if (c.autoSave) writeConfiguration(CONFIG_FILE_NAME, c, *s.game, clockTimesOf(s.clocks));
+    if (c.autoSave && !writeConfiguration(CONFIG_FILE_NAME, c, *s.game, clockTimesOf(s.clocks)))
+        s.writeFailed();
 }
 
 }  // namespace kelpo

@@ -77,14 +77,15 @@ void readGame(TextSource& in, GameState& game, GameControl& control) {
 // A one-line transcript or board, an OBF line's ";" part left out.
 bool readPositionLine(std::span<const uint8_t> text, GameState& game) {
     std::string_view line(reinterpret_cast<const char*>(text.data()), text.size());
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!line.empty() && blank(line.back())) line.remove_suffix(1);
+    while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+    // A game file has lines, and its first may hold a ';' too.
+    if (line.find_first_of("\r\n") != std::string_view::npos) return false;
     line = line.substr(0, line.find(';'));
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r' ||
-                             line.back() == '\n'))
-        line.remove_suffix(1);
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    // A game file has lines; the longest position text is a transcript of 60 moves.
-    if (line.empty() || line.size() > 120 || line.find_first_of("\r\n") != std::string_view::npos)
-        return false;
+    while (!line.empty() && blank(line.back())) line.remove_suffix(1);
+    // The longest position text is a transcript of 60 moves.
+    if (line.empty() || line.size() > 120) return false;
     ParsedPosition parsed;
     std::string error;
     if (!parsePosition(line, parsed, error)) return false;

@@ -84,7 +84,7 @@ Command programMove(Session& s) {
     r.randomPlay = c.randomPlay;
     r.clocks = &s.clocks;
     r.view = s.analysisView();
-    Ticks* ticks = s.platform.ticks;
+    Ticks* ticks = s.platform.ticks();
     r.ticks = [ticks] { return ticks ? ticks->now() : 0; };
     const ProgramMove m = chooseProgramMove(r);
     if (m.kind == ProgramMoveKind::OutOfTime) {

@@ -31,7 +31,7 @@ namespace kelpo {
 // wait for input.
 class SearchKeyboard final : public Keyboard {
   public:
-    SearchKeyboard(const Platform& machine, bool& closeAsked)
+    SearchKeyboard(Platform& machine, bool& closeAsked)
         : machine_(machine), closeAsked_(closeAsked) {}
     bool keyPending() override { return closing() || (keys() && keys()->keyPending()); }
     int readKey() override {
@@ -41,7 +41,7 @@ class SearchKeyboard final : public Keyboard {
     int heldModifier() override { return keys() ? keys()->heldModifier() : 0; }
 
   private:
-    Keyboard* keys() const { return machine_.keyboard; }
+    Keyboard* keys() const { return machine_.keyboard(); }
     bool closing() {
         if (!closeAsked_ && machine_.takeCloseRequest()) {
             closeAsked_ = true;
@@ -49,16 +49,16 @@ class SearchKeyboard final : public Keyboard {
         }
         return false;
     }
-    const Platform& machine_;
+    Platform& machine_;
     bool& closeAsked_;
 };
 
 struct Session {
-    explicit Session(const Platform& machine);
+    explicit Session(Platform& machine);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    const Platform& platform;
+    Platform& platform;
     Screen screen;
     GameControl control;
     std::unique_ptr<GameState> game;  // allocated at start-up; the program cannot run without it
@@ -115,6 +115,13 @@ struct Session {
     void showPicture(const char* name, int x, int y, bool setPalette = false);
     // Plays tune n when the sound is on.
     void tune(int n);
+    // A file the user believes saved was not written (a full disk, a size limit, a folder that
+    // takes no files): tune 6, and the status line says so until the next command.
+    void writeFailed() {
+        failedWrite = true;
+        tune(6);
+    }
+    bool failedWrite = false;
     // The program plays colour c in the current game mode.
     bool programPlays(int colour) const { return (control.gameMode & (4 * colour)) != 0; }
     // The square under the board cursor, through the main board's orientation.

@@ -33,8 +33,8 @@ int outOfMemory(Session& s) {
     std::fputs(OUT_OF_MEMORY_TEXT, stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
-    playTune(s.platform.speaker, 4);
-    playTune(s.platform.speaker, 5);
+    playTune(s.platform.speaker(), 4);
+    playTune(s.platform.speaker(), 5);
     return 0;
 }
 
@@ -99,7 +99,9 @@ int startUp(Session& s) {
     s.clocks.setClockLimit(1, DEFAULT_TIME_LIMIT);
     s.clocks.setClockLimit(2, DEFAULT_TIME_LIMIT);
     s.clocks.resetClocks();
-    if (!bookOpens()) createBookFile(BOOK_FILE_NAME);
+    // A book that cannot be made is reported; whatever stands under its name stays as it is.
+    if (!bookOpens() && !createBookFile(BOOK_FILE_NAME) && !std::filesystem::exists(BOOK_FILE_NAME))
+        s.writeFailed();
     openDatabase(s);
 
     // The configuration over the defaults; without it the help opens first.
@@ -133,7 +135,7 @@ void shutDown(Session& s) {
     deleteSwapFile();
 }
 
-int runProgram(const Platform& platform) {
+int runProgram(Platform& platform) {
     auto session = std::make_unique<Session>(platform);
     if (!startUp(*session)) return 1;
     runMainLoop(*session);

@@ -40,6 +40,7 @@ class Nboard : public test::CliTest {
 
 // The session of the protocol's own description, and a ping that stops the search of the
 // program's move on a fifteen-minute clock: the move found so far is answered, then the pong.
+// A hint that a ping stops gives no values: they belong to a position the GUI is leaving.
 TEST_F(Nboard, TheProtocolsExample) {
     const std::string example =
         "nboard 2\n"
@@ -49,12 +50,14 @@ TEST_F(Nboard, TheProtocolsExample) {
         "set depth 6\n"
         "ping 1\n"
         "go\n"
-        "ping 2\n";
+        "ping 2\n"
+        "hint 3\n"
+        "ping 3\n";
     const test::CliResult r = nboard(example);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     const std::vector<std::string> out = linesOf(r.out);
-    ASSERT_EQ(out.size(), 6u) << r.out;
+    ASSERT_EQ(out.size(), 10u) << r.out;
     EXPECT_EQ(out[0], "set myname KELPO");
     EXPECT_EQ(out[1], "pong 1");
     EXPECT_EQ(out[2], "status KELPO is thinking");
@@ -63,6 +66,10 @@ TEST_F(Nboard, TheProtocolsExample) {
     EXPECT_TRUE(legalAnswer(out[4], 4, "f5f6d3c5e6f7e7f4")) << out[4];
     EXPECT_NE(out[4].find('/'), std::string::npos) << "a searched move has its value and time";
     EXPECT_EQ(out[5], "pong 2");
+    EXPECT_EQ(out[6], "status KELPO is thinking");
+    EXPECT_EQ(out[7].rfind("nodestats ", 0), 0u) << out[7];
+    EXPECT_EQ(out[8], "status");
+    EXPECT_EQ(out[9], "pong 3");
 }
 
 // The lines of each hint: from "status KELPO is thinking" to the "status" that ends it.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,21 +66,29 @@ class ScriptedMouse final : public Mouse {
     int reads = 0;
 };
 
+// The machine of a FakeMachine's devices: a pump does what the test asks (by default one tick
+// passes, so waits with a limit end), and the run quits when the test says so.
+class FakePlatform final : public DevicePlatform {
+  public:
+    void pumpEvents() override {
+        if (pump) pump();
+    }
+    bool quitting() override { return quit; }
+    std::function<void()> pump;
+    bool quit = false;
+};
+
 struct FakeMachine {
     MemoryVideo video;
     ScriptedKeyboard keyboard;
     ScriptedMouse mouse;
     VirtualTicks ticks;
-    Screen screen;
+    FakePlatform platform;
+    Screen screen{platform};
 
     FakeMachine() {
-        screen.video = &video;
-        screen.keyboard = &keyboard;
-        screen.mouse = &mouse;
-        screen.ticks = &ticks;
-        // Every poll of the devices lets one tick pass, so waits with a limit end.
-        screen.pump = [](void* self) { static_cast<FakeMachine*>(self)->ticks.advance(1); };
-        screen.backend = this;
+        platform.devices = {&video, &keyboard, &mouse, &ticks};
+        platform.pump = [this] { ticks.advance(1); };
     }
     FakeMachine(const FakeMachine&) = delete;
     FakeMachine& operator=(const FakeMachine&) = delete;

@@ -60,8 +60,7 @@ void keepFrames(FakeMachine& m, std::vector<int16_t> keysToGive = {}) {
     beforeKeys.clear();
     pendingKeys = std::move(keysToGive);
     polls = 0;
-    m.screen.pump = [](void* self) {
-        auto& machine = *static_cast<FakeMachine*>(self);
+    m.platform.pump = [&machine = m] {
         machine.ticks.advance(1);
         auto now = machine.snapshot();
         if (frames.empty() || frames.back() != now) frames.push_back(now);

@@ -14,7 +14,7 @@ namespace {
 
 int drawSheet(const char* path) {
     auto backend = makeHeadlessPlatform({});
-    Screen s = Screen::fromPlatform(backend->platform());
+    Screen s{backend->platform()};
     const HeadlessVideo& video = backend->video;
     fillRect(s, 0, 0, 639, 479, 7);
     const int cellW = 24, cellH = 16, left = 24, top = 16;

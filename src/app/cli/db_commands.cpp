@@ -1,12 +1,15 @@
-// db: the game database (import from WTHOR files, list as the browser shows it, counts).
+// db: the game database (import from WTHOR files and export to them, list as the browser shows
+// it, counts).
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/cli/cli.h"
-#include "archive/code_page.h"
 #include "archive/game_database.h"
+#include "archive/wthor_export.h"
 #include "archive/wthor_import.h"
 #include "base/byte_fields.h"
 #include "base/file_read.h"
@@ -76,9 +79,8 @@ int importCommand(const std::vector<std::string>& args) {
 }
 
 void printLine(const char* what, const GameLine& line) {
-    std::printf("%s %d | %s | %s | %s | %d-%d\n", what, line.index,
-                codePageToUtf8(line.tournament).c_str(), codePageToUtf8(line.black).c_str(),
-                codePageToUtf8(line.white).c_str(), line.blackDiscs, 64 - line.blackDiscs);
+    std::printf("%s %d | %s | %s | %s | %d-%d\n", what, line.index, line.tournament.c_str(),
+                line.black.c_str(), line.white.c_str(), line.blackDiscs, 64 - line.blackDiscs);
 }
 
 // Prints what the browser draws, in the order it draws it.
@@ -122,22 +124,58 @@ bool openDatabase(const Context& ctx, const std::string& file, GameDatabase& db,
     return false;
 }
 
-int listCommand(const Context& ctx, const std::vector<std::string>& args) {
+// The browser's filters as db list and db export take them.
+struct FilterOptions {
     std::string black, white, opening, file;
+};
+
+// The option at args[i] with its value, when it is a filter option; i moves past the value.
+bool readFilterOption(const std::vector<std::string>& args, std::size_t& i, FilterOptions& o) {
+    const std::string& a = args[i];
+    std::string* field = a == "--black"     ? &o.black
+                         : a == "--white"   ? &o.white
+                         : a == "--opening" ? &o.opening
+                         : a == "--file"    ? &o.file
+                                            : nullptr;
+    if (!field || i + 1 >= args.size()) return false;
+    *field = args[++i];
+    return true;
+}
+
+// The target the browser reads its filters from, as the program's game fills it.
+struct FilterTarget {
+    ParsedPosition opening;
+    DatabaseFilters filters;
+    char blackName[20] = {}, whiteName[20] = {}, notes[32] = {};
+    BrowseTarget target() {
+        return {&(*opening.stack)[0], opening.moves, opening.index, blackName, whiteName, notes};
+    }
+};
+
+bool setUpFilters(const Context& ctx, const FilterOptions& o, FilterTarget& t, std::string& error) {
+    t.opening.moves.fill(-1);
+    t.filters = {!o.opening.empty(), !o.black.empty(), !o.white.empty()};
+    if (!o.opening.empty()) {
+        if (!readPosition(ctx, o.opening, t.opening, error)) return false;
+        if ((*t.opening.stack)[0].emptyCount != 60) {
+            error = "the opening must be a move transcript";
+            return false;
+        }
+    }
+    std::snprintf(t.blackName, sizeof t.blackName, "%s", o.black.c_str());
+    std::snprintf(t.whiteName, sizeof t.whiteName, "%s", o.white.c_str());
+    return true;
+}
+
+int listCommand(const Context& ctx, const std::vector<std::string>& args) {
+    FilterOptions o;
     int from = -1;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (i + 1 >= args.size()) return fail("'" + args[i] + "' needs a value");
+        if (readFilterOption(args, i, o)) continue;
         const std::string& a = args[i];
         const std::string& v = args[++i];
-        if (a == "--black")
-            black = v;
-        else if (a == "--white")
-            white = v;
-        else if (a == "--opening")
-            opening = v;
-        else if (a == "--file")
-            file = v;
-        else if (a == "--from") {
+        if (a == "--from") {
             try {
                 from = std::stoi(v);
             } catch (...) {
@@ -147,27 +185,12 @@ int listCommand(const Context& ctx, const std::vector<std::string>& args) {
             return fail("usage: db list [--black NAME] [--white NAME] [--opening POS] [--from N]");
     }
     GameDatabase db;
-    if (std::string error; !openDatabase(ctx, file, db, error)) return fail(error);
-    ParsedPosition openingGame;
-    openingGame.moves.fill(-1);
-    DatabaseFilters filters{!opening.empty(), !black.empty(), !white.empty()};
-    if (!opening.empty()) {
-        std::string error;
-        if (!readPosition(ctx, opening, openingGame, error)) return fail(error);
-        if ((*openingGame.stack)[0].emptyCount != 60)
-            return fail("the opening must be a move transcript");
-    }
-    char blackName[20] = {}, whiteName[20] = {}, notes[32] = {};
-    std::snprintf(blackName, sizeof blackName, "%s", black.c_str());
-    std::snprintf(whiteName, sizeof whiteName, "%s", white.c_str());
+    if (std::string error; !openDatabase(ctx, o.file, db, error)) return fail(error);
+    auto chosen = std::make_unique<FilterTarget>();
+    if (std::string error; !setUpFilters(ctx, o, *chosen, error)) return fail(error);
     if (from >= db.image().gameCount() || (from < 0 && from != -1))
         return fail("--from must be a game number below " + std::to_string(db.image().gameCount()));
-    BrowseTarget target{&(*openingGame.stack)[0],
-                        openingGame.moves,
-                        openingGame.index,
-                        blackName,
-                        whiteName,
-                        notes};
+    BrowseTarget target = chosen->target();
     PrintingView view;
     BrowseCommand command = BrowseCommand::FromFirst;
     if (from >= 0) {
@@ -175,7 +198,65 @@ int listCommand(const Context& ctx, const std::vector<std::string>& args) {
         command = BrowseCommand::FromCurrent;
     }
     BookOpeningFilter bookFilter;
-    db.browse(command, filters, target, view, &bookFilter);
+    db.browse(command, chosen->filters, target, view, &bookFilter);
+    return 0;
+}
+
+WthorDate today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    gmtime_r(&now, &t);
+    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday};
+}
+
+int exportCommand(const Context& ctx, const std::vector<std::string>& args) {
+    const char* usage =
+        "usage: db export [--black NAME] [--white NAME] [--opening POS] [--file K5THOR.DBA] "
+        "-o DIR [--force]";
+    FilterOptions o;
+    std::string dir;
+    bool force = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (readFilterOption(args, i, o)) continue;
+        if (args[i] == "-o" && i + 1 < args.size())
+            dir = args[++i];
+        else if (args[i] == "--force")
+            force = true;
+        else
+            return fail(usage);
+    }
+    if (dir.empty()) return fail(usage);
+    GameDatabase db;
+    if (std::string error; !openDatabase(ctx, o.file, db, error)) return fail(error);
+    auto chosen = std::make_unique<FilterTarget>();
+    if (std::string error; !setUpFilters(ctx, o, *chosen, error)) return fail(error);
+    BookOpeningFilter bookFilter;
+    const std::vector<int> games = db.passingGames(chosen->filters, chosen->target(), &bookFilter);
+    if (games.empty()) return fail("no game passes the filters; nothing written");
+    const ExportResult r = exportWthor(db.image(), games, today());
+    for (const std::string& note : r.notes) std::fprintf(stderr, "note: %s\n", note.c_str());
+    if (!r.ok) return fail(r.error + "; nothing written");
+
+    std::vector<const WthorFile*> files = {&r.players, &r.tournaments};
+    for (const WthorFile& f : r.gameFiles) files.push_back(&f);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return fail(dir + " is not a directory");
+    // Refused before anything is written: an export never leaves half of itself beside files
+    // it would not replace.
+    if (!force)
+        for (const WthorFile* f : files)
+            if (std::filesystem::exists(std::filesystem::path(dir) / f->name, ec))
+                return fail((std::filesystem::path(dir) / f->name).string() +
+                            " exists; --force replaces it");
+    for (const WthorFile* f : files) {
+        const std::filesystem::path path = std::filesystem::path(dir) / f->name;
+        const WriteResult w = force ? replaceFile(path, f->bytes) : createFileOnce(path, f->bytes);
+        if (!w) return fail("cannot write " + path.string() + ": " + w.message());
+    }
+    std::printf("games %d players %d tournaments %d files", r.games, db.image().playerCount(),
+                db.image().tournamentCount());
+    for (const WthorFile* f : files) std::printf(" %s", f->name.c_str());
+    std::printf("\n");
     return 0;
 }
 
@@ -197,13 +278,15 @@ int dbCommand(const Context& ctx, const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "import") return importCommand(rest);
     if (!args.empty() && args[0] == "list") return listCommand(ctx, rest);
     if (!args.empty() && args[0] == "stats") return statsCommand(ctx, rest);
-    return fail("usage: db import|list|stats ...");
+    if (!args.empty() && args[0] == "export") return exportCommand(ctx, rest);
+    return fail("usage: db import|list|stats|export ...");
 }
 
 const CliCommand dbCmd(
     "db",
     "db import --players JOU --tournaments TRN WTB... -o K5THOR.DBA | "
-    "db list [--black NAME] [--white NAME] [--opening POS] [--from N] | db stats",
+    "db list [--black NAME] [--white NAME] [--opening POS] [--from N] | db stats | "
+    "db export [filters as db list] -o DIR [--force]",
     dbCommand);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/cli/cli.h"
+#include "app/cli/text_output.h"
 #include "archive/text_diagram.h"
 #include "base/file_read.h"
 #include "board/notation.h"
@@ -57,7 +58,7 @@ int writeCommand(const Context& ctx, const std::vector<std::string>& args) {
     const Position& start = (*game.stack)[0];
     if (output.empty()) {
         const std::string text = formatTextDiagram(title, black, white, start, listed, view);
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        printFileBytes(text);
         return 0;
     }
     if (!writeTextDiagram(output.c_str(), title, black, white, start, listed, view))
