@@ -27,8 +27,9 @@ TEST(MainZones, KeyAndSquareRowsMeanWhatTheyDo) {
             if (match(mainZones[size_t(i)])) found.push_back(&mainZones[size_t(i)]);
         return found;
     };
-    for (auto [key, command] :
+    for (auto [modifier, command] :
          {std::pair{2, Command::ShiftHeld}, {3, Command::CtrlHeld}, {4, Command::AltHeld}}) {
+        const int key = modifier;
         const auto held = rows([key](const HotZone& z) { return z.key == key; });
         ASSERT_EQ(held.size(), 1u) << key;
         EXPECT_EQ(held[0]->command, command);
