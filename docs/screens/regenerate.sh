@@ -3,7 +3,7 @@
 # program's own, from kelpo --headless in a fresh working directory that holds the shipped data
 # files and whatever the scripts save there (the first start's help closed with Esc first); the
 # help pages, the displays, the strip screens and the sheet of every picture come from the tests
-# that draw them.
+# that draw them, the font sheet of docs/ from its tool.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
@@ -127,3 +127,4 @@ KELPO_DOCS_DIR="$here/.." "$build/tests/pictures/test_pictures" --gtest_filter='
 KELPO_DOCS_DIR="$here/.." "$build/tests/screen/test_screen" \
   --gtest_filter='HelpPictures.*:DocsPictures.*' >/dev/null
 KELPO_DOCS_DIR="$here" "$build/tests/e2e/test_e2e" --gtest_filter='*StripDocs*:*DocsScreens*' >/dev/null
+"$build/tools/docs/kelpo-font-sheet" "$here/../font.png"
