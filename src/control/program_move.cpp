@@ -58,24 +58,23 @@ ProgramMove chooseProgramMove(const ProgramMoveRequest& request) {
 
     const SearchPlan plan = programSearchPlan(p.emptyCount, request.playingLevel, remaining);
     NullAnalysisView silent;
-    GameClocksSearchClock searchClock(clocks);
-    SearchContext ctx(searchClock, request.view ? *request.view : silent);
-    clocks.setSearchBudget(plan.budget);
-    clocks.setSearchTiming(true);
-    const AnalysisResult found =
-        analysePosition(ctx, std::span<Position>(stack).subspan(size_t(request.currentIndex)),
-                        plan.mode, plan.depth);
-    clocks.setSearchTiming(false);
-    result.square = found.bestMove;
+    {
+        TimedSearch timed(clocks, plan.budget);
+        SearchContext ctx(timed.clock(), request.view ? *request.view : silent);
+        const AnalysisResult found =
+            analysePosition(ctx, std::span<Position>(stack).subspan(size_t(request.currentIndex)),
+                            plan.mode, plan.depth);
+        result.square = found.bestMove;
+        result.nodes = ctx.nodes;
+    }
     result.stopRequest = clocks.stopRequest;
-    result.nodes = ctx.nodes;
     return result;
 }
 
 Command programMove(Session& s) {
     GameControl& c = s.control;
     GameState& g = *s.game;
-    c.eventSource = InputSource::None;
+    s.eventSource = InputSource::None;
     ProgramMoveRequest r;
     r.stack = &g.stack;
     r.moveList = &g.moveList;

@@ -79,6 +79,7 @@ struct DialogRun {
     bool ending = false;  // the script ran out with the dialog still open
     std::vector<std::string> questions;
     int answer = 0;
+    int refusals = 0;  // names refused aloud
 
     explicit DialogRun(const std::string& script, const std::string& shotDir = "") {
         const ScriptParse parsed = parseScript(script);
@@ -98,6 +99,7 @@ struct DialogRun {
             questions.push_back(q);
             return answer;
         };
+        st.refused = [this] { ++refusals; };
         return st;
     }
 

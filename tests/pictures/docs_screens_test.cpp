@@ -1,6 +1,6 @@
-// The screens of docs/screens, composed from the built archive as the program draws them, and a
-// sheet of every picture. They land in the test's build folder; with KELPO_DOCS_DIR set they
-// are also written to its screens/ folder
+// Screens composed from the built archive as the program draws them, and a sheet of every
+// picture. They land in the test's build folder; with KELPO_DOCS_DIR set the sheet is also
+// written to its screens/ folder
 // (KELPO_DOCS_DIR=$PWD/docs build/tests/pictures/test_pictures --gtest_filter='DocsScreens.*').
 #include <gtest/gtest.h>
 
@@ -28,14 +28,11 @@ std::vector<uint8_t> archive() {
     return bytes;
 }
 
-// toDocs: a screen the program does not draw whole yet, whose composed picture docs/screens
-// keeps; the others come from the program itself (docs/screens/regenerate.sh).
-void save(HeadlessVideo& video, const std::string& name, bool toDocs = false, int scale = 2) {
-    std::vector<std::string> dirs = {KELPO_PREVIEW_DIR};
-    const char* d = std::getenv("KELPO_DOCS_DIR");
-    if (d && toDocs) dirs.push_back(std::string(d) + "/screens");
-    for (const auto& dir : dirs)
-        EXPECT_TRUE(writeScreenPng(video, dir + "/" + name, 0, 0, 639, 479, scale)) << dir;
+// The screens of docs/screens come from the program itself (docs/screens/regenerate.sh); these
+// composed ones stay in the build folder, to compare with them.
+void save(HeadlessVideo& video, const std::string& name, int scale = 2) {
+    EXPECT_TRUE(
+        writeScreenPng(video, std::string(KELPO_PREVIEW_DIR) + "/" + name, 0, 0, 639, 479, scale));
 }
 
 // A game of the database's kind, long enough for the strips and the end of the analysis list.
@@ -84,29 +81,6 @@ TEST_F(DocsScreens, RecordAndSetUp) {
     st.moves = "f5d6c3d3c4f4";
     ASSERT_TRUE(preview.compose(st));
     save(preview.video(), "composed_setup.png");
-}
-
-TEST_F(DocsScreens, Analysis) {
-    PreviewState st;
-    st.mode = 32;
-    st.moves = GAME;
-    st.withAnalysisRows = true;
-    st.outputType = 48;
-    ASSERT_TRUE(preview.compose(st));
-    save(preview.video(), "composed_analysis.png", true);
-}
-
-TEST_F(DocsScreens, Database) {
-    PreviewState st;
-    st.mode = 8;
-    st.page = 4;
-    st.moves = GAME;
-    st.currentIndex = 0;
-    st.notes = "OPEN Torneo di Primavera";
-    st.blackName = "Rossi Mario";
-    st.whiteName = "Bianchi Luca";
-    ASSERT_TRUE(preview.compose(st));
-    save(preview.video(), "composed_database.png", true);
 }
 
 // The help popup with its picture, as a right click on a menu row opens it.

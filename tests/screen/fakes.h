@@ -109,8 +109,4 @@ struct FakeMachine {
     }
 };
 
-// Writes the screen as an 8-bit RGB PNG, each pixel scaled up `scale` times.
-bool writePng(const std::string& path, const uint8_t* pixels, int width, int height,
-              const std::array<Rgb, 16>& palette, int scale);
-
 }  // namespace kelpo::test

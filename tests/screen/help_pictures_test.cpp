@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fakes.h"
+#include "platform/screenshot.h"
 #include "screen/help.h"
 #include "screen/hot_zones.h"
 #include "screen/input_devices.h"
@@ -35,8 +36,8 @@ void save(const std::vector<uint8_t>& pixels, const std::string& name, int x1, i
     std::vector<std::string> dirs = {KELPO_PICTURE_DIR};
     if (const char* d = std::getenv("KELPO_DOCS_DIR")) dirs.push_back(std::string(d) + "/screens");
     for (const auto& dir : dirs)
-        EXPECT_TRUE(test::writePng(dir + "/" + name, crop.data(), x2 - x1 + 1, y2 - y1 + 1,
-                                   standardPalette, 2));
+        EXPECT_TRUE(writeIndexedPng(dir + "/" + name, crop.data(), x2 - x1 + 1, y2 - y1 + 1,
+                                    standardPalette, 2));
 }
 
 // The play screen with the menu page drawn by the input loop.
