@@ -51,7 +51,7 @@ grep -q 'game00011.sum' "$tmp/err" || fail "a damaged summary not reported"
 
 # A run killed in the middle of its searches leaves no listing, no summary, no temporary.
 mkdir "$tmp/killed"
-run analyse-game --mode 5 --db 1 --out "$tmp/killed" >/dev/null 2>&1 &
+"$cli" --dir "$data" analyse-game --mode 5 --db 1 --out "$tmp/killed" >/dev/null 2>&1 &
 pid=$!
 sleep 2
 kill -9 "$pid"
