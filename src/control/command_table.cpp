@@ -110,7 +110,7 @@ std::span<const WaitingRow> waitingTable() {
 }
 
 Command takeWaitingCode(Session& s, Command code) {
-    if (!(kelpo::code(code) < kelpo::code(Command::Exit))) return code;
+    if (code >= Command::Exit) return code;
     for (const WaitingRow& row : WAITING)
         if (inRun(code, row.first, row.count)) return row.handler(s, code);
     return Command::None;

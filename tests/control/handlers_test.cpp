@@ -77,6 +77,24 @@ TEST_F(HandlerTest, TheMoveAtTheCursorIsPlayedOnlyWhenLegal) {
     EXPECT_EQ(squareContent(s->current(), parseSquare("e5")), BLACK);
 }
 
+// A move played here goes to the peer; one that came from the link does not go back.
+TEST_F(HandlerTest, TheLinkCarriesOnlyTheMovesPlayedHere) {
+    run(Command::SerialLink);
+    ASSERT_EQ(s->control.linkPort, s->control.configuredPort);
+    cursorOn("f5");
+    s->eventSource = InputSource::Key;
+    run(Command::PlayMove);
+    const std::size_t sent = backend->linkLog.size();
+    EXPECT_GT(sent, 0u);
+    cursorOn("d6");
+    s->eventSource = InputSource::Link;
+    run(Command::PlayMove);
+    EXPECT_EQ(s->game->currentIndex, 2);
+    EXPECT_EQ(backend->linkLog.size(), sent);
+    run(Command::SerialLink);
+    EXPECT_EQ(s->control.linkPort, 0);
+}
+
 TEST_F(HandlerTest, WithoutAMoveTheCursorsMovePasses) {
     // Black's b1 against a row of white discs: black has no move, white takes a1.
     Position& p = s->current();
