@@ -12,6 +12,8 @@
 
 namespace kelpo {
 
+inline constexpr const char* DATABASE_FILE_NAME = "K5THOR.DBA";
+
 constexpr int DB_TOURNAMENTS = 400;
 constexpr int DB_PLAYERS = 2000;
 constexpr int DB_TOURNAMENT_SIZE = 32;
@@ -167,10 +169,22 @@ class GameDatabase {
     const DatabaseStats& lastStatistics() const { return stats_; }
     GameLine line(int g) const;
 
+    // Every game that passes the filters as browse would set them from the target, in the
+    // order of the file; nothing while the file is not open.
+    std::vector<int> passingGames(const DatabaseFilters& filters, const BrowseTarget& target,
+                                  OpeningFilter* opening = nullptr);
+
   private:
+    struct ActiveFilters {
+        OpeningFilter* opening = nullptr;  // null when the opening filter is off
+        int compared = 0;
+        int blackValue = -1;  // -1 when off
+        int whiteValue = -1;
+    };
+    ActiveFilters prepareFilters(const DatabaseFilters& filters, const BrowseTarget& target,
+                                 OpeningFilter* opening);
     int playerFilterValue(std::span<const char> name) const;
-    bool passes(const DatabaseGame& game, bool useOpening, int blackValue, int whiteValue,
-                int compared, OpeningFilter& opening) const;
+    bool passes(const DatabaseGame& game, const ActiveFilters& filters) const;
 
     DatabaseImage image_;
     bool open_ = false;

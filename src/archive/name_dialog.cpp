@@ -4,12 +4,13 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
 #include "base/ascii_case.h"
 #include "base/command_codes.h"
+#include "base/file_read.h"
+#include "base/fixed_text.h"
 
 #include "platform/quit_signal.h"
 #include "screen/font.h"
@@ -112,10 +113,12 @@ class NameDialog {
     void drawPreview();
     void drawEditLine();
     void drawCursorCell(bool swapped);
-    int16_t waitForEvent(int16_t& key);
+    Command waitForEvent(int16_t& key);
     void handle(Command command, int16_t key);
     void confirm();
     bool accept(bool listed);
+    // For a picture: true when the name ends in ".PCX", given to a bare name first.
+    bool pictureName();
     void setText(std::string text) {
         text_ = std::move(text);
         cursor_ = int(text_.size());
@@ -194,11 +197,10 @@ void NameDialog::drawPreview() {
     if (list_.count() == 0) return;  // nothing selected: an empty pane rather than a stale one
     std::string path(directoryPart(text_));
     path += list_.trimmed(selectedIndex());
-    if (!canReadFile(path)) return;
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(PREVIEW_BYTES, '\0');
-    in.read(bytes.data(), std::streamsize(bytes.size()));
-    bytes.resize(std::size_t(std::max<std::streamsize>(in.gcount(), 0)));
+    std::vector<uint8_t> start;
+    std::uint64_t size = 0;
+    if (!readFileStart(path, start, PREVIEW_BYTES, size)) return;
+    const std::string bytes(start.begin(), start.end());
 
     std::size_t at = 0;
     for (int line = 0; line < PREVIEW_LINES && at < bytes.size(); ++line) {
@@ -232,27 +234,27 @@ void NameDialog::drawCursorCell(bool swapped) {
              int16_t(8 * 16 + (swapped ? 0 : 3)));
 }
 
-// The next command, or 0 with the key when a key without a zone came.
-int16_t NameDialog::waitForEvent(int16_t& key) {
+// The next command, or None with the key when a key without a zone came.
+Command NameDialog::waitForEvent(int16_t& key) {
+    Ticks* ticks = s_.platform.ticks();
     bool swapped = false;
-    int32_t last = s_.ticks ? s_.ticks->now() : 0;
+    int32_t last = ticks ? ticks->now() : 0;
     for (;;) {
         if (quitting(s_) || quitSignalled()) {
             text_.clear();
-            return int16_t(Command::FileCancel);
+            return Command::FileCancel;
         }
         if (setup_.idle) setup_.idle();
-        int16_t source = 0;
-        const int16_t command = pollInput(s_, zones_.data(), ScreenMode::Board, 0, 0, source);
-        if (command != 0) {
+        const PolledInput in = pollInput(s_, zones_.data(), ScreenMode::Board, 0, 0);
+        if (in.command != Command::None) {
             key = 0;
-            return command;
+            return in.command;
         }
-        if (source >= 8) {  // 2, 3 and 4 are modifiers held alone
-            key = source;
-            return 0;
+        if (in.source == InputSource::Key && in.key >= 8) {  // 2, 3 and 4 are modifiers held alone
+            key = in.key;
+            return Command::None;
         }
-        const int32_t now = s_.ticks ? s_.ticks->now() : last;
+        const int32_t now = ticks ? ticks->now() : last;
         if (now - last >= BLINK_TICKS || now < last) {
             last = now;
             swapped = !swapped;
@@ -375,12 +377,23 @@ void NameDialog::confirm() {
     if (accept(false)) result_ = 1;
 }
 
+bool NameDialog::pictureName() {
+    // A bare name is taken as a picture; any other extension is refused aloud.
+    const std::string_view name = std::string_view(text_).substr(directoryPart(text_).size());
+    if (!name.empty() && name.find('.') == std::string_view::npos &&
+        text_.size() + 4 <= std::size_t(info_.longest))
+        setText(text_ + ".PCX");
+    if (endsWithPcx(text_)) return true;
+    if (setup_.refused) setup_.refused();
+    return false;
+}
+
 bool NameDialog::accept(bool listed) {
     switch (kind_) {
         case NameKind::LoadFile:
             return canReadFile(text_);
         case NameKind::SavePicture:
-            if (!endsWithPcx(text_)) return false;
+            if (!pictureName()) return false;
             [[fallthrough]];
         case NameKind::SaveFile:
             // A file the list did not show (its pattern missed it, or it is hidden) is asked
@@ -391,7 +404,11 @@ bool NameDialog::accept(bool listed) {
                     setup_.askYesNo ? setup_.askYesNo(s_, question) : askYesNo(s_, question);
                 if (yes == 0) return false;
             }
-            return canReplaceFile(text_);
+            // A folder that takes no file (a full disk, no right to write) is said aloud: the
+            // dialog stays for another name.
+            if (canReplaceFile(text_)) return true;
+            if (setup_.refused) setup_.refused();
+            return false;
         default:
             return true;
     }
@@ -434,17 +451,13 @@ int NameDialog::run(std::span<char> buffer) {
         drawPreview();
         drawEditLine();
         int16_t key = 0;
-        const int16_t command = waitForEvent(key);
-        handle(Command(command), key);
+        const Command command = waitForEvent(key);
+        handle(command, key);
     }
 
     if (result_ == 0) text_.clear();
     while (!text_.empty() && text_.back() == ' ') text_.pop_back();
-    if (!buffer.empty()) {
-        const std::size_t m = std::min(text_.size(), buffer.size() - 1);
-        std::copy_n(text_.begin(), m, buffer.begin());
-        std::fill(buffer.begin() + std::ptrdiff_t(m), buffer.end(), '\0');
-    }
+    kelpo::setText(buffer, text_);
     return result_;
 }
 
@@ -457,11 +470,8 @@ bool fileExists(std::string_view name) {
 
 bool canReadFile(std::string_view name) {
     if (name.empty()) return false;
-    const std::string path(name);
-    std::error_code ec;
     // Only a regular file: a folder opens but gives nothing, a pipe would never end.
-    if (!fs::is_regular_file(path, ec)) return false;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = openRegularFile(std::string(name), false);
     if (!f) return false;
     std::fclose(f);
     return true;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/game_database.h"
+
 namespace kelpo {
 
 class DatabaseImage;
@@ -80,8 +82,9 @@ std::string_view directoryPart(std::string_view text);
 std::string searchPattern(std::string_view text, bool picturesOnly);
 
 // Directory entries matching the pattern, the directory's ones marked with a trailing '/';
-// hidden ones (starting with '.') and anything but files and directories left out, as are
-// names longer than an entry holds. Entries are taken in the order the system lists them.
+// hidden ones (starting with '.'), the swap file and anything but files and directories left
+// out, as are names longer than an entry holds. Entries are taken in the order the system lists
+// them.
 void listDirectory(NameList& list, std::string_view pattern);
 // One name the directory gave: added when it matches and fits; false when it was not added.
 bool offerDirectoryEntry(NameList& list, std::string_view filePattern, std::string_view name,
@@ -100,7 +103,7 @@ void listPlayers(NameList& list, const DatabaseImage& database, std::string_view
 // Where the sources lie; the dialog reads them afresh each time the list is rebuilt.
 struct NameSources {
     std::string openingNamesFile = "K5APRE.Dat";
-    std::string databaseFile = "K5THOR.DBA";
+    std::string databaseFile = DATABASE_FILE_NAME;
 };
 
 // Clears the list and fills it for the kind and the typed text, then sorts it.

@@ -19,18 +19,24 @@ Square parseSquare(std::string_view text) {
     return 8 * r + c;
 }
 
-namespace {
-
-// Text of the user's quoted in an error: one line whatever it holds, and not too long.
-std::string quoted(std::string_view text) {
+std::string quotedText(std::string_view text) {
     std::string out;
     for (char c : text.substr(0, 40)) {
         const unsigned char u = static_cast<unsigned char>(c);
-        out += u < 32 || u == 127 ? '?' : c;
+        out += u < 32 || u >= 127 ? '?' : c;
     }
     if (text.size() > 40) out += "...";
     return out;
 }
+
+int boardSquareContent(char c) {
+    if (c == 'X' || c == 'x' || c == '*') return BLACK;
+    if (c == 'O' || c == 'o') return WHITE;
+    if (c == '-' || c == '.') return EMPTY;
+    return -1;
+}
+
+namespace {
 
 // After a move, a side with no legal move passes when the opponent has one.
 void passIfNeeded(Position& p) {
@@ -46,15 +52,9 @@ bool parseBoard(std::string_view text, Position& p, std::string& error) {
     p = Position{};
     for (int i = 0; i < 64; ++i) {
         const char ch = text[i];
-        int content;
-        if (ch == 'X' || ch == 'x' || ch == '*')
-            content = BLACK;
-        else if (ch == 'O' || ch == 'o')
-            content = WHITE;
-        else if (ch == '-' || ch == '.')
-            content = EMPTY;
-        else {
-            error = "bad board character '" + quoted(std::string_view(&ch, 1)) + "' at " +
+        const int content = boardSquareContent(ch);
+        if (content < 0) {
+            error = "bad board character '" + quotedText(std::string_view(&ch, 1)) + "' at " +
                     squareName(i);
             return false;
         }
@@ -71,7 +71,7 @@ bool parseBoard(std::string_view text, Position& p, std::string& error) {
         else if (ch == 'O' || ch == 'W')
             side = WHITE;
         else {
-            error = "bad side to move '" + quoted(rest) + "'";
+            error = "bad side to move '" + quotedText(rest) + "'";
             return false;
         }
         rest.remove_prefix(1);
@@ -124,7 +124,7 @@ bool parsePosition(std::string_view text, PositionStack& stack, int& index, Move
     for (std::size_t i = 0; i < text.size(); i += 2) {
         const Square s = parseSquare(text.substr(i, 2));
         if (s < 0) {
-            error = "bad square '" + quoted(text.substr(i, 2)) + "'";
+            error = "bad square '" + quotedText(text.substr(i, 2)) + "'";
             return false;
         }
         if (!playSquare(stack[index], stack[index + 1], s)) {

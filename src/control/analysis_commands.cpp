@@ -1,9 +1,9 @@
 // The analysis of the position on the board (F5..F10), and the entries of the game analysis.
 #include "control/analysis_commands.h"
 
+#include "control/handlers.h"
+
 #include "control/analysis_screen.h"
-#include "control/command_table.h"
-#include "control/main_loop.h"
 #include "control/session.h"
 #include "screen/panels.h"
 #include "search/analysis.h"
@@ -29,17 +29,16 @@ void analyse(Session& s, Command code) {
         s.tune(6);
         return;
     }
-    GameClocks& clocks = s.clocks;
-    clocks.setSearchBudget(OPEN_SEARCH_BUDGET);
-    clocks.setSearchTiming(true);
-    GameClocksSearchClock clock(clocks);
-    SearchContext ctx(clock, *s.analysisView());
-    int16_t best = 0, value = ANALYSIS_START_VALUE, reply = -2;
-    const int depth = s.control.playingLevel == 0 ? 16 : s.control.playingLevel;
-    analysePosition(ctx, std::span<Position>(g.stack).subspan(size_t(g.currentIndex)), mode, depth,
-                    best, value, reply);
-    clocks.setSearchTiming(false);
-    s.control.keepAnalysis = 1;
+    Square best = 0;
+    {
+        TimedSearch timed(s.clocks, OPEN_SEARCH_BUDGET);
+        SearchContext ctx(timed.clock(), *s.analysisView());
+        const int depth = s.control.playingLevel == 0 ? 16 : s.control.playingLevel;
+        best = analysePosition(ctx, std::span<Position>(g.stack).subspan(size_t(g.currentIndex)),
+                               mode, depth)
+                   .bestMove;
+    }
+    s.keepAnalysis = 1;
     s.cursorToSquare(best);
     s.redrawCursor();
 }

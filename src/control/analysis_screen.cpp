@@ -6,10 +6,8 @@
 #include <span>
 
 #include "board/position_helpers.h"
-#include "control/analysis_commands.h"
-#include "control/database_commands.h"
 #include "control/game_analysis.h"
-#include "control/main_loop.h"
+#include "control/menu_buttons.h"
 #include "control/session.h"
 #include "control/strip_window.h"
 #include "screen/font.h"
@@ -180,23 +178,20 @@ void rotateAnalysisStrip(Session& s) {
 void analyseGameOnScreen(Session& s, Command code) {
     GameControl& c = s.control;
     GameState& g = *s.game;
-    GameClocks& clocks = s.clocks;
-    clocks.setSearchBudget(OPEN_SEARCH_BUDGET);
-    clocks.setSearchTiming(true);
+    TimedSearch timed(s.clocks, OPEN_SEARCH_BUDGET);
     fillRect(s.screen, LIST_X1, LIST_Y1, LIST_X2, LIST_Y2, LIST_COLOUR);
-    GameClocksSearchClock clock(clocks);
     NullAnalysisView silent;
-    SearchContext ctx(clock, silent);
+    SearchContext ctx(timed.clock(), silent);
     GameAnalysisRequest request;
     request.stack = &g.stack;
     request.moves = &g.moveList;
     request.length = c.gameLength;
-    request.mode = code == Command::GameAnalysisEndgame ? 5 : 3;
+    request.mode = int(code == Command::GameAnalysisEndgame ? AnalysisMode::BestEndgame
+                                                            : AnalysisMode::WinLossDraw);
     request.view = s.strip[0].orientation;
     request.showReplies = c.showReplies != 0;
     ScreenRows rows(s);
     analyseGame(ctx, request, s.gameAnalysis, rows);
-    clocks.setSearchTiming(false);
 }
 
 }  // namespace kelpo

@@ -2,13 +2,15 @@
 // compaction.
 #include "control/book_commands.h"
 
+#include <cerrno>
+
 #include "book/book_compaction.h"
 #include "book/book_edit.h"
 #include "book/book_file.h"
 #include "book/book_lookup.h"
 #include "book/value_dialog.h"
-#include "control/command_table.h"
 #include "control/dialogs.h"
+#include "control/handlers.h"
 #include "control/session.h"
 #include "screen/font.h"
 #include "screen/text_pool.h"
@@ -27,9 +29,9 @@ void showBookMoves(Session& s) {
 namespace commands {
 
 void cutValue(Session& s, Command) {
-    ScreenValueDialog dialog(s, CUT_VALUE_BUTTONS);
-    s.control.bookCutValue = int16_t(editBookValue(dialog, s.control.bookCutValue, CUT_VALUE_LOWER,
-                                                   CUT_VALUE_UPPER, CUT_VALUE_BUTTONS));
+    ScreenValueDialog dialog(s, BookValue::CutValue);
+    s.control.bookCutValue =
+        int16_t(editBookValue(dialog, s.control.bookCutValue, CUT_VALUE_LOWER, CUT_VALUE_UPPER));
 }
 
 void addToBook(Session& s, Command) {
@@ -39,7 +41,7 @@ void addToBook(Session& s, Command) {
     for (int k = 0; k < p.emptyCount && k < 60; ++k) {
         if ((p.empties[k] & SQUARE_MASK) != q) continue;
         if (p.empties[k] & LEGAL_FLAG) {
-            ScreenValueDialog dialog(s, SCORE_BUTTONS);
+            ScreenValueDialog dialog(s, BookValue::MoveScore);
             // A book that cannot take the move (damaged, full, unwritable, busy) is heard, as a
             // refused delete is, rather than passed over in silence.
             if (addBookMove(std::filesystem::path(BOOK_FILE_NAME),
@@ -61,17 +63,19 @@ void deleteBranch(Session& s, Command) {
 
 void compactBook(Session& s, Command) {
     GameClocks& clocks = s.clocks;
-    clocks.setSearchBudget(70000);
-    clocks.setSearchTiming(true);
+    int result = 0;
     {
+        TimedSearch timed(clocks, 70000);
         WindowGuard window(s.screen, openWindow(s.screen, 150, 200, 450, 234, 12, 4, 7, 5));
         if (window) drawText(s.screen, poolText(Text::PleaseWait), 210, 221, 0, 0, -1);
-        kelpo::compactBook(std::filesystem::path(BOOK_FILE_NAME), [&] {
+        result = kelpo::compactBook(std::filesystem::path(BOOK_FILE_NAME), [&] {
             clocks.clockTick();
             s.activityStep();
         });
     }
-    clocks.setSearchTiming(false);
+    // The old book is kept when the new one cannot be written; the user must hear it was not
+    // compacted. A missing or damaged book and another writer at work are no failed write.
+    if (result > 0 && result != EBUSY) s.writeFailed();
 }
 
 }  // namespace commands

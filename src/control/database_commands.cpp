@@ -2,11 +2,12 @@
 // the game shown, and back to the board.
 #include "control/database_commands.h"
 
+#include "control/handlers.h"
+
 #include <algorithm>
 
 #include "board/position_helpers.h"
-#include "control/command_table.h"
-#include "control/main_loop.h"
+#include "control/menu_buttons.h"
 #include "control/opening_filter.h"
 #include "control/session.h"
 #include "control/strip_window.h"
@@ -16,7 +17,6 @@
 namespace kelpo {
 
 namespace {
-constexpr const char* DATABASE_FILE = "K5THOR.DBA";
 constexpr int WINDOW = 9;  // the strip shows ten positions: first .. first + 9
 
 DatabaseFilters filtersOf(const GameControl& c) {
@@ -56,7 +56,7 @@ void moveInGame(Session& s, Command code) {
 }  // namespace
 
 void openDatabase(Session& s) {
-    s.database.open(DATABASE_FILE);
+    s.database.open(DATABASE_FILE_NAME);
     browse(s, int(BrowseCommand::OpenDatabase));
 }
 
@@ -64,28 +64,16 @@ void closeDatabase(Session& s) {
     browse(s, int(BrowseCommand::CloseDatabase));
 }
 
-void refreshStripScreen(Session& s) {
-    GameControl& c = s.control;
-    const bool database = c.screenMode == ScreenMode::Database;
-    refreshStrip(s.screen, std::span<const Position>(s.game->stack),
-                 std::span<const int16_t>(s.game->moveList), c.gameWindowFirst, c.gameWindowLast,
-                 s.strip, database ? StripScreen::Database : StripScreen::Analysis);
-    if (database)
-        for (int k = 0; k < 3; ++k)
-            setZoneLatched(s.zones, int16_t(code(Command::OpeningFilter) + k),
-                           c.dbFilters[size_t(k)]);
-}
-
 void databaseStep(Session& s) {
     GameControl& c = s.control;
     GameState& g = *s.game;
     layoutDatabaseDisplays(s.strip, s.orientation());
     s.showPicture("K5Mask15", 8, 255);
-    browse(s, c.dbRequest);
+    browse(s, s.dbRequest);
     rebuildPosition(g.stack[0]);
     int lastMove = -1;
     c.gameLength = int16_t(replayMoves(g.stack, g.moveList, 0, lastMove));
-    c.dbRequest = 0;
+    s.dbRequest = 0;
     g.currentIndex = std::min(g.currentIndex, c.gameLength);
     const int n = g.currentIndex, length = c.gameLength;
     if (length <= 9) {
@@ -118,18 +106,18 @@ void database(Session& s, Command code) {
         redrawMenu(s);
         // The total the browser showed when it opened, on the fresh picture.
         s.databaseView().showGameTotal(s.database.image().gameCount());
-        c.dbRequest = 1;
+        s.dbRequest = 1;
     } else if (code == Command::DatabasePageUp) {
         s.tune(6);
     } else if (inRun(code, Command::OpeningFilter, 3)) {
         int16_t& flag = c.dbFilters[size_t(code - Command::OpeningFilter)];
         flag = int16_t(!flag);
-        c.dbRequest = 1;
+        s.dbRequest = 1;
     } else if (inRun(code, Command::DatabaseBack, 2) || inRun(code, Command::DatabaseBoard, 10)) {
         moveInGame(s, code);
-        c.dbRequest = c.dbFilters[0];
+        s.dbRequest = c.dbFilters[0];
     } else {
-        c.dbRequest = int16_t(code - Command::DatabaseRequest);
+        s.dbRequest = int16_t(code - Command::DatabaseRequest);
     }
 }
 

@@ -3,6 +3,8 @@
 // (2381..2384).
 #include "control/output_commands.h"
 
+#include "control/handlers.h"
+
 #include <array>
 #include <cstdio>
 #include <span>
@@ -14,7 +16,8 @@
 #include "board/position_helpers.h"
 #include "board/tables.h"
 #include "book/opening_names.h"
-#include "control/command_table.h"
+#include "control/analysis_screen.h"
+#include "control/dialogs.h"
 #include "control/game_analysis.h"
 #include "control/session.h"
 #include "screen/font.h"
@@ -220,7 +223,7 @@ int saveOutputPicture(OutputContext& out) {
     const std::string name = askFileName(out, NameKind::SavePicture);
     if (name.empty()) return 0;
     rememberDirectory(out.control, name);
-    return savePcx(s, name, 24, 18, 279, h - 6, standardPcxPalette()) ? 1 : 0;
+    return savePcx(s, name, 24, 18, 279, h - 6, standardPcxPalette()) ? 1 : -1;
 }
 
 int saveOutputText(OutputContext& out) {
@@ -256,16 +259,11 @@ int saveOutputText(OutputContext& out) {
     const std::string name = askFileName(out, NameKind::SaveFile);
     if (name.empty()) return 0;
     rememberDirectory(out.control, name);
-    if (listing) return replaceFile(name, formatAnalysisFile(out.analysis)) ? 1 : 0;
+    if (listing) return replaceFile(name, formatAnalysisFile(out.analysis)) ? 1 : -1;
     return writeTextDiagram(name.c_str(), texts.title, texts.blackName, texts.whiteName, *p, moves,
-                            out.view);
-}
-
-NameDialogSetup programDialogSetup(Session& s) {
-    NameDialogSetup setup;
-    // The clocks go on while the user types, as in every dialog of the program.
-    setup.idle = [&s] { s.clocks.clockTick(); };
-    return setup;
+                            out.view) == 1
+               ? 1
+               : -1;
 }
 
 namespace commands {
@@ -293,10 +291,10 @@ void openingByName(Session& s) {
         if (last >= 0) s.cursorToSquare(last);
     } else if (c.screenMode == ScreenMode::Database) {
         c.dbFilters[0] = 1;
-        c.dbRequest = 1;
+        s.dbRequest = 1;
     } else if (c.screenMode == ScreenMode::Analysis) {
         // The analysis screen starts again on the new game, as when it is entered.
-        gameAnalysis(s, Command::AnalysisScreen);
+        enterAnalysisScreen(s);
     }
 }
 
@@ -317,12 +315,12 @@ void output(Session& s, Command code) {
             break;
         case Command::SavePicture: {
             OutputContext out = outputContext(s);
-            saveOutputPicture(out);
+            if (saveOutputPicture(out) < 0) s.writeFailed();
             break;
         }
         case Command::SaveListing: {
             OutputContext out = outputContext(s);
-            saveOutputText(out);
+            if (saveOutputText(out) < 0) s.writeFailed();
             break;
         }
         case Command::OpeningByName:
@@ -339,7 +337,7 @@ void output(Session& s, Command code) {
                 black ? NameKind::BlackName : NameKind::WhiteName, programDialogSetup(s));
             // The player filter follows the dialog: on for a name given, off when cancelled.
             c.dbFilters[black ? 1 : 2] = int16_t(chosen);
-            c.dbRequest = 2;
+            s.dbRequest = 2;
             break;
         }
         default:

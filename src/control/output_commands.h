@@ -28,14 +28,13 @@ struct OutputContext {
 };
 
 struct Session;
-// The name dialog as the program runs it.
-NameDialogSetup programDialogSetup(Session& s);
 
 // The next output type, 48 back to 40, and its picture beside the buttons.
 void nextOutputType(Screen& s, GameControl& control);
 
 // Both release the large tables first (the main loop rebuilds them), show the output in a
-// window, ask for the file name and write the file; 1 when a file was written.
+// window, ask for the file name and write the file; 1 when a file was written, -1 when the
+// write failed, 0 when nothing was asked to be written.
 int saveOutputPicture(OutputContext& out);
 int saveOutputText(OutputContext& out);
 

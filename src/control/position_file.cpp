@@ -4,16 +4,16 @@
 #include <cstring>
 #include <vector>
 
+#include "archive/code_page.h"
 #include "base/file_read.h"
-
+#include "base/fixed_text.h"
+#include "board/notation.h"
 #include "board/position_helpers.h"
+#include "board/tables.h"
 #include "screen/text_line.h"
 
 namespace kelpo {
 namespace {
-
-// A game file is a few lines; what lies beyond this much of a file is never read.
-constexpr std::size_t GAME_FILE_READ_MAX = std::size_t(1) << 20;
 
 template <std::size_t N>
 void setLine(std::array<char, N>& field, const TextLineBuffer& line) {
@@ -75,7 +75,65 @@ void readGame(TextSource& in, GameState& game, GameControl& control) {
     game.currentIndex = 0;
 }
 
+// A one-line transcript or board, an OBF line's ";" part left out.
+bool readPositionLine(std::span<const uint8_t> text, GameState& game) {
+    std::string_view line(reinterpret_cast<const char*>(text.data()), text.size());
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!line.empty() && blank(line.back())) line.remove_suffix(1);
+    while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+    // A game file has lines, and its first may hold a ';' too.
+    if (line.find_first_of("\r\n") != std::string_view::npos) return false;
+    line = line.substr(0, line.find(';'));
+    while (!line.empty() && blank(line.back())) line.remove_suffix(1);
+    // The longest position text is a transcript of 60 moves.
+    if (line.empty() || line.size() > 120) return false;
+    ParsedPosition parsed;
+    std::string error;
+    if (!parsePosition(line, parsed, error)) return false;
+    newGame(game);
+    for (int i = 0; i < STACK_SIZE; ++i) game.stack[i] = (*parsed.stack)[0];
+    for (int j = 0; j < parsed.index; ++j) game.moveList[j] = parsed.moves[j];
+    return true;
+}
+
 }  // namespace
+
+long firstBinaryByte(std::span<const uint8_t> bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const uint8_t c = bytes[i];
+        if (c < 32 && c != '\t' && c != '\n' && c != '\r' && c != 0x1A) return long(i);
+    }
+    return -1;
+}
+
+void setGgfGame(const GgfGame& ggf, GameState& game, GameControl& control) {
+    newGame(game);
+    for (int i = 0; i < STACK_SIZE; ++i) game.stack[i] = ggf.start;
+    for (std::size_t j = 0; j < ggf.moves.size() && j < 60; ++j)
+        game.moveList[j] = int16_t(ggf.moves[j]);
+    // GGF texts are UTF-8 (or ISO-8859-1 from older programs); the program's are the font's.
+    setText(std::span<char>(control.notesText), utf8ToCodePage(ggf.place));
+    setText(std::span<char>(control.blackName), utf8ToCodePage(ggf.blackName));
+    setText(std::span<char>(control.whiteName), utf8ToCodePage(ggf.whiteName));
+}
+
+GameTextKind readGameText(std::span<const uint8_t> text, GameState& game, GameControl& control) {
+    const std::string_view chars(reinterpret_cast<const char*>(text.data()), text.size());
+    GgfGame ggf;
+    std::string error;
+    if (looksLikeGgf(chars) && readGgfGame(chars, ggf, error)) {
+        setGgfGame(ggf, game, control);
+        return GameTextKind::Ggf;
+    }
+    if (readPositionLine(text, game)) {
+        control.notesText.fill(0);
+        control.blackName.fill(0);
+        control.whiteName.fill(0);
+        return GameTextKind::Position;
+    }
+    readPositionText(text, game, control);
+    return GameTextKind::GameFile;
+}
 
 void readPositionText(std::span<const uint8_t> text, GameState& game, GameControl& control) {
     TextSource in{text};
@@ -96,8 +154,9 @@ int loadPositionFile(const char* fileName, GameState& game, GameControl& control
     for (std::size_t i = 0; i < cut && i + 1 < dir.size(); ++i) dir[i] = fileName[i];
     control.fileDirectory = dir;
 
-    TextSource in{bytes};
-    readGame(in, game, control);
+    // A transcript is replayed with the evaluation, whose tables the file dialog released.
+    refreshTables();
+    readGameText(bytes, game, control);
     clocks.remaining = clocks.limit;
     return 1;
 }

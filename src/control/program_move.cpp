@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "book/book_lookup.h"
+#include "control/menu_buttons.h"
+#include "control/session.h"
 #include "search/analysis.h"
 #include "search/search_context.h"
 
@@ -19,11 +21,12 @@ int32_t budgetOf(int64_t b) {
 
 SearchPlan programSearchPlan(int empties, int playingLevel, int32_t remaining) {
     const int64_t r = remaining, e = empties;
-    if (e <= 15) return {5, 16, budgetOf(r * 3 / 4)};
-    if (playingLevel != 0) return {1, playingLevel, OPEN_SEARCH_BUDGET};
-    if (e <= 20) return {7, 16, budgetOf((r + r) / 3)};
-    if (e <= 24) return {7, 16, budgetOf(r * 5 / (e - 12) / 2)};
-    return {1, 16, budgetOf(r * 5 / (e - 12) / 2)};
+    using enum AnalysisMode;
+    if (e <= 15) return {BestEndgame, 16, budgetOf(r * 3 / 4)};
+    if (playingLevel != 0) return {BestValue, playingLevel, OPEN_SEARCH_BUDGET};
+    if (e <= 20) return {TimedMove, 16, budgetOf((r + r) / 3)};
+    if (e <= 24) return {TimedMove, 16, budgetOf(r * 5 / (e - 12) / 2)};
+    return {BestValue, 16, budgetOf(r * 5 / (e - 12) / 2)};
 }
 
 ProgramMove chooseProgramMove(const ProgramMoveRequest& request) {
@@ -55,18 +58,50 @@ ProgramMove chooseProgramMove(const ProgramMoveRequest& request) {
 
     const SearchPlan plan = programSearchPlan(p.emptyCount, request.playingLevel, remaining);
     NullAnalysisView silent;
-    GameClocksSearchClock searchClock(clocks);
-    SearchContext ctx(searchClock, request.view ? *request.view : silent);
-    clocks.setSearchBudget(plan.budget);
-    clocks.setSearchTiming(true);
-    int16_t best = 0, value = ANALYSIS_START_VALUE, reply = -2;
-    analysePosition(ctx, std::span<Position>(stack).subspan(size_t(request.currentIndex)),
-                    AnalysisMode(plan.mode), plan.depth, best, value, reply);
-    clocks.setSearchTiming(false);
-    result.square = best;
+    {
+        TimedSearch timed(clocks, plan.budget);
+        SearchContext ctx(timed.clock(), request.view ? *request.view : silent);
+        const AnalysisResult found =
+            analysePosition(ctx, std::span<Position>(stack).subspan(size_t(request.currentIndex)),
+                            plan.mode, plan.depth);
+        result.square = found.bestMove;
+        result.nodes = ctx.nodes;
+    }
     result.stopRequest = clocks.stopRequest;
-    result.nodes = ctx.nodes;
     return result;
+}
+
+Command programMove(Session& s) {
+    GameControl& c = s.control;
+    GameState& g = *s.game;
+    s.eventSource = InputSource::None;
+    ProgramMoveRequest r;
+    r.stack = &g.stack;
+    r.moveList = &g.moveList;
+    r.currentIndex = g.currentIndex;
+    r.playingLevel = c.playingLevel;
+    r.bookCutValue = c.bookCutValue;
+    r.randomPlay = c.randomPlay;
+    r.clocks = &s.clocks;
+    r.view = s.analysisView();
+    Ticks* ticks = s.platform.ticks();
+    r.ticks = [ticks] { return ticks ? ticks->now() : 0; };
+    const ProgramMove m = chooseProgramMove(r);
+    if (m.kind == ProgramMoveKind::OutOfTime) {
+        c.gameMode = 3;
+        showGameModeButtons(s);
+        s.tune(6);
+        return Command::None;
+    }
+    if (m.kind == ProgramMoveKind::Move) {
+        s.cursorToSquare(m.square);
+        s.redrawCursor();
+        if (m.stopRequest == 27) {
+            c.gameMode = 3;
+            showGameModeButtons(s);
+        }
+    }
+    return Command::PlayMove;
 }
 
 }  // namespace kelpo

@@ -1,18 +1,24 @@
 #include "control/startup.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 
+#include "archive/game_database.h"
 #include "base/command_codes.h"
+#include "base/file_read.h"
 #include "board/tables.h"
 #include "book/book_file.h"
+#include "book/opening_names.h"
 #include "control/configuration.h"
 #include "control/database_commands.h"
-#include "control/link_commands.h"
+#include "control/link_moves.h"
 #include "control/main_loop.h"
+#include "control/menu_buttons.h"
 #include "control/session.h"
 #include "devices/speaker_sounds.h"
+#include "screen/help.h"
 #include "screen/input_devices.h"
 #include "screen/pcx.h"
 #include "screen/phrases.h"
@@ -27,18 +33,28 @@ int outOfMemory(Session& s) {
     std::fputs(OUT_OF_MEMORY_TEXT, stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
-    playTune(s.platform.speaker, 4);
-    playTune(s.platform.speaker, 5);
+    playTune(s.platform.speaker(), 4);
+    playTune(s.platform.speaker(), 5);
     return 0;
 }
 
 bool bookOpens() {
-    std::FILE* f = std::fopen(BOOK_FILE_NAME, "r+b");
+    std::FILE* f = openRegularFile(BOOK_FILE_NAME, true);
     if (!f) return false;
     std::fclose(f);
     return true;
 }
 }  // namespace
+
+std::vector<std::string> missingDataFiles() {
+    std::vector<std::string> missing;
+    for (const char* name : {EDGE_FILE_NAME, PICTURE_ARCHIVE, DATABASE_FILE_NAME, PHRASES_FILE_NAME,
+                             HELP_FILE_NAME, OPENINGS_FILE_NAME}) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(name, ec)) missing.emplace_back(name);
+    }
+    return missing;
+}
 
 int startUp(Session& s) {
     GameControl& c = s.control;
@@ -69,54 +85,41 @@ int startUp(Session& s) {
     s.showPicture("K5Mask02", 472, 186);
     s.showPicture("K5Mask03", 0, 392);
     s.showPicture("K5Mask06", 488, 424);
-    c.menuPage = 1;
-    c.screenMode = ScreenMode::Board;
-    c.menuHeld = 0;
+    s.menuPage = 1;
+    s.menuHeld = 0;
+    s.pendingCoordinate = s.keepAnalysis = s.holdProgram = s.dbRequest = 0;
 
     // The defaults and a new game.
-    c.linkPort = 0;
-    c.configuredPort = 2;
-    c.linkDivisor = 192;
-    c.showLegalMoves = 0;
-    c.pendingCoordinate = c.autoSave = c.keepAnalysis = c.clockRunning = c.holdProgram = 0;
-    c.playingLevel = c.randomPlay = c.showBookMoves = 0;
-    c.outputType = 40;
+    c = GameControl{};
     for (ParkingSlot& slot : s.game->parking) slot = ParkingSlot{};
-    c.fileDirectory.fill(0);
-    c.whiteName.fill(0);
-    c.blackName.fill(0);
-    c.notesText.fill(0);
-    c.openingName.fill(0);
-    c.gameMode = 3;
     showGameModeButtons(s);
-    c.interfaceLanguage = 1;
-    c.soundEnabled = 1;
-    c.showReplies = 1;
     startNewGame(s);
 
     // Clocks, book, database.
     s.clocks.setClockLimit(1, DEFAULT_TIME_LIMIT);
     s.clocks.setClockLimit(2, DEFAULT_TIME_LIMIT);
     s.clocks.resetClocks();
-    c.bookCutValue = 35;
-    if (!bookOpens()) createBookFile(BOOK_FILE_NAME);
-    c.dbRequest = 0;
-    c.dbFilters = {1, 0, 0};
+    // A book that cannot be made is reported; whatever stands under its name stays as it is.
+    if (!bookOpens() && !createBookFile(BOOK_FILE_NAME) && !std::filesystem::exists(BOOK_FILE_NAME))
+        s.writeFailed();
     openDatabase(s);
 
     // The configuration over the defaults; without it the help opens first.
     ClockTimes times = clockTimesOf(s.clocks);
-    if (readConfiguration(CONFIG_FILE_NAME, c, *s.game, times)) setClockTimes(s.clocks, times);
+    if (readConfiguration(CONFIG_FILE_NAME, c, *s.game, times))
+        setClockTimes(s.clocks, times);
+    else
+        s.firstRun = 1;
 
     // The settings shown.
-    setZoneLatched(s.zones, code(Command::ShowReplies), c.showReplies);
+    setZoneLatched(s.zones, Command::ShowReplies, c.showReplies);
     if (c.interfaceLanguage != 1) applyPhrases(c.interfaceLanguage);
     showSoundPicture(s);
     char name[16];
     std::snprintf(name, sizeof name, "K5Mask%2d", c.outputType);
     s.showPicture(name, 480, 439);
     showLevelButtons(s);
-    setZoneLatched(s.zones, code(Command::RandomPlay), c.randomPlay);
+    setZoneLatched(s.zones, Command::RandomPlay, c.randomPlay);
     showClockButton(s);
     for (int k = 0; k < PARKING_SLOTS; ++k) showParkingSlot(s, k);
     return 1;
@@ -132,7 +135,7 @@ void shutDown(Session& s) {
     deleteSwapFile();
 }
 
-int runProgram(const Platform& platform) {
+int runProgram(Platform& platform) {
     auto session = std::make_unique<Session>(platform);
     if (!startUp(*session)) return 1;
     runMainLoop(*session);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #if defined(__SSE4_1__)
 #include <immintrin.h>
@@ -86,7 +87,8 @@ struct ChildKeys {
 template <bool KEYS, int MOVER>
 inline int makeChildrenAs(SearchContext& ctx, const Position& position, Position* scratch,
                           PendingLists& pending, ChildKeys* keys) {
-    constexpr intptr_t MOST_CHILDREN = intptr_t(sizeof(Position::empties) * sizeof(Position));
+    constexpr intptr_t MOST_CHILDREN =
+        intptr_t(std::extent_v<decltype(Position::empties)> * sizeof(Position));
     if (roomBytes(ctx, scratch) < MOST_CHILDREN && !roomForChildren(ctx, position, scratch))
         return 0;
     constexpr int mover = MOVER, opp = opponent(MOVER);

@@ -127,16 +127,30 @@ TEST(NameDialog, ListKeysAndClicksMoveTheSelection) {
     EXPECT_EQ(text, d.path + "f005.txt");
 }
 
-TEST(NameDialog, APictureNameMustEndInPcx) {
+TEST(NameDialog, APictureNameEndsInPcxABareNameGetsItOthersAreRefused) {
     TempDir d;
-    std::string text;
-    DialogRun refused("type pic.bmp\nkey Enter\nkey Enter\n");
-    EXPECT_EQ(refused.choose(NameKind::SavePicture, d.path, text), 0);
-    DialogRun bare("type pic\nkey Enter\n");
-    EXPECT_EQ(bare.choose(NameKind::SavePicture, d.path, text), 0);
-    DialogRun taken("type pic.pcx\nkey Enter\n");
-    EXPECT_EQ(taken.choose(NameKind::SavePicture, d.path, text), 1);
-    EXPECT_EQ(text, d.path + "pic.pcx");
+    const struct {
+        const char* script;
+        int result;
+        const char* name;  // the name chosen, under the folder
+        int refusals;
+    } cases[] = {
+        {"type pic.pcx\nkey Enter\n", 1, "pic.pcx", 0},
+        {"type pic1\nkey Enter\n", 1, "pic1.PCX", 0},
+        {"type pic.bmp\nkey Enter\nkey Enter\n", 0, "", 2},
+        {"type pic.\nkey Enter\n", 0, "", 1},
+    };
+    for (const auto& c : cases) {
+        DialogRun run(c.script);
+        int refusals = 0;
+        NameDialogSetup setup = run.setup();
+        setup.refused = [&] { ++refusals; };
+        std::array<char, 52> buffer{};
+        std::copy(d.path.begin(), d.path.end(), buffer.begin());
+        EXPECT_EQ(chooseName(run.s, buffer, NameKind::SavePicture, setup), c.result) << c.script;
+        EXPECT_EQ(std::string(buffer.data()), c.result ? d.path + c.name : "") << c.script;
+        EXPECT_EQ(refusals, c.refusals) << c.script;
+    }
     EXPECT_TRUE(d.names().empty());
 }
 
@@ -169,7 +183,7 @@ TEST(NameDialog, WritingOverAFileAsksFirstAndLeavesItAsItWas) {
     }
 }
 
-TEST(NameDialog, AReadOnlyFolderKeepsTheDialogOpenAndLosesNothing) {
+TEST(NameDialog, AReadOnlyFolderKeepsTheDialogOpenAloudAndLosesNothing) {
     TempDir d;
     d.write("kept.txt", "mine");
     fs::permissions(d.path, fs::perms::owner_read | fs::perms::owner_exec);
@@ -179,6 +193,7 @@ TEST(NameDialog, AReadOnlyFolderKeepsTheDialogOpenAndLosesNothing) {
         std::string text;
         EXPECT_EQ(run.choose(NameKind::SaveFile, d.path, text), 0) << script;
         EXPECT_EQ(run.escapesAdded, 2) << script;  // still open when the script ended
+        EXPECT_EQ(run.refusals, 1) << script;
     }
     fs::permissions(d.path, fs::perms::owner_all);
     EXPECT_EQ(d.names(), std::vector<std::string>{"kept.txt"});
@@ -299,12 +314,7 @@ TEST(NameDialog, TheScreenComesBackAndTheLayoutIsDrawn) {
     // Run in the folder, as the program runs in its own.
     const fs::path was = fs::current_path();
     fs::current_path(d.path);
-    // With KELPO_DOCS_DIR set the picture goes to docs/screens too.
-    const char* docs = std::getenv("KELPO_DOCS_DIR");
-    const std::string shots =
-        (docs ? std::string(docs) : std::string(KELPO_PICTURE_DIR)) + "/screens";
-    fs::create_directories(shots);
-    DialogRun run("type p\nshot file-dialog.png\nkey Enter\nkey Esc\nkey Esc\n", shots);
+    DialogRun run("type p\nshot file-dialog.png\nkey Enter\nkey Esc\nkey Esc\n", KELPO_PICTURE_DIR);
     run.snapshotAt = 2;  // the name copied
     const std::vector<uint8_t> before = run.pixels();
     std::string text;

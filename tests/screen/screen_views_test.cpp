@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "board/notation.h"
 #include "board/position_helpers.h"
 #include "board/symmetry.h"
 #include "board/tables.h"
 #include "fakes.h"
+#include "platform/screenshot.h"
 #include "screen/analysis_screen_view.h"
 #include "screen/book_screen_view.h"
 #include "screen/clock_screen_view.h"
@@ -55,6 +57,21 @@ TEST_F(Views, AnalysisWindowOpensWithItsKeyCapAndCloses) {
     EXPECT_EQ(m.screen.pointerHidden, 0);
 }
 
+TEST_F(Views, TheClocksStopKeyIsTheDrawnKeyCap) {
+    // The rectangle a click stops a timed search in is the key cap the analysis window shows.
+    AnalysisScreenView analysis(m.screen, displays, cursor, indicator, showReplies, true);
+    analysis.openAnalysisWindow();
+    const ClockScreenView view(m.screen);
+    for (const auto& [x, y, on] : {std::tuple{200, 408, true},
+                                   {247, 426, true},
+                                   {248, 420, false},
+                                   {220, 407, false},
+                                   {199, 426, false}})
+        EXPECT_EQ(view.onStopKey(x, y), on) << x << "," << y;
+    EXPECT_EQ(m.count(200, 426, 247, 426, 0), 48);  // the cap's base line
+    EXPECT_EQ(m.at(223, 408), 12);                  // its top face
+}
+
 TEST_F(Views, AnalysisDrawsOnTheBoardOnlyWithADisplay) {
     AnalysisScreenView silent(m.screen, displays, cursor, indicator, showReplies, false);
     const auto before = m.snapshot();
@@ -99,8 +116,7 @@ TEST_F(Views, AnAnalysisOnTheBoardNotesEveryLegalSquare) {
     NullSearchClock clock;
     AnalysisScreenView view(m.screen, displays, cursor, indicator, showReplies, true);
     SearchContext ctx(clock, view);
-    int16_t best = 0, value = ANALYSIS_START_VALUE, reply = -2;
-    analysePosition(ctx, *stack, AnalysisMode::AllWinLossDraw, 16, best, value, reply);
+    analysePosition(ctx, *stack, AnalysisMode::AllWinLossDraw, 16);
     // The window is gone; every legal square carries its word, in white (white to move), and its
     // cell is stale so that the next refresh wipes the notes.
     EXPECT_EQ(m.count(180, 400, 505, 439, 7), 0);
@@ -114,8 +130,8 @@ TEST_F(Views, AnAnalysisOnTheBoardNotesEveryLegalSquare) {
         else
             EXPECT_EQ(lit, 0) << squareName(p.empties[e] & 63);
     }
-    test::writePng(std::string(KELPO_PICTURE_DIR) + "/analysis_on_board.png", m.snapshot().data(),
-                   SCREEN_WIDTH, SCREEN_HEIGHT, standardPalette, 1);
+    writeIndexedPng(std::string(KELPO_PICTURE_DIR) + "/analysis_on_board.png", m.snapshot().data(),
+                    SCREEN_WIDTH, SCREEN_HEIGHT, standardPalette, 1);
     EXPECT_EQ(refreshPlayDisplays(m.screen, p, displays, 0), p.emptyCount);
     for (int e = 0; e < p.emptyCount; ++e) {
         const int v = applySymmetry(3, p.empties[e] & 63);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "app/cli/cli.h"
+#include "app/cli/text_output.h"
 #include "archive/text_diagram.h"
+#include "base/file_read.h"
 #include "board/notation.h"
 #include "board/position_helpers.h"
 #include "control/position_file.h"
@@ -56,7 +58,7 @@ int writeCommand(const Context& ctx, const std::vector<std::string>& args) {
     const Position& start = (*game.stack)[0];
     if (output.empty()) {
         const std::string text = formatTextDiagram(title, black, white, start, listed, view);
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        printFileBytes(text);
         return 0;
     }
     if (!writeTextDiagram(output.c_str(), title, black, white, start, listed, view))
@@ -64,9 +66,25 @@ int writeCommand(const Context& ctx, const std::vector<std::string>& args) {
     return 0;
 }
 
+// A diagram is text: the loader makes a position of anything, and of a binary file garbage.
+bool isText(const std::string& path, std::string& error) {
+    std::vector<uint8_t> bytes;
+    std::uint64_t size = 0;
+    if (const ReadResult r = readFileStart(path, bytes, GAME_FILE_READ_MAX, size); !r) {
+        error = "cannot open " + path + ": " + r.message();
+        return false;
+    }
+    if (const long i = firstBinaryByte(bytes); i >= 0) {
+        error = path + " is not a text diagram: byte " + std::to_string(bytes[std::size_t(i)]) +
+                " at offset " + std::to_string(i);
+        return false;
+    }
+    return true;
+}
+
 int readCommand(const Context& ctx, const std::vector<std::string>& args) {
     if (args.size() != 1) return fail("usage: diagram read FILE");
-    if (std::string why; !loadTables(ctx, why)) return fail(why);
+    if (std::string why; !loadTables(ctx, why) || !isText(args[0], why)) return fail(why);
     auto game = std::make_unique<GameState>();
     GameControl control;
     ClockTimes clocks;

@@ -1,10 +1,15 @@
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/cli/cli.h"
+#include "app/cli/text_output.h"
 #include "base/file_read.h"
 #include "board/tables.h"
 
@@ -21,7 +26,9 @@ std::map<std::string, Entry>& registry() {
 }
 
 void printHelp() {
-    std::printf("kelpo-cli [--dir DIR] COMMAND ...\n\nCommands:\n");
+    std::printf(
+        "kelpo-cli [--dir DIR] [--raw] COMMAND ...\n"
+        "  --raw  the program's texts in the font's own bytes, not UTF-8\n\nCommands:\n");
     for (const auto& [name, entry] : registry()) std::printf("  %s\n", entry.usage);
 }
 }  // namespace
@@ -62,14 +69,28 @@ bool readPosition(const Context& ctx, std::string_view text, ParsedPosition& out
 
 int main(int argc, char** argv) {
     using namespace kelpo::cli;
+    // Under a file-size limit an oversized write fails like any other failed write.
+    std::signal(SIGXFSZ, SIG_IGN);
     Context ctx;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    while (!args.empty() && args[0] == "--dir") {
+    bool raw = false;
+    while (!args.empty() && (args[0] == "--dir" || args[0] == "--raw")) {
+        if (args[0] == "--raw") {
+            raw = true;
+            args.erase(args.begin());
+            continue;
+        }
         if (args.size() < 2) return fail("--dir needs a directory");
         ctx.dir = args[1];
         args.erase(args.begin(), args.begin() + 2);
+        // A folder that is not there would read as one without data files.
+        std::error_code ec;
+        if (!std::filesystem::is_directory(ctx.dir, ec))
+            return fail("--dir " + kelpo::quotedText(ctx.dir.string()) + ": " +
+                        (std::filesystem::exists(ctx.dir, ec) ? "not a directory" : "not found"));
     }
+    if (!raw) printFontTextsAsUtf8();
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         printHelp();
         return args.empty() ? 2 : 0;
@@ -81,5 +102,9 @@ int main(int argc, char** argv) {
     auto it = registry().find(args[0]);
     if (it == registry().end()) return fail("unknown command '" + args[0] + "' (try --help)");
     args.erase(args.begin());
-    return it->second.handler(ctx, args);
+    const int status = it->second.handler(ctx, args);
+    // Results that did not reach their file (a full disk behind a redirection) are no results.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return fail(std::string("the output could not be written: ") + std::strerror(errno));
+    return status;
 }
