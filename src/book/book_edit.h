@@ -16,11 +16,11 @@ class TypedScore final : public ValueDialog {
     explicit TypedScore(const int* wanted) : wanted_(wanted) {}
     bool open() override { return true; }
     void show(int value) override { current_ = value; }
-    int nextCommand(const ValueButtons& b) override {
-        if (!wanted_) return b.cancel;
-        if (current_ < *wanted_) return b.raise;
-        if (current_ > *wanted_) return b.lower;
-        return b.confirm;
+    ValueStep nextStep() override {
+        if (!wanted_) return ValueStep::Cancel;
+        if (current_ < *wanted_) return ValueStep::Raise;
+        if (current_ > *wanted_) return ValueStep::Lower;
+        return ValueStep::Confirm;
     }
     void close() override {}
 

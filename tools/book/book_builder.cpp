@@ -61,9 +61,10 @@ int answerValue(std::span<const int16_t> path, int mover) {
     NullSearchClock clock;
     NullAnalysisView view;
     SearchContext ctx(clock, view);
-    int16_t best = 0, value = ANALYSIS_START_VALUE, reply = -2;
-    analysePosition(ctx, std::span<Position>(*child.stack).subspan(size_t(child.index)),
-                    AnalysisMode::BestValue, scoringDepth(int(path.size())), best, value, reply);
+    const int value =
+        analysePosition(ctx, std::span<Position>(*child.stack).subspan(size_t(child.index)),
+                        AnalysisMode::BestValue, scoringDepth(int(path.size())))
+            .value;
     return p.sideToMove == mover ? value : -value;
 }
 

@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "app/cli/cli.h"
-#include "app/cli/typed_score.h"
 #include "board/notation.h"
 #include "board/position_helpers.h"
 #include "book/book_compaction.h"
