@@ -41,13 +41,15 @@ int bookScore(int behindUnits);
 // Evaluation units per disc of final margin, as the shipped edge table's fit measured it.
 constexpr double UNITS_PER_DISC = 6.25;
 
-// One position of the book whose answers were all searched.
+// An answer written into the book.
 struct ScoredAnswer {
     Square square;  // on the board, after `path`
-    int value;      // search value for the side that plays it, evaluation units
+    int value;      // for the side that plays it, evaluation units: searched, or backed up
+                    // from the book's answers after it
     int score;      // as written into the book
     bool played;    // on a path kept by the games (or a forced line)
 };
+// One position of the book whose answers were all searched.
 struct ScoredPosition {
     MovePath path;
     std::vector<ScoredAnswer> answers;  // in the order written: best score first
