@@ -39,7 +39,7 @@ class Driver {
           children_(position + 1),
           mode_(mode),
           display_(ctx.view.hasDisplay()),
-          colour_(position->sideToMove == BLACK ? 0 : 15) {}
+          side_(position->sideToMove) {}
 
     AnalysisResult run(int depth, int valueIn);
 
@@ -47,7 +47,7 @@ class Driver {
     bool stopped() const { return clock_.stopRequest() != 0; }
     void annotate(Square s, const SquareTexts& t) {
         const int v = applySymmetry(view_.orientation(), s);
-        view_.annotateSquare(t, v / 8, v % 8, colour_);
+        view_.annotateSquare(t, v / 8, v % 8, side_);
     }
     void cursorTo(Square s) {
         const int v = applySymmetry(view_.orientation(), s);
@@ -69,7 +69,7 @@ class Driver {
     Position* children_;
     AnalysisMode mode_;
     bool display_;
-    int colour_;
+    int side_;  // the texts are in its colour
     int m_ = 0;
     int best_ = ANALYSIS_START_VALUE;
     int bestMove_ = 0;
