@@ -70,8 +70,7 @@ void BM_BenchSet(benchmark::State& state) {
     for (auto _ : state)
         for (const BenchCase& c : benchCases()) {
             (*stack)[0] = parsed(c.board);
-            int16_t best = 0, value = -29999, reply = -2;
-            analysePosition(ctx, *stack, c.mode, c.depth, best, value, reply);
+            analysePosition(ctx, *stack, c.mode, c.depth);
         }
     state.counters["nodes"] = benchmark::Counter(double(ctx.nodes), benchmark::Counter::kIsRate);
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build and test dependencies that are missing (Debian/Ubuntu, through apt).
 set -euo pipefail
+# grhino brings gtp-rhino, the opponent of the timed GTP match (tests/gtp/clock_match.sh).
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev clang-format libgtest-dev libgmock-dev
-          libbenchmark-dev libsdl2-dev libx11-dev libpng-dev xvfb xdotool python3)
+          libbenchmark-dev libsdl2-dev libx11-dev libpng-dev xvfb xdotool openbox python3
+          grhino)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

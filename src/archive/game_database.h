@@ -12,6 +12,8 @@
 
 namespace kelpo {
 
+inline constexpr const char* DATABASE_FILE_NAME = "K5THOR.DBA";
+
 constexpr int DB_TOURNAMENTS = 400;
 constexpr int DB_PLAYERS = 2000;
 constexpr int DB_TOURNAMENT_SIZE = 32;

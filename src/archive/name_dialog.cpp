@@ -116,6 +116,8 @@ class NameDialog {
     void handle(Command command, int16_t key);
     void confirm();
     bool accept(bool listed);
+    // For a picture: true when the name ends in ".PCX", given to a bare name first.
+    bool pictureName();
     void setText(std::string text) {
         text_ = std::move(text);
         cursor_ = int(text_.size());
@@ -375,12 +377,23 @@ void NameDialog::confirm() {
     if (accept(false)) result_ = 1;
 }
 
+bool NameDialog::pictureName() {
+    // A bare name is taken as a picture; any other extension is refused aloud.
+    const std::string_view name = std::string_view(text_).substr(directoryPart(text_).size());
+    if (!name.empty() && name.find('.') == std::string_view::npos &&
+        text_.size() + 4 <= std::size_t(info_.longest))
+        setText(text_ + ".PCX");
+    if (endsWithPcx(text_)) return true;
+    if (setup_.refused) setup_.refused();
+    return false;
+}
+
 bool NameDialog::accept(bool listed) {
     switch (kind_) {
         case NameKind::LoadFile:
             return canReadFile(text_);
         case NameKind::SavePicture:
-            if (!endsWithPcx(text_)) return false;
+            if (!pictureName()) return false;
             [[fallthrough]];
         case NameKind::SaveFile:
             // A file the list did not show (its pattern missed it, or it is hidden) is asked

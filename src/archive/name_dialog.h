@@ -17,6 +17,8 @@ struct NameDialogSetup {
     std::function<int(Screen&, const char*)> askYesNo;
     // Called on every poll while the dialog waits (the program's clocks go on).
     std::function<void()> idle;
+    // Called when a name of the wrong form is refused (a picture that is not a ".PCX" file).
+    std::function<void()> refused;
 };
 
 // `text` holds the initial text (cut to the kind's longest) and receives the chosen one

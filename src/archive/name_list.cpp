@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <new>
 #include <system_error>
 
 #include "archive/game_database.h"
 #include "base/ascii_case.h"
+#include "base/file_read.h"
 #include "screen/text_line.h"
+#include "screen/windows.h"
 
 namespace kelpo {
 namespace {
@@ -39,17 +40,8 @@ bool isSeparator(char c) {
 // that would never end).
 std::vector<uint8_t> readPrefix(const std::string& path, std::size_t maxBytes) {
     std::vector<uint8_t> out;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return out;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return out;
-    try {
-        out.resize(maxBytes);
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
-    in.read(reinterpret_cast<char*>(out.data()), std::streamsize(maxBytes));
-    out.resize(std::size_t(std::max<std::streamsize>(in.gcount(), 0)));
+    std::uint64_t size = 0;
+    readFileStart(path, out, maxBytes, size);
     return out;
 }
 
@@ -172,6 +164,8 @@ bool offerDirectoryEntry(NameList& list, std::string_view filePattern, std::stri
     if (name.empty() || name[0] == '.') return false;
     if (name.find('\0') != std::string_view::npos) return false;
     if (!matchDosPattern(filePattern, name)) return false;
+    // The program's own scratch file is nothing the user could want to load or replace.
+    if (!directory && equalNoCase(name, SWAP_FILE_NAME)) return false;
     // A name the entry would cut could never be picked back whole.
     if (name.size() + (directory ? 1 : 0) > std::size_t(list.entrySize() - 1)) return false;
     std::string text(name);

@@ -80,8 +80,9 @@ std::string_view directoryPart(std::string_view text);
 std::string searchPattern(std::string_view text, bool picturesOnly);
 
 // Directory entries matching the pattern, the directory's ones marked with a trailing '/';
-// hidden ones (starting with '.') and anything but files and directories left out, as are
-// names longer than an entry holds. Entries are taken in the order the system lists them.
+// hidden ones (starting with '.'), the swap file and anything but files and directories left
+// out, as are names longer than an entry holds. Entries are taken in the order the system lists
+// them.
 void listDirectory(NameList& list, std::string_view pattern);
 // One name the directory gave: added when it matches and fits; false when it was not added.
 bool offerDirectoryEntry(NameList& list, std::string_view filePattern, std::string_view name,

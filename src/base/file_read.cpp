@@ -24,8 +24,9 @@ ReadResult failure(ReadError e, int system = 0) {
 
 // Opens without blocking (a pipe or a device would wait for a writer) and makes sure it is a
 // regular file; `size` its size.
-ReadResult openRegular(const std::filesystem::path& path, Fd& f, std::uint64_t& size) {
-    f.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+ReadResult openRegular(const std::filesystem::path& path, Fd& f, std::uint64_t& size,
+                       int access = O_RDONLY) {
+    f.fd = ::open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC);
     if (f.fd < 0) {
         const int e = errno;
         return failure(e == ENOENT || e == ENOTDIR ? ReadError::Missing : ReadError::Read, e);
@@ -103,6 +104,22 @@ ReadResult readFileStart(const std::filesystem::path& path, std::vector<uint8_t>
         return r;
     }
     return {};
+}
+
+std::FILE* openRegularFile(const std::filesystem::path& path, bool update, ReadResult* why) {
+    Fd f;
+    std::uint64_t size = 0;
+    ReadResult r = openRegular(path, f, size, update ? O_RDWR : O_RDONLY);
+    if (r) {
+        const int flags = ::fcntl(f.fd, F_GETFL);
+        if (flags < 0 || ::fcntl(f.fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+            r = failure(ReadError::Read, errno);
+    }
+    std::FILE* stream = r ? ::fdopen(f.fd, update ? "rb+" : "rb") : nullptr;
+    if (r && !stream) r = failure(ReadError::Read, errno);
+    if (stream) f.fd = -1;  // the stream owns it now
+    if (why) *why = r;
+    return stream;
 }
 
 }  // namespace kelpo

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,5 +38,11 @@ ReadResult readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>
 // readers that check a header before they take the body.
 ReadResult readFileStart(const std::filesystem::path& path, std::vector<uint8_t>& out,
                          std::size_t count, std::uint64_t& size);
+
+// A stdio stream on a regular file for readers that go line by line or record by record
+// ("rb", or "rb+" with `update`): opened without blocking, checked, then made blocking again;
+// nullptr for anything else, the reason in `why` when given.
+std::FILE* openRegularFile(const std::filesystem::path& path, bool update,
+                           ReadResult* why = nullptr);
 
 }  // namespace kelpo

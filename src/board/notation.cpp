@@ -19,18 +19,17 @@ Square parseSquare(std::string_view text) {
     return 8 * r + c;
 }
 
-namespace {
-
-// Text of the user's quoted in an error: one line whatever it holds, and not too long.
-std::string quoted(std::string_view text) {
+std::string quotedText(std::string_view text) {
     std::string out;
     for (char c : text.substr(0, 40)) {
         const unsigned char u = static_cast<unsigned char>(c);
-        out += u < 32 || u == 127 ? '?' : c;
+        out += u < 32 || u >= 127 ? '?' : c;
     }
     if (text.size() > 40) out += "...";
     return out;
 }
+
+namespace {
 
 // After a move, a side with no legal move passes when the opponent has one.
 void passIfNeeded(Position& p) {
@@ -54,7 +53,7 @@ bool parseBoard(std::string_view text, Position& p, std::string& error) {
         else if (ch == '-' || ch == '.')
             content = EMPTY;
         else {
-            error = "bad board character '" + quoted(std::string_view(&ch, 1)) + "' at " +
+            error = "bad board character '" + quotedText(std::string_view(&ch, 1)) + "' at " +
                     squareName(i);
             return false;
         }
@@ -71,7 +70,7 @@ bool parseBoard(std::string_view text, Position& p, std::string& error) {
         else if (ch == 'O' || ch == 'W')
             side = WHITE;
         else {
-            error = "bad side to move '" + quoted(rest) + "'";
+            error = "bad side to move '" + quotedText(rest) + "'";
             return false;
         }
         rest.remove_prefix(1);
@@ -124,7 +123,7 @@ bool parsePosition(std::string_view text, PositionStack& stack, int& index, Move
     for (std::size_t i = 0; i < text.size(); i += 2) {
         const Square s = parseSquare(text.substr(i, 2));
         if (s < 0) {
-            error = "bad square '" + quoted(text.substr(i, 2)) + "'";
+            error = "bad square '" + quotedText(text.substr(i, 2)) + "'";
             return false;
         }
         if (!playSquare(stack[index], stack[index + 1], s)) {

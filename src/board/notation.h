@@ -12,6 +12,12 @@ namespace kelpo {
 std::string squareName(Square s);
 // "a1".."h8" in either case; -1 when it is not a square.
 Square parseSquare(std::string_view text);
+// The user's text as an error message quotes it: one line whatever it holds, and not too long.
+std::string quotedText(std::string_view text);
+
+// Text of the user's quoted in an error: one printable line whatever it holds (control and
+// binary bytes as '?'), and not too long.
+std::string quotedText(std::string_view text);
 
 // A transcript from the standard start ("f5d6c3") or a 64-character board (X/x/* black, O/o
 // white, -/. empty) followed by optional blanks and X/O/B/W for the side to move. Builds the

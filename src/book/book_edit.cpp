@@ -73,12 +73,11 @@ int addBookMove(BookStore& store, std::span<const int16_t> moves, int count, Squ
     }
     if (!missing) {
         // The answer is there: one record rewritten with its new score.
-        const int score =
-            editBookValue(dialog, path.nodeRecord.score, SCORE_LOWER, SCORE_UPPER, SCORE_BUTTONS);
+        const int score = editBookValue(dialog, path.nodeRecord.score, SCORE_LOWER, SCORE_UPPER);
         path.nodeRecord.score = int16_t(score);
         return writeBookNode(store, path.node, path.nodeRecord) ? 1 : 0;
     }
-    const int score = editBookValue(dialog, 0, SCORE_LOWER, SCORE_UPPER, SCORE_BUTTONS);
+    const int score = editBookValue(dialog, 0, SCORE_LOWER, SCORE_UPPER);
     // The missing part of the path goes at the end of the file as a chain of its own, each node
     // the first child of the one before; nothing in the book points to it yet. Then the header's
     // next free record, and last the one write that hangs the chain into the book. A failure

@@ -1,11 +1,11 @@
 #include "book/book_file.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "base/byte_fields.h"
+#include "base/file_read.h"
 #include "base/safe_file.h"
 #include "board/symmetry.h"
 #include "book/book_seed.h"
@@ -51,15 +51,9 @@ bool MemoryBookStore::writeRecord(uint32_t index, const BookRecord& record) {
 }
 
 FileBookStore::FileBookStore(const std::filesystem::path& path, Mode mode) {
-    file_ = std::fopen(path.c_str(), mode == Mode::Read ? "rb" : "rb+");
+    // A directory, a device or a pipe under the book's name is no book (a pipe would block).
+    file_ = openRegularFile(path, mode == Mode::Update);
     if (!file_) return;
-    // A directory or a device under the book's name is no book (reading "rb" would open it).
-    struct stat st {};
-    if (::fstat(::fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(file_);
-        file_ = nullptr;
-        return;
-    }
     if (std::fseek(file_, 0, SEEK_END) == 0) {
         const long size = std::ftell(file_);
         const long limit = long(BOOK_LINK_LIMIT) * BOOK_RECORD_SIZE;

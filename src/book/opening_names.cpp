@@ -3,6 +3,7 @@
 #include <cctype>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "board/symmetry.h"
 #include "book/book_seed.h"
 
@@ -123,26 +124,54 @@ int openingLineMoves(std::string_view line, std::span<int16_t, OPENING_MAX_MOVES
     return n;
 }
 
+namespace {
+
+std::string_view trimmedBlanks(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+// The name is the entry's whole name or one of the names of its list ("Rose-birdie,
+// Rose-Tamenori"), letters without regard to case.
+bool namesEntry(std::string_view own, std::string_view name) {
+    name = trimmedBlanks(name);
+    if (equalNoCase(trimmedBlanks(own), name)) return true;
+    for (std::size_t at = 0; at <= own.size();) {
+        std::size_t comma = own.find(',', at);
+        if (comma == std::string_view::npos) comma = own.size();
+        if (equalNoCase(trimmedBlanks(own.substr(at, comma - at)), name)) return true;
+        at = comma + 1;
+    }
+    return false;
+}
+
+// The entry's name is a beginning of the given name.
+bool beginsName(std::string_view own, std::string_view name) {
+    return name.size() >= own.size() && equalNoCase(own, name.substr(0, own.size()));
+}
+
+}  // namespace
+
 void loadOpeningMoves(std::span<const uint8_t> text, std::string_view name,
                       std::span<int16_t> moves) {
-    TextLines lines(text);
-    std::string line;
-    while (lines.next(line)) {
-        if (line.size() > std::size_t(OPENING_LINE_LENGTH)) line.resize(OPENING_LINE_LENGTH);
-        if (line.empty() || line[0] == '$' || line.size() <= std::size_t(OPENING_MOVES_COLUMNS))
-            continue;
-        const std::string_view own = std::string_view(line).substr(OPENING_MOVES_COLUMNS);
-        if (name.size() < own.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < own.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(own[i])) ==
-                   std::tolower(static_cast<unsigned char>(name[i]));
-        if (!same) continue;
-        std::array<int16_t, OPENING_MAX_MOVES> squares;
-        const int n = openingLineMoves(line, squares);
-        for (std::size_t i = 0; i < moves.size() && i < 60; ++i)
-            moves[i] = i < std::size_t(n) ? squares[i] : int16_t(-1);
-        return;
+    // An entry of exactly that name comes first; only without one does the first entry whose
+    // name begins the given one answer, so "Rose-birdie" is not taken for "Rose".
+    for (bool exact : {true, false}) {
+        TextLines lines(text);
+        std::string line;
+        while (lines.next(line)) {
+            if (line.size() > std::size_t(OPENING_LINE_LENGTH)) line.resize(OPENING_LINE_LENGTH);
+            if (line.empty() || line[0] == '$' || line.size() <= std::size_t(OPENING_MOVES_COLUMNS))
+                continue;
+            const std::string_view own = std::string_view(line).substr(OPENING_MOVES_COLUMNS);
+            if (!(exact ? namesEntry(own, name) : beginsName(own, name))) continue;
+            std::array<int16_t, OPENING_MAX_MOVES> squares;
+            const int n = openingLineMoves(line, squares);
+            for (std::size_t i = 0; i < moves.size() && i < 60; ++i)
+                moves[i] = i < std::size_t(n) ? squares[i] : int16_t(-1);
+            return;
+        }
     }
 }
 

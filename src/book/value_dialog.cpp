@@ -2,22 +2,21 @@
 
 namespace kelpo {
 
-int editBookValue(ValueDialog& dialog, int value, int lower, int upper,
-                  const ValueButtons& buttons) {
+int editBookValue(ValueDialog& dialog, int value, int lower, int upper) {
     if (!dialog.open()) return value;
     int current = value;
     int result = value;
     for (;;) {
         dialog.show(current);
-        const int code = dialog.nextCommand(buttons);
-        if (code == buttons.raise && current < upper)
+        const ValueStep step = dialog.nextStep();
+        if (step == ValueStep::Raise && current < upper)
             ++current;
-        else if (code == buttons.lower && current > lower)
+        else if (step == ValueStep::Lower && current > lower)
             --current;
-        else if (code == buttons.confirm) {
+        else if (step == ValueStep::Confirm) {
             result = current;
             break;
-        } else if (code > buttons.confirm)
+        } else if (step == ValueStep::Cancel)
             break;
     }
     dialog.close();

@@ -34,13 +34,12 @@ void analyse(Session& s, Command code) {
     clocks.setSearchTiming(true);
     GameClocksSearchClock clock(clocks);
     SearchContext ctx(clock, *s.analysisView());
-    int16_t best = 0, value = ANALYSIS_START_VALUE, reply = -2;
     const int depth = s.control.playingLevel == 0 ? 16 : s.control.playingLevel;
-    analysePosition(ctx, std::span<Position>(g.stack).subspan(size_t(g.currentIndex)), mode, depth,
-                    best, value, reply);
+    const AnalysisResult found = analysePosition(
+        ctx, std::span<Position>(g.stack).subspan(size_t(g.currentIndex)), mode, depth);
     clocks.setSearchTiming(false);
     s.control.keepAnalysis = 1;
-    s.cursorToSquare(best);
+    s.cursorToSquare(found.bestMove);
     s.redrawCursor();
 }
 

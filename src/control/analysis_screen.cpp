@@ -191,7 +191,8 @@ void analyseGameOnScreen(Session& s, Command code) {
     request.stack = &g.stack;
     request.moves = &g.moveList;
     request.length = c.gameLength;
-    request.mode = code == Command::GameAnalysisEndgame ? 5 : 3;
+    request.mode = int(code == Command::GameAnalysisEndgame ? AnalysisMode::BestEndgame
+                                                            : AnalysisMode::WinLossDraw);
     request.view = s.strip[0].orientation;
     request.showReplies = c.showReplies != 0;
     ScreenRows rows(s);

@@ -27,9 +27,9 @@ void showBookMoves(Session& s) {
 namespace commands {
 
 void cutValue(Session& s, Command) {
-    ScreenValueDialog dialog(s, CUT_VALUE_BUTTONS);
-    s.control.bookCutValue = int16_t(editBookValue(dialog, s.control.bookCutValue, CUT_VALUE_LOWER,
-                                                   CUT_VALUE_UPPER, CUT_VALUE_BUTTONS));
+    ScreenValueDialog dialog(s, BookValue::CutValue);
+    s.control.bookCutValue =
+        int16_t(editBookValue(dialog, s.control.bookCutValue, CUT_VALUE_LOWER, CUT_VALUE_UPPER));
 }
 
 void addToBook(Session& s, Command) {
@@ -39,7 +39,7 @@ void addToBook(Session& s, Command) {
     for (int k = 0; k < p.emptyCount && k < 60; ++k) {
         if ((p.empties[k] & SQUARE_MASK) != q) continue;
         if (p.empties[k] & LEGAL_FLAG) {
-            ScreenValueDialog dialog(s, SCORE_BUTTONS);
+            ScreenValueDialog dialog(s, BookValue::MoveScore);
             // A book that cannot take the move (damaged, full, unwritable, busy) is heard, as a
             // refused delete is, rather than passed over in silence.
             if (addBookMove(std::filesystem::path(BOOK_FILE_NAME),

@@ -16,7 +16,6 @@
 namespace kelpo {
 
 namespace {
-constexpr const char* DATABASE_FILE = "K5THOR.DBA";
 constexpr int WINDOW = 9;  // the strip shows ten positions: first .. first + 9
 
 DatabaseFilters filtersOf(const GameControl& c) {
@@ -56,7 +55,7 @@ void moveInGame(Session& s, Command code) {
 }  // namespace
 
 void openDatabase(Session& s) {
-    s.database.open(DATABASE_FILE);
+    s.database.open(DATABASE_FILE_NAME);
     browse(s, int(BrowseCommand::OpenDatabase));
 }
 

@@ -4,9 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "screen/font.h"
+#include "screen/number_dialog.h"
 #include "screen/text_pool.h"
-#include "screen/windows.h"
 #include "screen/zone_tables.h"
 
 namespace kelpo {
@@ -22,26 +21,31 @@ int16_t pollDialog(Session& s, HotZone* table) {
     }
 }
 
-ScreenValueDialog::ScreenValueDialog(Session& s, const ValueButtons& buttons)
-    : s_(s), zones_(buttons.confirm == CUT_VALUE_BUTTONS.confirm ? cutValueZones : scoreZones) {}
+ScreenValueDialog::ScreenValueDialog(Session& s, BookValue value)
+    : s_(s), value_(value), zones_(value == BookValue::CutValue ? cutValueZones : scoreZones) {}
 
 bool ScreenValueDialog::open() {
-    window_ = openWindow(s_.screen, 105, 273, 430, 300, 13, 5, 7, 5);
+    window_ = openNumberDialog(s_.screen, 7);
     return window_ != nullptr;
 }
 
 void ScreenValueDialog::show(int value) {
     // The pool's prompts take one "%+4d".
-    const bool cut = zones_[2].command == CUT_VALUE_BUTTONS.confirm;
     char text[96];
-    std::snprintf(text, sizeof text, poolText(cut ? Text::PromptCutValue : Text::PromptMoveScore),
-                  value);
-    drawText(s_.screen, text, 120, 290, 0, 0, int16_t(220 * 16 + 7));
+    std::snprintf(
+        text, sizeof text,
+        poolText(value_ == BookValue::CutValue ? Text::PromptCutValue : Text::PromptMoveScore),
+        value);
+    drawNumberPrompt(s_.screen, text, 0, 7);
 }
 
-int ScreenValueDialog::nextCommand(const ValueButtons& buttons) {
-    const int16_t code = pollDialog(s_, zones_.data());
-    return code == 0 ? buttons.cancel : code;
+ValueStep ScreenValueDialog::nextStep() {
+    const bool cut = value_ == BookValue::CutValue;
+    const Command code = Command(pollDialog(s_, zones_.data()));
+    if (code == (cut ? Command::CutValueUp : Command::ScoreUp)) return ValueStep::Raise;
+    if (code == (cut ? Command::CutValueDown : Command::ScoreDown)) return ValueStep::Lower;
+    if (code == (cut ? Command::CutValueConfirm : Command::ScoreConfirm)) return ValueStep::Confirm;
+    return ValueStep::Cancel;
 }
 
 void ScreenValueDialog::close() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "book/value_dialog.h"
 #include "control/session.h"
@@ -11,17 +12,21 @@ namespace kelpo {
 // Polls a dialog's table until it gives a command; 0 when the run is ending meanwhile.
 int16_t pollDialog(Session& s, HotZone* table);
 
-// The book's value dialog on the screen: the cut value or a move's score.
+enum class BookValue : uint8_t { CutValue, MoveScore };
+
+// The book's value dialog on the screen: the cut value or a move's score. Its buttons give
+// their steps; a run that ends inside it cancels.
 class ScreenValueDialog final : public ValueDialog {
   public:
-    ScreenValueDialog(Session& s, const ValueButtons& buttons);
+    ScreenValueDialog(Session& s, BookValue value);
     bool open() override;
     void show(int value) override;
-    int nextCommand(const ValueButtons& buttons) override;
+    ValueStep nextStep() override;
     void close() override;
 
   private:
     Session& s_;
+    BookValue value_;
     std::array<HotZone, 5> zones_;
     BlockHandle window_;
 };

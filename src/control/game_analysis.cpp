@@ -17,7 +17,7 @@ int16_t shownAnalysisValue(int value, int i, int mode) {
 namespace {
 
 AnalysisMode modeFor(int i, int mode) {
-    return AnalysisMode(i >= EXACT_FROM_INDEX ? 5 : mode);
+    return i >= EXACT_FROM_INDEX ? AnalysisMode::BestEndgame : AnalysisMode(mode);
 }
 
 bool stopped(SearchContext& ctx) {
@@ -64,10 +64,8 @@ GameAnalysisOutcome analyseGame(SearchContext& ctx, const GameAnalysisRequest& r
             if (after.sideToMove != s) v = -v;
         } else {
             scratch[0] = after;
-            int16_t best = 0, value = -9999, reply = REPLY_NONE;
-            analysePosition(ctx, scratch, modeFor(i, rq.mode), 16, best, value, reply);
+            v = -analysePosition(ctx, scratch, modeFor(i, rq.mode), 16, -9999).value;
             ++out.searches;
-            v = -value;
         }
         if (stopped(ctx)) break;
         v = shownAnalysisValue(v, i, rq.mode);
@@ -78,15 +76,16 @@ GameAnalysisOutcome analyseGame(SearchContext& ctx, const GameAnalysisRequest& r
         listener.valueFound(i, r, t);
 
         const bool single = mobilityOf(before, s) == 1;
-        const bool unquestioned = i < EXACT_FROM_INDEX && rq.mode == 3 && v > 0;
+        const bool unquestioned =
+            i < EXACT_FROM_INDEX && AnalysisMode(rq.mode) == AnalysisMode::WinLossDraw && v > 0;
         if (!single && !unquestioned) {
             scratch[0] = before;
             Position& copy = scratch[0];
             for (int k = 0; k < copy.emptyCount && k < 60; ++k)
                 if (copy.empties[k] == played + LEGAL_FLAG) copy.empties[k] = uint8_t(played);
             --mobilityOf(copy, s);
-            int16_t best = 0, value = int16_t(v), reply = REPLY_NONE;
-            analysePosition(ctx, scratch, modeFor(i, rq.mode), 16, best, value, reply);
+            const auto [best, value, reply] =
+                analysePosition(ctx, scratch, modeFor(i, rq.mode), 16, int16_t(v));
             ++out.searches;
             if (stopped(ctx)) break;
             if (value > v) {

@@ -6,6 +6,7 @@
 
 #include "board/position.h"
 #include "control/game_analysis_table.h"
+#include "search/analysis.h"
 #include "search/search_context.h"
 
 namespace kelpo {
@@ -34,7 +35,7 @@ struct GameAnalysisRequest {
     PositionStack* stack = nullptr;
     const MoveList* moves = nullptr;
     int length = 0;  // the index the game reached when replayed
-    int mode = 3;    // 3 win/loss/draw, 5 exact
+    int mode = 3;    // an AnalysisMode: 3 win/loss/draw, 5 exact
     int view = 1;    // the orientation the squares of the table are written in
     bool showReplies = true;
 };
@@ -53,7 +54,7 @@ constexpr int analysisRowY(int i) {
 // Whether the row of stack index i shows its values as margins ("%+3d"): from index 52 on, or
 // in exact mode; else as the loss, draw and win marks.
 constexpr bool analysisShowsMargin(int i, int mode) {
-    return i >= EXACT_FROM_INDEX || mode == 5;
+    return i >= EXACT_FROM_INDEX || mode == int(AnalysisMode::BestEndgame);
 }
 
 // The value as the rows show it: win/loss/draw values become -1, 0 or 1.

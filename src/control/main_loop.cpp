@@ -14,7 +14,6 @@
 #include "control/configuration.h"
 #include "control/database_commands.h"
 #include "control/link_commands.h"
-#include "control/pass_display.h"
 #include "control/program_move.h"
 #include "control/session.h"
 #include "platform/quit_signal.h"
@@ -31,18 +30,11 @@ constexpr const char* OPENING_NAMES_FILE = "K5APRE.Dat";
 
 void drawTexts(Session& s) {
     GameControl& c = s.control;
-    Screen& sc = s.screen;
     const bool board = c.screenMode == ScreenMode::Board;
-    hideMouse(sc);
-    // Each on the field of its line in the bottom band's picture, which clears the old text.
-    drawText(sc, c.openingName.data(), 35, 405, 0, 11, int16_t(367 * 16 + 1));
-    drawText(sc, c.notesText.data(), 35, 421, 0, 14, int16_t(367 * 16 + 1));
     const char* title = poolText(Text::ProgramTitle);
-    drawText(sc, board && s.programPlays(BLACK) ? title : c.blackName.data(), 35, 437, 0, 0,
-             int16_t(165 * 16 + 7));
-    drawText(sc, board && s.programPlays(WHITE) ? title : c.whiteName.data(), 371, 437, 2, 15,
-             int16_t(165 * 16 + 9));
-    showMouse(sc);
+    kelpo::drawTexts(s.screen, c.openingName.data(), c.notesText.data(),
+                     board && s.programPlays(BLACK) ? title : c.blackName.data(),
+                     board && s.programPlays(WHITE) ? title : c.whiteName.data());
 }
 
 void refreshDisplays(Session& s, const Position& p) {

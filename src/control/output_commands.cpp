@@ -265,6 +265,7 @@ NameDialogSetup programDialogSetup(Session& s) {
     NameDialogSetup setup;
     // The clocks go on while the user types, as in every dialog of the program.
     setup.idle = [&s] { s.clocks.clockTick(); };
+    setup.refused = [&s] { s.tune(6); };
     return setup;
 }
 

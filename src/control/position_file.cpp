@@ -5,15 +5,14 @@
 #include <vector>
 
 #include "base/file_read.h"
-
+#include "base/fixed_text.h"
+#include "board/notation.h"
 #include "board/position_helpers.h"
+#include "board/tables.h"
 #include "screen/text_line.h"
 
 namespace kelpo {
 namespace {
-
-// A game file is a few lines; what lies beyond this much of a file is never read.
-constexpr std::size_t GAME_FILE_READ_MAX = std::size_t(1) << 20;
 
 template <std::size_t N>
 void setLine(std::array<char, N>& field, const TextLineBuffer& line) {
@@ -75,7 +74,55 @@ void readGame(TextSource& in, GameState& game, GameControl& control) {
     game.currentIndex = 0;
 }
 
+// A one-line transcript or board, an OBF line's ";" part left out.
+bool readPositionLine(std::span<const uint8_t> text, GameState& game) {
+    std::string_view line(reinterpret_cast<const char*>(text.data()), text.size());
+    line = line.substr(0, line.find(';'));
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r' ||
+                             line.back() == '\n'))
+        line.remove_suffix(1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    // A game file has lines; the longest position text is a transcript of 60 moves.
+    if (line.empty() || line.size() > 120 || line.find_first_of("\r\n") != std::string_view::npos)
+        return false;
+    ParsedPosition parsed;
+    std::string error;
+    if (!parsePosition(line, parsed, error)) return false;
+    newGame(game);
+    for (int i = 0; i < STACK_SIZE; ++i) game.stack[i] = (*parsed.stack)[0];
+    for (int j = 0; j < parsed.index; ++j) game.moveList[j] = parsed.moves[j];
+    return true;
+}
+
 }  // namespace
+
+void setGgfGame(const GgfGame& ggf, GameState& game, GameControl& control) {
+    newGame(game);
+    for (int i = 0; i < STACK_SIZE; ++i) game.stack[i] = ggf.start;
+    for (std::size_t j = 0; j < ggf.moves.size() && j < 60; ++j)
+        game.moveList[j] = int16_t(ggf.moves[j]);
+    setText(std::span<char>(control.notesText), ggf.place);
+    setText(std::span<char>(control.blackName), ggf.blackName);
+    setText(std::span<char>(control.whiteName), ggf.whiteName);
+}
+
+GameTextKind readGameText(std::span<const uint8_t> text, GameState& game, GameControl& control) {
+    const std::string_view chars(reinterpret_cast<const char*>(text.data()), text.size());
+    GgfGame ggf;
+    std::string error;
+    if (looksLikeGgf(chars) && readGgfGame(chars, ggf, error)) {
+        setGgfGame(ggf, game, control);
+        return GameTextKind::Ggf;
+    }
+    if (readPositionLine(text, game)) {
+        control.notesText.fill(0);
+        control.blackName.fill(0);
+        control.whiteName.fill(0);
+        return GameTextKind::Position;
+    }
+    readPositionText(text, game, control);
+    return GameTextKind::GameFile;
+}
 
 void readPositionText(std::span<const uint8_t> text, GameState& game, GameControl& control) {
     TextSource in{text};
@@ -96,8 +143,9 @@ int loadPositionFile(const char* fileName, GameState& game, GameControl& control
     for (std::size_t i = 0; i < cut && i + 1 < dir.size(); ++i) dir[i] = fileName[i];
     control.fileDirectory = dir;
 
-    TextSource in{bytes};
-    readGame(in, game, control);
+    // A transcript is replayed with the evaluation, whose tables the file dialog released.
+    refreshTables();
+    readGameText(bytes, game, control);
     clocks.remaining = clocks.limit;
     return 1;
 }

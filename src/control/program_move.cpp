@@ -19,11 +19,12 @@ int32_t budgetOf(int64_t b) {
 
 SearchPlan programSearchPlan(int empties, int playingLevel, int32_t remaining) {
     const int64_t r = remaining, e = empties;
-    if (e <= 15) return {5, 16, budgetOf(r * 3 / 4)};
-    if (playingLevel != 0) return {1, playingLevel, OPEN_SEARCH_BUDGET};
-    if (e <= 20) return {7, 16, budgetOf((r + r) / 3)};
-    if (e <= 24) return {7, 16, budgetOf(r * 5 / (e - 12) / 2)};
-    return {1, 16, budgetOf(r * 5 / (e - 12) / 2)};
+    using enum AnalysisMode;
+    if (e <= 15) return {BestEndgame, 16, budgetOf(r * 3 / 4)};
+    if (playingLevel != 0) return {BestValue, playingLevel, OPEN_SEARCH_BUDGET};
+    if (e <= 20) return {TimedMove, 16, budgetOf((r + r) / 3)};
+    if (e <= 24) return {TimedMove, 16, budgetOf(r * 5 / (e - 12) / 2)};
+    return {BestValue, 16, budgetOf(r * 5 / (e - 12) / 2)};
 }
 
 ProgramMove chooseProgramMove(const ProgramMoveRequest& request) {
@@ -59,11 +60,11 @@ ProgramMove chooseProgramMove(const ProgramMoveRequest& request) {
     SearchContext ctx(searchClock, request.view ? *request.view : silent);
     clocks.setSearchBudget(plan.budget);
     clocks.setSearchTiming(true);
-    int16_t best = 0, value = ANALYSIS_START_VALUE, reply = -2;
-    analysePosition(ctx, std::span<Position>(stack).subspan(size_t(request.currentIndex)),
-                    AnalysisMode(plan.mode), plan.depth, best, value, reply);
+    const AnalysisResult found =
+        analysePosition(ctx, std::span<Position>(stack).subspan(size_t(request.currentIndex)),
+                        plan.mode, plan.depth);
     clocks.setSearchTiming(false);
-    result.square = best;
+    result.square = found.bestMove;
     result.stopRequest = clocks.stopRequest;
     result.nodes = ctx.nodes;
     return result;

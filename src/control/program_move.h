@@ -8,12 +8,13 @@
 
 #include "board/position.h"
 #include "devices/game_clocks.h"
+#include "search/analysis.h"
 #include "search/analysis_view.h"
 
 namespace kelpo {
 
 struct SearchPlan {
-    int mode;  // AnalysisMode: 1 BestValue, 5 BestEndgame, 7 TimedMove
+    AnalysisMode mode;  // BestValue, BestEndgame or TimedMove
     int depth;
     int32_t budget;  // ticks
 };

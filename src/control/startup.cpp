@@ -1,18 +1,23 @@
 #include "control/startup.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 
+#include "archive/game_database.h"
 #include "base/command_codes.h"
+#include "base/file_read.h"
 #include "board/tables.h"
 #include "book/book_file.h"
+#include "book/opening_names.h"
 #include "control/configuration.h"
 #include "control/database_commands.h"
 #include "control/link_commands.h"
 #include "control/main_loop.h"
 #include "control/session.h"
 #include "devices/speaker_sounds.h"
+#include "screen/help.h"
 #include "screen/input_devices.h"
 #include "screen/pcx.h"
 #include "screen/phrases.h"
@@ -33,12 +38,22 @@ int outOfMemory(Session& s) {
 }
 
 bool bookOpens() {
-    std::FILE* f = std::fopen(BOOK_FILE_NAME, "r+b");
+    std::FILE* f = openRegularFile(BOOK_FILE_NAME, true);
     if (!f) return false;
     std::fclose(f);
     return true;
 }
 }  // namespace
+
+std::vector<std::string> missingDataFiles() {
+    std::vector<std::string> missing;
+    for (const char* name : {EDGE_FILE_NAME, PICTURE_ARCHIVE, DATABASE_FILE_NAME, PHRASES_FILE_NAME,
+                             HELP_FILE_NAME, OPENINGS_FILE_NAME}) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(name, ec)) missing.emplace_back(name);
+    }
+    return missing;
+}
 
 int startUp(Session& s) {
     GameControl& c = s.control;

@@ -85,8 +85,7 @@ void GameClocks::clockTick() {
         MouseState m{-1, -1, 0};
         if (dev_.mouse && dev_.mouse->present()) m = dev_.mouse->state();
         const int key = dev_.keyboard ? dev_.keyboard->readKey() : 0;
-        const bool onKeyCap =
-            (m.buttons & 1) && m.x >= 200 && m.x <= 247 && m.y >= 408 && m.y <= 426;
+        const bool onKeyCap = (m.buttons & 1) && dev_.view && dev_.view->onStopKey(m.x, m.y);
         if (key == KEY_ESC || onKeyCap) stopRequest = STOP_USER;
     }
 }

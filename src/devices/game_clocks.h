@@ -21,13 +21,15 @@ constexpr int32_t OPEN_SEARCH_BUDGET = 20000000;
 inline constexpr std::array<uint8_t, 32> segmentPatterns = {
     0x7E, 0x30, 0x6D, 0x79, 0x33, 0x5B, 0x5F, 0x72, 0x7F, 0x7B, 0x77, 0x1F, 0x4E, 0x3D, 0x4F, 0x47};
 
-// Where the digits are painted: the screen's rectangle fill and pointer nesting.
+// Where the digits are painted: the screen's rectangle fill and pointer nesting; and the key
+// cap on the screen a click on which stops a timed search.
 class ClockView {
   public:
     virtual ~ClockView() = default;
     virtual void fillRect(int x1, int y1, int x2, int y2, int colour) = 0;
     virtual void hidePointer() = 0;
     virtual void showPointer() = 0;
+    virtual bool onStopKey(int x, int y) const = 0;
 };
 
 struct ClockDevices {
@@ -35,7 +37,7 @@ struct ClockDevices {
     Keyboard* keyboard = nullptr;           // none: no key is ever waiting
     Mouse* mouse = nullptr;                 // none, or absent: no buttons at (-1, -1)
     Speaker* speaker = nullptr;             // none: silent
-    ClockView* view = nullptr;              // none: nothing is drawn
+    ClockView* view = nullptr;              // none: nothing is drawn, no key cap is clicked
     const int16_t* soundEnabled = nullptr;  // gates the run-out beep (0 off); none: sound on
 };
 

@@ -1,7 +1,11 @@
 #include "platform/sdl_platform.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "base/safe_file.h"
@@ -28,13 +32,57 @@ constexpr int IDLE_WAIT_MS = 10;
 SdlVideo::SdlVideo()
     : pixels_(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT, 0), palette_(VGA_DEFAULT_PALETTE) {}
 
-void SdlVideo::setMode(bool) {
+void SdlVideo::setMode(bool graphics) {
     resetVideoState(*this);
+    // Back in text mode the program has no screen to show: the window goes until graphics
+    // come back.
+    if (window_) {
+        if (graphics)
+            SDL_ShowWindow(window_);
+        else
+            SDL_HideWindow(window_);
+    }
 }
 
 // ---- speaker
 
+namespace {
+
+// The audio libraries under SDL report a missing device on stderr at length; while the device
+// is looked for their output goes nowhere, and the program says it in one line of its own.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
 SdlSpeaker::SdlSpeaker() {
+    {
+        QuietStderr quiet;
+        open();
+    }
+    if (device_ == 0) std::fputs("kelpo: no sound device; the program stays silent\n", stderr);
+}
+
+void SdlSpeaker::open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no audio: tones are silent
     SDL_AudioSpec want{}, have{};
     want.freq = sampleRate_;
@@ -79,7 +127,10 @@ void SdlSpeaker::fill(void* self, Uint8* stream, int len) {
 void SdlSpeaker::tone(int divisor, int milliseconds) {
     if (milliseconds <= 0) return;
     if (divisor > 0 && device_) frequency_.store(double(PIT_HZ) / divisor);
-    SDL_Delay(Uint32(milliseconds));
+    if (wait_)
+        wait_(milliseconds);
+    else
+        SDL_Delay(Uint32(milliseconds));
     frequency_.store(0.0);
 }
 
@@ -103,6 +154,10 @@ bool SdlBackend::start(int scale, std::string& error) {
         return false;
     }
     sdlStarted_ = true;
+    // A window larger than the screen would be cut off: the scale is the largest that fits.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+        scale = std::max(1, std::min({scale, usable.w / SCREEN_WIDTH, usable.h / SCREEN_HEIGHT}));
     window_ = SDL_CreateWindow("KELPO 5.3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
     if (!window_) {
@@ -116,7 +171,9 @@ bool SdlBackend::start(int scale, std::string& error) {
     }
     shown_.assign(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT, 0);
     SDL_StartTextInput();
+    video_.window_ = window_;
     speaker_ = std::make_unique<SdlSpeaker>();
+    speaker_->setWait([this](int ms) { waitShowing(ms); });
 
     platform_.video = &video_;
     platform_.keyboard = this;
@@ -136,6 +193,42 @@ bool SdlBackend::start(int scale, std::string& error) {
     };
     presentIfDue(true);
     return true;
+}
+
+void SdlBackend::toggleFullScreen() {
+    if (fullScreen_ == FullScreen::Off) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        // A window manager frames its windows and makes them full screen when asked; with none
+        // (a bare X server) the request goes unheard, and the window covers the screen itself.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        const bool managed = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 ||
+                             top || left || bottom || right;
+        SDL_Rect screen{};
+        if (managed) {
+            if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+            fullScreen_ = FullScreen::Asked;
+        } else if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) ==
+                   0) {
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, screen.x, screen.y);
+            SDL_SetWindowSize(window_, screen.w, screen.h);
+            fullScreen_ = FullScreen::Covered;
+        } else {
+            return;
+        }
+    } else {
+        if (fullScreen_ == FullScreen::Asked) SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        // The window's own size and place back, which not every window manager restores.
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        fullScreen_ = FullScreen::Off;
+    }
+    // The surface of the old size is gone; the next paint lays the picture out afresh.
+    surface_ = nullptr;
+    repaintAll_ = true;
+    video_.dirty_ = true;
 }
 
 void SdlBackend::layout() {
@@ -247,6 +340,20 @@ void SdlBackend::pumpEvents(int waitMs) {
     presentIfDue(false);
 }
 
+void SdlBackend::waitShowing(int ms) {
+    // What was drawn before the sound is seen while it plays (an answered question is gone),
+    // and the window goes on answering; keys typed meanwhile wait in the buffer.
+    presentIfDue(video_.dirty_);
+    const Uint64 end = SDL_GetTicks64() + Uint64(ms);
+    for (Uint64 now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) {
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, int(std::min<Uint64>(end - now, IDLE_WAIT_MS)))) handle(e);
+        while (SDL_PollEvent(&e)) handle(e);
+        presentIfDue(false);
+    }
+    lastPoll_ = SDL_GetTicks64();
+}
+
 void SdlBackend::pollSometimes() {
     if (SDL_GetTicks64() - lastPoll_ >= POLL_INTERVAL_MS) pumpEvents(0);
 }
@@ -319,10 +426,8 @@ void SdlBackend::keyDown(const SDL_KeyboardEvent& k) {
     if (mod & KMOD_LALT) mods |= MOD_ALT;
     if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
         // Alt+Enter: full screen and back, as the DOS emulators do; no key for the program.
-        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        toggleFullScreen();
         suppressText_ = true;
-        video_.dirty_ = true;
         return;
     }
     if (sym >= SDLK_F1 && sym <= SDLK_F12) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ class SdlVideo final : public Video {
     void setMode(bool graphics) override;
 
     bool dirty_ = true;
+    SDL_Window* window_ = nullptr;  // shown in graphics mode, hidden in text mode
 
   private:
     std::vector<uint8_t> pixels_;
@@ -39,10 +41,14 @@ class SdlSpeaker final : public Speaker {
     // Plays for the duration and returns with the speaker silent, as the PC did.
     void tone(int divisor, int milliseconds) override;
     bool hasDevice() const { return device_ != 0; }
+    // How the duration of a tone is waited; without one, a plain delay.
+    void setWait(std::function<void(int ms)> wait) { wait_ = std::move(wait); }
 
   private:
+    void open();
     static void fill(void* self, Uint8* stream, int len);
     SDL_AudioDeviceID device_ = 0;
+    std::function<void(int ms)> wait_;
     int sampleRate_ = 44100;
     std::atomic<double> frequency_{0.0};
     double phase_ = 0.0;
@@ -69,6 +75,8 @@ class SdlBackend final : public Backend, public Keyboard, public Mouse {
     // Handles what SDL has queued, waiting up to waitMs for something when nothing is pending,
     // and shows the screen when it changed (at most about 60 times a second).
     void pumpEvents(int waitMs);
+    // Waits ms milliseconds with the screen shown and the window's events handled.
+    void waitShowing(int ms);
 
   private:
     void handle(const SDL_Event& e);
@@ -79,6 +87,7 @@ class SdlBackend final : public Backend, public Keyboard, public Mouse {
     // window to show, empty when nothing changed.
     SDL_Rect render();
     void layout();
+    void toggleFullScreen();
     // Window pixels to screen pixels.
     int screenX(int windowX) const;
     int screenY(int windowY) const;
@@ -106,6 +115,9 @@ class SdlBackend final : public Backend, public Keyboard, public Mouse {
     bool quit_ = false;
     bool closeRequest_ = false;
     bool sdlStarted_ = false;
+    // Full screen as the window manager makes it, or by the window covering the screen.
+    enum class FullScreen { Off, Asked, Covered } fullScreen_ = FullScreen::Off;
+    SDL_Rect windowed_{};  // where the window was before it went full screen
     Platform platform_;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "screen/activity_indicator.h"
+#include "screen/analysis_window.h"
 #include "screen/board_display.h"
 #include "screen/windows.h"
 #include "search/analysis_view.h"

@@ -1,7 +1,9 @@
-// Where the clocks paint their seven-segment digits: the screen itself.
+// Where the clocks paint their seven-segment digits, and where a click stops a timed search:
+// the screen itself.
 #pragma once
 
 #include "devices/game_clocks.h"
+#include "screen/analysis_window.h"
 #include "screen/input_devices.h"
 
 namespace kelpo {
@@ -14,6 +16,7 @@ class ClockScreenView final : public ClockView {
     }
     void hidePointer() override { hideMouse(s_); }
     void showPointer() override { showMouse(s_); }
+    bool onStopKey(int x, int y) const override { return AnalysisWindowLayout::onStopKey(x, y); }
 
   private:
     Screen& s_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/file_read.h"
 #include "screen/font.h"
 #include "screen/input_devices.h"
 #include "screen/key_cap.h"
@@ -19,7 +20,7 @@ constexpr int ITALIAN_COLUMNS = 46, ENGLISH_COLUMN = 50;
 // Lines of the help file; ended once the file has nothing more to give.
 class HelpReader {
   public:
-    explicit HelpReader(const std::string& path) : f_(std::fopen(path.c_str(), "rb")) {}
+    explicit HelpReader(const std::string& path) : f_(openRegularFile(path, false)) {}
     ~HelpReader() {
         if (f_) std::fclose(f_);
     }

@@ -1,14 +1,16 @@
 // The small pieces drawn around the boards: the two-digit seven-segment numbers, the empty
-// squares count, the disc bar, the status line box, the game analysis range line, the bar
-// graphs of a game and the parking slot thumbnails.
+// squares count, the disc bar, the status line, the texts of the bottom band, the game analysis
+// range line, the bar graphs of a game and the parking slot thumbnails.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "board/position.h"
 #include "screen/screen.h"
+#include "screen/screen_mode.h"
 
 namespace kelpo {
 
@@ -35,6 +37,26 @@ void drawDiscBar(Screen& s, int black, int empties, int white);
 // The result line: the box in colour a, its upper half stippled with b when b differs, and the
 // text centred on it. The caller picks text and colours by the state of the game.
 void drawStatusBox(Screen& s, const char* text, int16_t textColour, int16_t a, int16_t b);
+
+// The status line of a pass: which text, in which colours, for the screen and the position.
+struct StatusLine {
+    std::string text;
+    int16_t textColour = 0;
+    int16_t secondColour = 0;  // the activity indicator's second ball
+    int16_t fill = 7;          // A: the box
+    int16_t stipple = 7;       // B: its upper half, when it differs from A
+    bool gameOver = false;
+};
+
+// The status line of a screen for the position (its mobilities up to date). A finished game
+// counts only the discs on the board: empty squares go to nobody.
+StatusLine statusLineFor(ScreenMode screen, const Position& p);
+void drawStatusLine(Screen& s, const StatusLine& line);
+
+// The texts of the bottom band: the opening's name, the notes and the two players' names, each
+// on the field of its line in the band's picture, which clears the old text.
+void drawTexts(Screen& s, const char* openingName, const char* notes, const char* blackName,
+               const char* whiteName);
 
 // The line of the game-analysis panel from the analysis table's count, mode and length: blank
 // while count is 0.

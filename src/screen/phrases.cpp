@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_read.h"
 #include "screen/text_pool.h"
 
 namespace kelpo {
@@ -79,17 +80,12 @@ int applyPhrasePairs(std::span<char> pool, TextSource& phrases, int16_t language
 }
 
 int applyPhrases(int16_t language, const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return 0;
     // The file is read whole: it is small, and a bound keeps a stray huge file from taking
     // the memory.
     constexpr std::size_t LIMIT = 1 << 20;
     std::vector<uint8_t> bytes;
-    uint8_t chunk[4096];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && bytes.size() < LIMIT)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    std::fclose(f);
+    std::uint64_t size = 0;
+    if (!readFileStart(path, bytes, LIMIT, size)) return 0;
     TextSource source{bytes};
     return applyPhrasePairs(textPoolBytes(), source, language);
 }

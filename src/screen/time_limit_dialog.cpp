@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
-#include "screen/font.h"
 #include "screen/hot_zones.h"
+#include "screen/number_dialog.h"
 #include "screen/text_pool.h"
-#include "screen/windows.h"
 #include "screen/zone_tables.h"
 
 namespace kelpo {
@@ -19,7 +18,7 @@ void editTimeLimit(Screen& s, GameClocks& clocks, int side) {
     if (side != 1 && side != 2) return;
     const bool black = side == 1;
     std::array<HotZone, timeLimitZones.size()> zones = timeLimitZones;
-    WindowGuard window(s, openWindow(s, 105, 273, 430, 300, 13, 5, black ? 7 : 9, 5));
+    WindowGuard window(s, openNumberDialog(s, black ? 7 : 9));
     if (!window) return;
     int minutes = clocks.clockLimit(side) / TICKS_PER_MINUTE;
     const char* format = poolText(black ? Text::TimeLimitBlack : Text::TimeLimitWhite);
@@ -27,7 +26,7 @@ void editTimeLimit(Screen& s, GameClocks& clocks, int side) {
     while (code < CONFIRM) {
         char text[64];
         std::snprintf(text, sizeof text, format, minutes);
-        drawText(s, text, 120, 290, 0, black ? 0 : 15, black ? 220 * 16 + 7 : 220 * 16 + 9);
+        drawNumberPrompt(s, text, black ? 0 : 15, black ? 7 : 9);
         do {
             if (quitting(s)) return;
             code = pollInput(s, zones.data(), ScreenMode::Board, 0, 0, source);

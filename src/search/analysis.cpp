@@ -41,7 +41,7 @@ class Driver {
           display_(ctx.view.hasDisplay()),
           colour_(position->sideToMove == BLACK ? 0 : 15) {}
 
-    void run(int depth, int16_t& bestMove, int16_t& value, int16_t& reply);
+    AnalysisResult run(int depth, int valueIn);
 
   private:
     bool stopped() const { return clock_.stopRequest() != 0; }
@@ -309,8 +309,7 @@ void Driver::exact(int valueIn) {
     }
 }
 
-void Driver::run(int depth, int16_t& bestMove, int16_t& value, int16_t& reply) {
-    const int valueIn = value;
+AnalysisResult Driver::run(int depth, int valueIn) {
     view_.openAnalysisWindow();
     ctx_.replyHints.fill(-1);
     clock_.clearStopRequest();
@@ -328,15 +327,13 @@ void Driver::run(int depth, int16_t& bestMove, int16_t& value, int16_t& reply) {
         fewEmpties();
     } else {
         deepening(analysisDepth(mode_, n, depth));
-        const int mode = int(mode_);
-        if (mode == 3 || mode == 4 || (mode == 7 && clock_.budgetLeftPercent() > 80)) winLossDraw();
-        if (mode == 5 || mode == 6 || (mode == 7 && best_ != 0 && clock_.budgetLeftPercent() > 87))
+        const bool timed = mode_ == AnalysisMode::TimedMove;
+        if (isWinLossDrawMode(mode_) || (timed && clock_.budgetLeftPercent() > 80)) winLossDraw();
+        if (isEndgameMode(mode_) || (timed && best_ != 0 && clock_.budgetLeftPercent() > 87))
             exact(valueIn);
     }
-    bestMove = int16_t(bestMove_);
-    value = int16_t(best_);
-    reply = int16_t(reply_);
     view_.closeAnalysisWindow();
+    return {int16_t(bestMove_), int16_t(best_), int16_t(reply_)};
 }
 
 }  // namespace
@@ -358,12 +355,12 @@ int analysisDepth(AnalysisMode mode, int empties, int depth) {
 }
 
 bool analysisModeAllowed(AnalysisMode mode, int empties) {
-    const int m = int(mode);
-    return m < 3 || m > 6 || empties <= ENDGAME_MODE_MOST_EMPTIES;
+    return !(isWinLossDrawMode(mode) || isEndgameMode(mode)) ||
+           empties <= ENDGAME_MODE_MOST_EMPTIES;
 }
 
-void analysePosition(SearchContext& ctx, std::span<Position> records, AnalysisMode mode, int depth,
-                     int16_t& bestMove, int16_t& value, int16_t& reply) {
+AnalysisResult analysePosition(SearchContext& ctx, std::span<Position> records, AnalysisMode mode,
+                               int depth, int16_t valueIn) {
     ctx.setRoom(records);
     // The root's own children come first; the searches guard everything after them.
     const auto legal = [](const Position& p) {
@@ -374,10 +371,12 @@ void analysePosition(SearchContext& ctx, std::span<Position> records, AnalysisMo
     };
     if (records.empty() || records.size() < size_t(1 + legal(records[0]))) {
         ctx.clock.stopForLackOfRoom();
-        return;
+        AnalysisResult none;
+        none.value = valueIn;
+        return none;
     }
     Driver driver(ctx, records.data(), mode);
-    driver.run(depth, bestMove, value, reply);
+    return driver.run(depth, valueIn);
 }
 
 }  // namespace kelpo

@@ -7,15 +7,6 @@
 
 namespace kelpo {
 
-// Where openAnalysisWindow draws: the window, the "Esc" key cap a click on which stops the
-// search (the clock polls the same rectangle), and the line beside it.
-struct AnalysisWindowLayout {
-    static constexpr int X1 = 180, Y1 = 400, X2 = 500, Y2 = 434;
-    static constexpr int FRAME = 15, FILL = 7, BORDER = 7, SHADOW = 5;
-    static constexpr int KEY_X1 = 200, KEY_X2 = 247, KEY_BASE_Y = 426, KEY_COLOURS = 0x0C04;
-    static constexpr int TEXT_X = 260, TEXT_Y = 421;
-};
-
 // What one square shows after its move was searched.
 struct SquareNote {
     enum class Kind : uint8_t {

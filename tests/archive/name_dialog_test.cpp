@@ -127,16 +127,30 @@ TEST(NameDialog, ListKeysAndClicksMoveTheSelection) {
     EXPECT_EQ(text, d.path + "f005.txt");
 }
 
-TEST(NameDialog, APictureNameMustEndInPcx) {
+TEST(NameDialog, APictureNameEndsInPcxABareNameGetsItOthersAreRefused) {
     TempDir d;
-    std::string text;
-    DialogRun refused("type pic.bmp\nkey Enter\nkey Enter\n");
-    EXPECT_EQ(refused.choose(NameKind::SavePicture, d.path, text), 0);
-    DialogRun bare("type pic\nkey Enter\n");
-    EXPECT_EQ(bare.choose(NameKind::SavePicture, d.path, text), 0);
-    DialogRun taken("type pic.pcx\nkey Enter\n");
-    EXPECT_EQ(taken.choose(NameKind::SavePicture, d.path, text), 1);
-    EXPECT_EQ(text, d.path + "pic.pcx");
+    const struct {
+        const char* script;
+        int result;
+        const char* name;  // the name chosen, under the folder
+        int refusals;
+    } cases[] = {
+        {"type pic.pcx\nkey Enter\n", 1, "pic.pcx", 0},
+        {"type pic1\nkey Enter\n", 1, "pic1.PCX", 0},
+        {"type pic.bmp\nkey Enter\nkey Enter\n", 0, "", 2},
+        {"type pic.\nkey Enter\n", 0, "", 1},
+    };
+    for (const auto& c : cases) {
+        DialogRun run(c.script);
+        int refusals = 0;
+        NameDialogSetup setup = run.setup();
+        setup.refused = [&] { ++refusals; };
+        std::array<char, 52> buffer{};
+        std::copy(d.path.begin(), d.path.end(), buffer.begin());
+        EXPECT_EQ(chooseName(run.s, buffer, NameKind::SavePicture, setup), c.result) << c.script;
+        EXPECT_EQ(std::string(buffer.data()), c.result ? d.path + c.name : "") << c.script;
+        EXPECT_EQ(refusals, c.refusals) << c.script;
+    }
     EXPECT_TRUE(d.names().empty());
 }
 

@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "archive/dialog_run.h"
 #include "archive/game_database.h"
 #include "archive/name_list.h"
+#include "screen/windows.h"
 
 namespace kelpo {
 namespace {
@@ -50,6 +52,31 @@ TEST(NameList, SearchPatternOfATypedText) {
     for (const auto& c : cases) EXPECT_EQ(searchPattern(c.text, c.pictures), c.pattern) << c.text;
     EXPECT_EQ(directoryPart("a/b\\c"), "a/b\\");
     EXPECT_EQ(directoryPart("name"), "");
+}
+
+TEST(NameList, TheFolderListingLeavesOutHiddenNamesAndTheSwapFile) {
+    test::TempDir d;
+    for (const char* name : {"game.txt", SWAP_FILE_NAME, "k5$$$$$$.swp", ".hidden", "K5PCX.Dat"})
+        d.write(name, "x");
+    NameList list;
+    ASSERT_TRUE(list.allocate());
+    const NameKindInfo& info = nameKindInfo(NameKind::LoadFile);
+    const struct {
+        const char* typed;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"", {"K5PCX.Dat", "game.txt"}},
+        {"K5", {"K5PCX.Dat"}},
+        {"K5$$$$$$.", {}},
+    };
+    for (const auto& c : cases) {
+        list.reset(info.entrySize, info.mostEntries);
+        listDirectory(list, searchPattern(d.path + c.typed, false));
+        list.sort();
+        std::vector<std::string> names;
+        for (int i = 0; i < list.count(); ++i) names.emplace_back(list.trimmed(i));
+        EXPECT_EQ(names, c.listed) << c.typed;
+    }
 }
 
 TEST(NameList, ListingStopsWhereTheBlockEnds) {

@@ -18,8 +18,10 @@ struct FixedScore final : ValueDialog {
     explicit FixedScore(int s) : wanted(s) {}
     bool open() override { return true; }
     void show(int value) override { current = value; }
-    int nextCommand(const ValueButtons& b) override {
-        return current < wanted ? b.raise : current > wanted ? b.lower : b.confirm;
+    ValueStep nextStep() override {
+        return current < wanted   ? ValueStep::Raise
+               : current > wanted ? ValueStep::Lower
+                                  : ValueStep::Confirm;
     }
     void close() override {}
     int wanted;

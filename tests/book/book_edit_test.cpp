@@ -17,9 +17,11 @@ struct TypedScore final : ValueDialog {
         current = value;
         shown.push_back(value);
     }
-    int nextCommand(const ValueButtons& b) override {
-        if (!wanted) return b.cancel;
-        return current < *wanted ? b.raise : current > *wanted ? b.lower : b.confirm;
+    ValueStep nextStep() override {
+        if (!wanted) return ValueStep::Cancel;
+        return current < *wanted   ? ValueStep::Raise
+               : current > *wanted ? ValueStep::Lower
+                                   : ValueStep::Confirm;
     }
     void close() override {}
     std::optional<int> wanted;

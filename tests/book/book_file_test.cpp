@@ -124,7 +124,7 @@ TEST(DamagedBookTest, EveryOperationStaysInBounds) {
             struct Cancel final : ValueDialog {
                 bool open() override { return false; }
                 void show(int) override {}
-                int nextCommand(const ValueButtons& b) override { return b.cancel; }
+                ValueStep nextStep() override { return ValueStep::Cancel; }
                 void close() override {}
             } cancel;
             addBookMove(store, g.moves, g.count, 37, cancel);

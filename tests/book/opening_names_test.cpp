@@ -30,7 +30,8 @@ const std::vector<uint8_t> NAMES =
            entry("f5d6c3g5", "Other Five") +  // same length as Five, later: never wins a tie
            "f5f6e6\n" +                       // no name: shorter than the moves' columns
            " " + entry("f5f6", "Starts with a blank") + "\n\n\t\r" + entry("d3c3c4c5d6", "Joined") +
-           entry("d3c5e6f5f6", "Shared child"));
+           entry("d3c5e6f5f6", "Shared child") +
+           entry("f5d6c3d3c4b3", "Five-birdie, Five-Tamenori "));  // after Five, which begins it
 
 TEST(RecogniseOpeningTest, LongestLineThatStartsTheGameInAnyOrientation) {
     const struct {
@@ -56,7 +57,7 @@ TEST(RecogniseOpeningTest, LongestLineThatStartsTheGameInAnyOrientation) {
     EXPECT_EQ(recognise({}, "f5d6c3"), "");
 }
 
-TEST(LoadOpeningMovesTest, FirstLineWhoseNameBeginsTheGivenOne) {
+TEST(LoadOpeningMovesTest, AnExactNameFirstThenTheFirstLineWhoseNameBeginsTheGivenOne) {
     const auto load = [](std::string_view name) {
         MoveList moves;
         moves.fill(-2);
@@ -72,6 +73,10 @@ TEST(LoadOpeningMovesTest, FirstLineWhoseNameBeginsTheGivenOne) {
     EXPECT_EQ(load("Five and more")[4], parseSquare("c4"));
     EXPECT_EQ(load("Other Five")[3], parseSquare("g5"));
     EXPECT_EQ(load("Onesie")[1], -1);  // "One" begins it
+    // A name of the entry's own, or of its list, finds that entry before Five, which begins it.
+    for (const char* exact : {"Five-birdie, Five-Tamenori", "five-BIRDIE", "Five-Tamenori "})
+        EXPECT_EQ(load(exact)[5], parseSquare("b3")) << exact;
+    EXPECT_EQ(load("Five-birdies")[5], -1);
     for (const char* none : {"Fiv", "", "Comment"}) EXPECT_EQ(load(none)[0], -2) << none;
     MoveList moves;
     moves.fill(-2);
@@ -147,6 +152,15 @@ TEST(ShippedOpeningsTest, EveryLineReplaysAndIsFoundByName) {
         loadOpeningMoves(text, name, loaded);
         EXPECT_TRUE(std::equal(moves.begin(), moves.begin() + n, loaded.begin())) << name;
         EXPECT_EQ(loaded[n], -1) << name;
+        // Each name of an entry's list finds it too.
+        for (std::size_t at = 0, comma; at < name.size(); at = comma + 1) {
+            comma = std::min(name.find(',', at), name.size());
+            const std::string alias = name.substr(at, comma - at);
+            loaded.fill(-2);
+            loadOpeningMoves(text, alias, loaded);
+            EXPECT_TRUE(std::equal(moves.begin(), moves.begin() + n, loaded.begin()))
+                << name << " as " << alias;
+        }
         if (n >= 2) {
             EXPECT_FALSE(recognise(text, transcript).empty()) << name;
         }

@@ -8,15 +8,15 @@
 namespace kelpo {
 namespace {
 
-// Plays a fixed list of command codes and keeps what the dialog showed.
+// Plays a fixed list of steps and keeps what the dialog showed.
 struct ScriptedDialog final : ValueDialog {
-    explicit ScriptedDialog(std::vector<int> c, bool canOpen = true)
-        : codes(std::move(c)), opens(canOpen) {}
+    explicit ScriptedDialog(std::vector<ValueStep> s, bool canOpen = true)
+        : steps(std::move(s)), opens(canOpen) {}
     bool open() override { return opens; }
     void show(int value) override { shown.push_back(value); }
-    int nextCommand(const ValueButtons&) override { return codes.at(next++); }
+    ValueStep nextStep() override { return steps.at(next++); }
     void close() override { closed = true; }
-    std::vector<int> codes;
+    std::vector<ValueStep> steps;
     bool opens;
     std::size_t next = 0;
     std::vector<int> shown;
@@ -24,30 +24,29 @@ struct ScriptedDialog final : ValueDialog {
 };
 
 TEST(EditBookValueTest, StepsWithinBoundsConfirmsAndCancels) {
-    const ValueButtons& b = CUT_VALUE_BUTTONS;
+    using enum ValueStep;
     struct Case {
         int start;
-        std::vector<int> codes;
+        std::vector<ValueStep> steps;
         int expected;
     } cases[] = {
-        {128, {b.raise, b.raise, b.raise, b.confirm}, 130},
-        {-129, {b.lower, b.lower, b.lower, b.confirm}, -130},
-        {35, {b.raise, b.cancel}, 35},
-        {35, {b.lower, 9999}, 35},                  // any code above confirm cancels
-        {35, {100, 4101, b.raise, b.confirm}, 36},  // other codes are ignored
+        {128, {Raise, Raise, Raise, Confirm}, 130},
+        {-129, {Lower, Lower, Lower, Confirm}, -130},
+        {35, {Raise, Cancel}, 35},
+        {35, {Lower, Lower, Raise, Confirm}, 34},
     };
     for (const Case& c : cases) {
-        ScriptedDialog dialog(c.codes);
-        EXPECT_EQ(editBookValue(dialog, c.start, CUT_VALUE_LOWER, CUT_VALUE_UPPER, b), c.expected);
-        EXPECT_EQ(dialog.next, c.codes.size());
+        ScriptedDialog dialog(c.steps);
+        EXPECT_EQ(editBookValue(dialog, c.start, CUT_VALUE_LOWER, CUT_VALUE_UPPER), c.expected);
+        EXPECT_EQ(dialog.next, c.steps.size());
         EXPECT_TRUE(dialog.closed);
     }
-    ScriptedDialog dialog({b.raise, b.confirm});
-    editBookValue(dialog, 5, CUT_VALUE_LOWER, CUT_VALUE_UPPER, b);
+    ScriptedDialog dialog({Raise, Confirm});
+    editBookValue(dialog, 5, CUT_VALUE_LOWER, CUT_VALUE_UPPER);
     EXPECT_EQ(dialog.shown, (std::vector<int>{5, 6}));
 
     ScriptedDialog closedWindow({}, false);
-    EXPECT_EQ(editBookValue(closedWindow, -7, SCORE_LOWER, SCORE_UPPER, SCORE_BUTTONS), -7);
+    EXPECT_EQ(editBookValue(closedWindow, -7, SCORE_LOWER, SCORE_UPPER), -7);
 }
 
 }  // namespace

@@ -37,11 +37,12 @@ class CliTest : public ::testing::Test {
         std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ec);
         std::filesystem::remove_all(dir_, ec);
     }
-    // args are given to the shell as they stand; stdin from `input` when not empty.
+    // args are given to the shell as they stand; stdin from `input` when not empty. A run that
+    // hangs (a reader waiting on a pipe) is ended after a minute and fails with status 124.
     CliResult cli(const std::string& args, const std::string& input = "") {
         const auto errFile = dir_ / ".stderr";
         const auto inFile = dir_ / ".stdin";
-        std::string command = "cd '" + dir_.string() + "' && " + KELPO_CLI + " " + args;
+        std::string command = "cd '" + dir_.string() + "' && timeout 60 " + KELPO_CLI + " " + args;
         if (!input.empty()) {
             std::ofstream(inFile, std::ios::binary) << input;
             command += " < '" + inFile.string() + "'";

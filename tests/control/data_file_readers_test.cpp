@@ -1,6 +1,8 @@
-// The program's readers given a directory, a file that cannot be opened or an empty file where
-// a data file belongs: each treats it as missing, at once, and reads nothing of it.
+// The program's readers given a directory, a file that cannot be opened, an empty file or a
+// named pipe where a data file belongs: each treats it as missing, at once, and reads nothing
+// of it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -17,6 +19,7 @@
 #include "book/opening_names.h"
 #include "control/configuration.h"
 #include "control/position_file.h"
+#include "screen/phrases.h"
 
 namespace kelpo {
 namespace {
@@ -30,15 +33,22 @@ class DataFileReaders : public ::testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
-    // The three ways a data file can be there and still not be one.
-    std::array<fs::path, 3> spoilt(const std::string& name) {
-        const fs::path d = dir_ / "dir" / name, l = dir_ / "loop" / name, e = dir_ / "empty" / name;
-        for (const fs::path& p : {d, l, e}) fs::create_directories(p.parent_path());
+    void TearDown() override {
+        ::alarm(0);
+        fs::remove_all(dir_);
+    }
+    // The four ways a data file can be there and still not be one. A pipe nobody writes to
+    // would block its reader for ever: the alarm ends such a test instead of hanging it.
+    std::array<fs::path, 4> spoilt(const std::string& name) {
+        ::alarm(60);
+        const fs::path d = dir_ / "dir" / name, l = dir_ / "loop" / name, e = dir_ / "empty" / name,
+                       f = dir_ / "fifo" / name;
+        for (const fs::path& p : {d, l, e, f}) fs::create_directories(p.parent_path());
         fs::create_directory(d);
         fs::create_symlink(name, l);
         std::ofstream(e).flush();
-        return {d, l, e};
+        EXPECT_EQ(::mkfifo(f.c_str(), 0600), 0);
+        return {d, l, e, f};
     }
     fs::path dir_;
 };
@@ -85,7 +95,11 @@ TEST_F(DataFileReaders, EveryProgramReaderTakesABadFileForAMissingOne) {
         // The book's reader: nothing to open but an empty file, in which no move is found.
         FileBookStore store(p, FileBookStore::Mode::Read);
         EXPECT_EQ(store.isOpen() ? store.recordCount() : 0u, 0u) << p;
+        // Nor is it opened to be written, which would make a pipe of it block too.
+        FileBookStore update(p, FileBookStore::Mode::Update);
+        EXPECT_EQ(update.isOpen() ? update.recordCount() : 0u, 0u) << p;
     }
+    for (const fs::path& p : spoilt("K5Frasi.dat")) EXPECT_EQ(applyPhrases(1, p), 0) << p;
     auto game = std::make_unique<GameState>();
     for (const fs::path& p : spoilt("K5Config.Dat")) {
         GameControl control;

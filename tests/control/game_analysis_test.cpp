@@ -70,8 +70,7 @@ class GameAnalysisTest : public GameTest {
         NullAnalysisView view;
         SearchContext ctx(quiet, view);
         ctx.setRoom(scratch);
-        int16_t best = 0, value = ANALYSIS_START_VALUE, reply = -2;
-        analysePosition(ctx, scratch, AnalysisMode::BestEndgame, 16, best, value, reply);
+        const int value = analysePosition(ctx, scratch, AnalysisMode::BestEndgame, 16).value;
         return after.sideToMove == s ? value : -value;
     }
     NullSearchClock clock;

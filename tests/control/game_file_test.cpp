@@ -157,5 +157,55 @@ TEST_F(GameFileTest, LoadingFromAFile) {
     EXPECT_EQ(control.fileDirectory, controlBefore.fileDirectory);
 }
 
+TEST_F(GameFileTest, OtherFormatsAreRecognisedByContent) {
+    const std::string start = "---------------------------OX------XO---------------------------";
+    const struct {
+        std::string text;
+        GameTextKind kind;
+        std::string board;  // of stack entry 0, as boardString writes it
+        std::string moves;
+        const char* black;
+    } cases[] = {
+        {"\n(;GM[Othello]PC[Roma]PB[Rossi]PW[Bianchi]TY[8]BO[8 " + start + " O]W[c5]B[c6];)\n",
+         GameTextKind::Ggf, start + " O", "c5c6", "Rossi"},
+        {"(;GM[Othello]PB[Verdi]B[f5];)(;GM[Othello]PB[second]B[d3];)", GameTextKind::Ggf,
+         start + " X", "f5", "Verdi"},
+        {"  f5D6c3\r\n", GameTextKind::Position, start + " X", "f5d6c3", ""},
+        {start + " O; c4:+2;\n", GameTextKind::Position, start + " O", "", ""},
+        {start + "\n", GameTextKind::Position, start + " X", "", ""},
+        // None of them: read as a game file, whose first line becomes the notes.
+        {"f5d6c3 Rossi\n", GameTextKind::GameFile, start + " X", "", ""},
+        {"(;GM[Othello]B[a1];)\n", GameTextKind::GameFile, start + " X", "", ""},
+        {"(;GM[Othello]B[f5]W[PA];)", GameTextKind::GameFile, start + " X", "", ""},
+        {"f5\nd6\n", GameTextKind::GameFile, start + " X", "", "d6"},
+    };
+    for (const auto& c : cases) {
+        control.blackName.fill('?');
+        const GameTextKind kind = readGameText(bytesOf(c.text), *game, control);
+        EXPECT_EQ(kind, c.kind) << c.text;
+        EXPECT_EQ(boardString(game->stack[0]), c.board) << c.text;
+        std::string moves;
+        for (int j = 0; j < 60 && game->moveList[j] >= 0; ++j)
+            moves += squareName(game->moveList[j]);
+        EXPECT_EQ(moves, c.moves) << c.text;
+        EXPECT_STREQ(control.blackName.data(), c.black) << c.text;
+        EXPECT_EQ(game->currentIndex, 0);
+        int last = -1;
+        EXPECT_EQ(replayMoves(game->stack, game->moveList, 0, last), int(c.moves.size() / 2));
+    }
+}
+
+TEST_F(GameFileTest, ATranscriptFileLoadsAfterTheDialogReleasedTheTables) {
+    const std::string path = testing::TempDir() + "transcript.txt";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("f5d6c3d3c4\n", f);
+    std::fclose(f);
+    releaseNeighbourCounts();
+    ASSERT_EQ(loadPositionFile(path.c_str(), *game, control, clocks), 1);
+    EXPECT_TRUE(tablesPresent());
+    EXPECT_EQ(game->moveList[4], parseSquare("c4"));
+}
+
 }  // namespace
 }  // namespace kelpo

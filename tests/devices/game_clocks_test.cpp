@@ -50,6 +50,10 @@ class FakeClockView final : public ClockView {
     }
     void hidePointer() override { ++hides; }
     void showPointer() override { ++shows; }
+    bool onStopKey(int x, int y) const override {
+        return x >= keyCap[0] && x <= keyCap[2] && y >= keyCap[1] && y <= keyCap[3];
+    }
+    int keyCap[4] = {200, 408, 247, 426};  // where the screen would draw it
     // The segment pattern a digit at (x, y) shows, read from one pixel of each segment.
     int pattern(int x, int y, int on) {
         const int probes[7][2] = {{x + 5, y - 13}, {x, y - 18},      {x, y - 6},     {x + 5, y},
@@ -170,7 +174,7 @@ TEST_F(Clocks, PollsForInterruptOnlyInsideTheWindowOfATimedSearch) {
     const Case cases[] = {
         {'a', {-1, -1, 0}, true, 0, true},  // another key is lost
         {KEY_ESC, {-1, -1, 0}, true, STOP_USER, true},
-        {0, {200, 408, 1}, true, STOP_USER, false},  // corners of the key cap
+        {0, {200, 408, 1}, true, STOP_USER, false},  // corners of the view's key cap
         {0, {247, 426, 1}, true, STOP_USER, false},
         {0, {248, 420, 1}, true, 0, false},  // just outside
         {0, {220, 407, 1}, true, 0, false},

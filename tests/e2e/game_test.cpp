@@ -5,8 +5,8 @@
 #include "board/notation.h"
 #include "board/position_helpers.h"
 #include "control/configuration.h"
-#include "control/pass_display.h"
 #include "e2e/program_run.h"
+#include "screen/panels.h"
 
 namespace kelpo {
 

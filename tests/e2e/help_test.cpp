@@ -139,7 +139,7 @@ TEST_F(HelpRun, RightClickHelpPagesAndTheLanguageSwitch) {
     EXPECT_FALSE(menu() == italian);
     // The value dialog's prompt follows the language too.
     {
-        ScreenValueDialog dialog(*session, CUT_VALUE_BUTTONS);
+        ScreenValueDialog dialog(*session, BookValue::CutValue);
         ASSERT_TRUE(dialog.open());
         dialog.show(35);
         HeadlessVideo expected;

@@ -21,4 +21,16 @@ printf 'wait 3\nkey Esc\nshot board.png\n' >"$work/script.txt"
 (cd "$work" && "$kelpo" --headless --dir "$work/run" --script script.txt) || fail "headless run failed"
 [ -s "$work/run/board.png" ] || fail "the shot is not in the working directory"
 [ -s "$work/run/K5Albero.Dat" ] || fail "no book created"
+# Without its data files the program says so in one line, naming each, and runs all the same.
+(cd "$work" && HOME=/home/someone XDG_DATA_HOME= "$kelpo" --headless --dir "$work/run" \
+  --script script.txt) 2>"$work/err" || fail "run without data files failed"
+[ "$(wc -l <"$work/err")" = 1 ] || fail "expected one line on stderr: $(cat "$work/err")"
+for f in K5Bordi.Dat K5PCX.Dat K5THOR.DBA K5Frasi.dat K5HELP.Dat K5APRE.Dat /home/someone/.local/share/kelpo; do
+  grep -qF "$f" "$work/err" || fail "the line does not name $f: $(cat "$work/err")"
+done
+touch "$work/run/K5Bordi.Dat" "$work/run/K5PCX.Dat" "$work/run/K5THOR.DBA" "$work/run/K5Frasi.dat" \
+  "$work/run/K5HELP.Dat"
+(cd "$work" && "$kelpo" --headless --dir "$work/run" --script script.txt) 2>"$work/err"
+[ "$(cat "$work/err")" = "kelpo: missing in the working directory: K5APRE.Dat; ./run puts them in ${XDG_DATA_HOME:-$HOME/.local/share}/kelpo and starts the program there" ] \
+  || fail "one missing file: $(cat "$work/err")"
 echo "kelpo options ok"

@@ -36,7 +36,7 @@ const Game& tiger() {
 struct Cancel final : ValueDialog {
     bool open() override { return true; }
     void show(int) override {}
-    int nextCommand(const ValueButtons& b) override { return b.cancel; }
+    ValueStep nextStep() override { return ValueStep::Cancel; }
     void close() override {}
 };
 

@@ -1,4 +1,4 @@
-// The game file reader on any text.
+// The loader on any text: GGF, a transcript or board line, or else a game file.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!tables) std::abort();
     static auto game = std::make_unique<GameState>();
     GameControl control;
-    readPositionText(std::span(data, size), *game, control);
+    readGameText(std::span(data, size), *game, control);
     for (int16_t m : game->moveList)
         if (m < -1 || m > 63) std::abort();
     if (control.notesText.back() != 0 || control.blackName.back() != 0) std::abort();

@@ -219,3 +219,54 @@ TEST(Gtp, BadOptionsAreRefused) {
 
 }  // namespace
 }  // namespace kelpo
+
+namespace kelpo {
+namespace {
+
+TEST(Gtp, TimeCommands) {
+    const std::string script =
+        "known_command time_left\n"
+        "time_settings 60 0 0\n"
+        "time_settings 60 30 5\n"
+        "time_settings 0 10 0\n"  // no time limits
+        "time_settings\n"
+        "time_settings 60 0\n"
+        "time_settings -1 0 0\n"
+        "time_settings 60 0 1.5\n"  // stones are whole
+        "time_left black 12 0\n"
+        "time_left white 7.5 3\n"
+        "time_left red 10 0\n"
+        "time_left black ten 0\n"
+        "time_left black 10\n"
+        // With a second and a half, a move comes at once; with a second or less the program
+        // stops playing, as on its own board.
+        "time_settings 60 0 0\n"
+        "time_left black 1.5 0\n"
+        "genmove black\n"
+        "time_left white 1 0\n"
+        "genmove white\n";
+    const std::vector<std::string> a = runGtp("--level 0", script);
+    const std::vector<std::string> expected = {"= true",
+                                               "=",
+                                               "=",
+                                               "=",
+                                               "? syntax error",
+                                               "? syntax error",
+                                               "? syntax error",
+                                               "? syntax error",
+                                               "=",
+                                               "=",
+                                               "? syntax error",
+                                               "? syntax error",
+                                               "? syntax error",
+                                               "=",
+                                               "="};
+    ASSERT_EQ(a.size(), expected.size() + 3);
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(a[i], expected[i]) << i;
+    EXPECT_GE(parseSquare(a[15].substr(2)), 0) << a[15];
+    EXPECT_EQ(a[16], "=");
+    EXPECT_EQ(a[17], "= resign");
+}
+
+}  // namespace
+}  // namespace kelpo

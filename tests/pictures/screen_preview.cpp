@@ -123,6 +123,7 @@ class PreviewClockView final : public ClockView {
     }
     void hidePointer() override {}
     void showPointer() override {}
+    bool onStopKey(int, int) const override { return false; }
 
   private:
     Screen& s_;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "board/notation.h"
 #include "board/position_helpers.h"
@@ -55,6 +56,21 @@ TEST_F(Views, AnalysisWindowOpensWithItsKeyCapAndCloses) {
     EXPECT_EQ(m.screen.pointerHidden, 0);
 }
 
+TEST_F(Views, TheClocksStopKeyIsTheDrawnKeyCap) {
+    // The rectangle a click stops a timed search in is the key cap the analysis window shows.
+    AnalysisScreenView analysis(m.screen, displays, cursor, indicator, showReplies, true);
+    analysis.openAnalysisWindow();
+    const ClockScreenView view(m.screen);
+    for (const auto& [x, y, on] : {std::tuple{200, 408, true},
+                                   {247, 426, true},
+                                   {248, 420, false},
+                                   {220, 407, false},
+                                   {199, 426, false}})
+        EXPECT_EQ(view.onStopKey(x, y), on) << x << "," << y;
+    EXPECT_EQ(m.count(200, 426, 247, 426, 0), 48);  // the cap's base line
+    EXPECT_EQ(m.at(223, 408), 12);                  // its top face
+}
+
 TEST_F(Views, AnalysisDrawsOnTheBoardOnlyWithADisplay) {
     AnalysisScreenView silent(m.screen, displays, cursor, indicator, showReplies, false);
     const auto before = m.snapshot();
@@ -99,8 +115,7 @@ TEST_F(Views, AnAnalysisOnTheBoardNotesEveryLegalSquare) {
     NullSearchClock clock;
     AnalysisScreenView view(m.screen, displays, cursor, indicator, showReplies, true);
     SearchContext ctx(clock, view);
-    int16_t best = 0, value = ANALYSIS_START_VALUE, reply = -2;
-    analysePosition(ctx, *stack, AnalysisMode::AllWinLossDraw, 16, best, value, reply);
+    analysePosition(ctx, *stack, AnalysisMode::AllWinLossDraw, 16);
     // The window is gone; every legal square carries its word, in white (white to move), and its
     // cell is stale so that the next refresh wipes the notes.
     EXPECT_EQ(m.count(180, 400, 505, 439, 7), 0);

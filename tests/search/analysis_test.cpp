@@ -36,10 +36,9 @@ class Analysis : public ::testing::Test {
                    SearchClock& searchClock, int16_t valueIn = -29999) {
         (*stack)[0] = p;
         SearchContext ctx(searchClock, view);
-        Result r{-9, valueIn, -9};
-        analysePosition(ctx, *stack, mode, depth, r.move, r.value, r.reply);
+        const AnalysisResult r = analysePosition(ctx, *stack, mode, depth, valueIn);
         nodes = ctx.nodes;
-        return r;
+        return {r.bestMove, r.value, r.reply};
     }
     std::unique_ptr<PositionStack> stack = std::make_unique<PositionStack>();
     NullSearchClock clock;

@@ -27,9 +27,7 @@ TEST(Bench, NodeSignatureIsStable) {
         NullSearchClock clock;
         NullAnalysisView view;
         SearchContext ctx(clock, view);
-        int16_t best = 0, value = -29999, reply = -2;
-        analysePosition(ctx, std::span<Position>(*stack).subspan(size_t(index)), c.mode, c.depth,
-                        best, value, reply);
+        analysePosition(ctx, std::span<Position>(*stack).subspan(size_t(index)), c.mode, c.depth);
         nodes += ctx.nodes;
     }
     EXPECT_EQ(nodes, BENCH_SIGNATURE);

@@ -115,8 +115,9 @@ TEST_F(Differential, AnalysisMatchesReferenceInEveryMode) {
         (*refStack)[0] = p;
         SearchContext ctx(clock, view);
         ref::Ref r;
-        int16_t m1 = -9, v1 = valueIn, r1 = -9, m2 = -9, v2 = valueIn, r2 = -9;
-        analysePosition(ctx, *engineStack, AnalysisMode(mode), depth, m1, v1, r1);
+        const auto [m1, v1, r1] =
+            analysePosition(ctx, *engineStack, AnalysisMode(mode), depth, valueIn);
+        int16_t m2 = -9, v2 = valueIn, r2 = -9;
         r.analyse(&(*refStack)[0], mode, depth, m2, v2, r2);
         ASSERT_EQ(m1, m2) << boardString(p) << " mode " << mode << " depth " << depth;
         ASSERT_EQ(v1, v2) << boardString(p) << " mode " << mode << " depth " << depth;

@@ -82,8 +82,7 @@ TEST(StackRoom, DeepSearchesStayInsideTheStack) {
         NullSearchClock clock;
         NullAnalysisView view;
         SearchContext ctx(clock, view);
-        int16_t best, value = -29999, reply;
-        analysePosition(ctx, g.from(at), c.mode, c.depth, best, value, reply);
+        analysePosition(ctx, g.from(at), c.mode, c.depth);
         for (int i = 0; i < at; ++i) EXPECT_TRUE(g.untouched(i)) << "entry " << i;
         EXPECT_LT(g.top(), STACK_SIZE) << c.board;
         EXPECT_EQ(clock.stopRequest(), STOP_NONE) << c.board;
@@ -136,8 +135,7 @@ TEST(StackRoom, EndgameModesFarFromTheEndStopAtTheTopOfTheStack) {
                 StopInTheEndgamePhase clock(1 + rng.below(40));
                 NullAnalysisView view;
                 SearchContext ctx(clock, view);
-                int16_t best = 0, value = -29999, reply = -2;
-                analysePosition(ctx, g.from(at), mode, 16, best, value, reply);
+                analysePosition(ctx, g.from(at), mode, 16);
                 for (int i = 0; i < at; ++i) ASSERT_TRUE(g.untouched(i)) << "entry " << i;
                 ASSERT_LT(g.top(), STACK_SIZE) << boardString(p) << " mode " << int(mode);
                 EXPECT_NE(clock.stopRequest(), STOP_NONE);
@@ -204,9 +202,7 @@ TEST(StackRoom, EverySearchStopsAtTheEndOfItsRoom) {
             NullSearchClock clock;
             NullAnalysisView view;
             SearchContext ctx(clock, view);
-            int16_t best = 0, value = -29999, reply = -2;
-            analysePosition(ctx, g.from(AT, AT + room), AnalysisMode::AllEndgames, 16, best, value,
-                            reply);
+            analysePosition(ctx, g.from(AT, AT + room), AnalysisMode::AllEndgames, 16);
             ASSERT_LT(g.top(), AT + std::max(room, 1)) << boardString(p) << " room " << room;
             EXPECT_EQ(clock.stopRequest(), STOP_NO_ROOM);
         }
@@ -226,8 +222,7 @@ TEST(StackRoom, ABoardWithTheMostLegalMovesHasAHintSlotForEach) {
     NullSearchClock clock;
     test::RecordingView view(true);
     SearchContext ctx(clock, view);
-    int16_t best = 0, value = -29999, reply = -2;
-    analysePosition(ctx, *stack, AnalysisMode::AllValues, 4, best, value, reply);
+    analysePosition(ctx, *stack, AnalysisMode::AllValues, 4);
     int notes = 0;
     for (const auto& line : view.log) notes += line.rfind("note ", 0) == 0;
     // Every move annotated at each of the depths 3 and 4.

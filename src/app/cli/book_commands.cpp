@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/cli/cli.h"
+#include "app/cli/typed_score.h"
 #include "board/notation.h"
 #include "board/position_helpers.h"
 #include "book/book_compaction.h"
@@ -58,26 +59,6 @@ bool parseScore(const std::string& text, int& score) {
     return used == text.size();
 }
 
-// Answers the score dialog as a user would: steps to the wanted score and confirms, or
-// cancels when no score was given.
-class TypedScore final : public ValueDialog {
-  public:
-    explicit TypedScore(const int* wanted) : wanted_(wanted) {}
-    bool open() override { return true; }
-    void show(int value) override { current_ = value; }
-    int nextCommand(const ValueButtons& b) override {
-        if (!wanted_) return b.cancel;
-        if (current_ < *wanted_) return b.raise;
-        if (current_ > *wanted_) return b.lower;
-        return b.confirm;
-    }
-    void close() override {}
-
-  private:
-    const int* wanted_;
-    int current_ = 0;
-};
-
 int bookCreate(const std::filesystem::path& book) {
     std::error_code ec;
     if (std::filesystem::exists(book, ec))
@@ -93,7 +74,16 @@ int bookShow(const Context& ctx, const std::filesystem::path& book, const std::s
     FileBookStore store(book, FileBookStore::Mode::Read);
     if (!store.isOpen()) return fail("cannot read " + book.string());
     if (store.recordCount() == 0) return fail(book.string() + " is empty");
-    for (const BookAnswer& a : bookAnswers(store, game.moves, game.index))
+    // The lookup stops quietly where a link leaves the records or a chain loops; an answer
+    // here must not pass a damaged book off as one that knows no move.
+    const BookWalk walk = walkBookPath(store, game.moves, game.index);
+    const std::vector<BookAnswer> answers = bookAnswers(store, game.moves, game.index);
+    BookNode last;
+    if (walk.damaged ||
+        (walk.index != 0 && (answers.empty() || !readBookNode(store, answers.back().index, last) ||
+                             last.nextSibling != 0)))
+        return fail(book.string() + " is damaged: a link leaves its records or a chain loops");
+    for (const BookAnswer& a : answers)
         std::printf("%s %d%s\n", squareName(a.square).c_str(), a.score,
                     isLegal(game.position(), a.square) ? "" : " illegal");
     return 0;

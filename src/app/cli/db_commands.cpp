@@ -8,6 +8,7 @@
 #include "archive/code_page.h"
 #include "archive/game_database.h"
 #include "archive/wthor_import.h"
+#include "base/byte_fields.h"
 #include "base/file_read.h"
 #include "base/safe_file.h"
 #include "board/notation.h"
@@ -94,9 +95,31 @@ struct PrintingView : DatabaseView {
     }
 };
 
-bool openDatabase(const Context& ctx, const std::string& file, GameDatabase& db) {
+// The browser takes any file as it comes; a listing from a file that is not a whole database
+// would be garbage stated as fact, so here the header must agree with the file.
+bool openDatabase(const Context& ctx, const std::string& file, GameDatabase& db,
+                  std::string& error) {
     const std::string path = file.empty() ? (ctx.dir / "K5THOR.DBA").string() : file;
-    return db.open(path.c_str()) == 1;
+    std::vector<uint8_t> head;
+    std::uint64_t size = 0;
+    if (const ReadResult r = readFileStart(path, head, 4, size); !r || size == 0) {
+        error = "cannot open the database " + path + ": " + (r ? "empty" : r.message());
+        return false;
+    }
+    const int games = head.size() < 4 ? 0 : int(readU16(head, 0));
+    const int players = head.size() < 4 ? 0 : int(readU16(head, 2));
+    const std::uint64_t needed = DB_GAME_OFFSET + std::uint64_t(games) * DB_GAME_SIZE;
+    if (size < needed || players > DB_PLAYERS) {
+        error = path + " is damaged: ";
+        error += size < needed ? std::to_string(size) + " bytes, " + std::to_string(needed) +
+                                     " needed for its " + std::to_string(games) + " games"
+                               : std::to_string(players) + " players, the table holds " +
+                                     std::to_string(DB_PLAYERS);
+        return false;
+    }
+    if (db.open(path.c_str()) == 1) return true;
+    error = "cannot open the database " + path;
+    return false;
 }
 
 int listCommand(const Context& ctx, const std::vector<std::string>& args) {
@@ -124,7 +147,7 @@ int listCommand(const Context& ctx, const std::vector<std::string>& args) {
             return fail("usage: db list [--black NAME] [--white NAME] [--opening POS] [--from N]");
     }
     GameDatabase db;
-    if (!openDatabase(ctx, file, db)) return fail("cannot open the database");
+    if (std::string error; !openDatabase(ctx, file, db, error)) return fail(error);
     ParsedPosition openingGame;
     openingGame.moves.fill(-1);
     DatabaseFilters filters{!opening.empty(), !black.empty(), !white.empty()};
@@ -163,7 +186,7 @@ int statsCommand(const Context& ctx, const std::vector<std::string>& args) {
     else if (!args.empty())
         return fail("usage: db stats [--file K5THOR.DBA]");
     GameDatabase db;
-    if (!openDatabase(ctx, file, db)) return fail("cannot open the database");
+    if (std::string error; !openDatabase(ctx, file, db, error)) return fail(error);
     std::printf("games %d\nplayers %d\ntournaments %d\n", db.image().gameCount(),
                 db.image().playerCount(), db.image().tournamentCount());
     return 0;

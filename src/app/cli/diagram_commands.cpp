@@ -6,6 +6,7 @@
 
 #include "app/cli/cli.h"
 #include "archive/text_diagram.h"
+#include "base/file_read.h"
 #include "board/notation.h"
 #include "board/position_helpers.h"
 #include "control/position_file.h"
@@ -64,9 +65,29 @@ int writeCommand(const Context& ctx, const std::vector<std::string>& args) {
     return 0;
 }
 
+// A diagram is text: the loader makes a position of anything, but bytes below the blank other
+// than line ends and tabs say the file is no diagram, and what it gave would be garbage.
+bool isText(const std::string& path, std::string& error) {
+    std::vector<uint8_t> bytes;
+    std::uint64_t size = 0;
+    if (const ReadResult r = readFileStart(path, bytes, GAME_FILE_READ_MAX, size); !r) {
+        error = "cannot open " + path + ": " + r.message();
+        return false;
+    }
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const uint8_t c = bytes[i];
+        if (c < 32 && c != '\t' && c != '\n' && c != '\r' && c != 0x1A) {
+            error = path + " is not a text diagram: byte " + std::to_string(c) + " at offset " +
+                    std::to_string(i);
+            return false;
+        }
+    }
+    return true;
+}
+
 int readCommand(const Context& ctx, const std::vector<std::string>& args) {
     if (args.size() != 1) return fail("usage: diagram read FILE");
-    if (std::string why; !loadTables(ctx, why)) return fail(why);
+    if (std::string why; !loadTables(ctx, why) || !isText(args[0], why)) return fail(why);
     auto game = std::make_unique<GameState>();
     GameControl control;
     ClockTimes clocks;

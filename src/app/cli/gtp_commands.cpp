@@ -2,28 +2,29 @@
 // play against the program. Moves are chosen exactly as in a game on the board screen.
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/cli/cli.h"
+#include "app/cli/engine_move.h"
 #include "app/cli/input_lines.h"
 #include "board/notation.h"
 #include "board/position_helpers.h"
-#include "control/program_move.h"
 #include "devices/game_clocks.h"
 #include "platform/ticks.h"
 
 namespace kelpo::cli {
 namespace {
 
-constexpr int32_t DEFAULT_CLOCK = 5 * TICKS_PER_MINUTE;  // the limit of a first start
+constexpr int DEFAULT_MINUTES = 5;  // the limit of a first start
 
 const char* const COMMANDS[] = {
-    "protocol_version", "name",        "version", "known_command", "list_commands", "quit",
-    "boardsize",        "clear_board", "komi",    "play",          "genmove",       "undo",
-    "showboard",        "final_score"};
+    "protocol_version", "name",        "version",       "known_command", "list_commands", "quit",
+    "boardsize",        "clear_board", "komi",          "play",          "genmove",       "undo",
+    "showboard",        "final_score", "time_settings", "time_left"};
 
 struct Reply {
     bool ok;
@@ -60,73 +61,48 @@ bool parseNumber(const std::string& s) {
 
 class GtpSession {
   public:
+    // `minutes` 0: the program's clock does not run (a fixed level that no manager times).
     GtpSession(int level, int minutes, std::filesystem::path bookPath)
-        : level_(level), minutes_(minutes), bookPath_(std::move(bookPath)) {
-        const int32_t limit = minutes > 0 ? minutes * TICKS_PER_MINUTE : DEFAULT_CLOCK;
-        clocks_.setClockLimit(BLACK, limit);
-        clocks_.setClockLimit(WHITE, limit);
+        : level_(level), bookPath_(std::move(bookPath)) {
+        own_.mainTicks = (minutes > 0 ? minutes : DEFAULT_MINUTES) * TICKS_PER_MINUTE;
+        ownRunning_ = minutes > 0;
+        settings_ = own_;
+        running_ = ownRunning_;
         clearBoard();
     }
 
     Reply handle(const std::vector<std::string>& words, bool& quit);
 
   private:
-    Position& current() { return (*stack_)[index_]; }
-    // What the main loop does on every pass: recount (which also reorders the empty-square
-    // list), then the flags of both colours, the side to move last. The evaluation of the next
-    // move reads the mover's mobility from them.
-    void refresh() {
-        Position& p = current();
-        recountPosition(p);
-        markLegalMoves(p, opponent(p.sideToMove));
-        markLegalMoves(p, p.sideToMove);
-    }
-    bool gameOver() {
-        const Position& p = current();
-        return mobilityOf(p, BLACK) == 0 && mobilityOf(p, WHITE) == 0;
-    }
+    Position& current() { return game_.current(); }
+    bool gameOver() { return game_.gameOver(); }
     // Makes `colour` the side to move by an implicit pass of the other side, when that side has
     // no move; false when it is not `colour`'s turn.
-    bool bringToMove(int colour) {
-        Position& p = current();
-        if (p.sideToMove == colour) return true;
-        if (mobilityOf(p, p.sideToMove) != 0) return false;
-        p.sideToMove = uint8_t(colour);
-        refresh();
-        return true;
-    }
-    bool playMove(Square s) {
-        if (index_ >= MOVE_LIST_SIZE - 1) return false;
-        Position& p = current();
-        if (!playSquare(p, (*stack_)[index_ + 1], s)) return false;
-        moves_[index_] = int16_t(s);
-        history_.push_back(s);
-        ++index_;
-        refresh();
-        return true;
+    bool bringToMove(int colour) { return current().sideToMove == colour || game_.pass(); }
+    void resetClocks() {
+        clocks_[BLACK].reset(settings_);
+        clocks_[WHITE].reset(settings_);
     }
     void clearBoard() {
-        stack_ = std::make_unique<PositionStack>();
-        resetGameState(*stack_, moves_);
-        index_ = 0;
-        history_.clear();
-        clocks_.resetClocks();
-        refresh();
+        game_.reset();
+        resetClocks();
     }
     Reply play(const std::vector<std::string>& args);
     Reply genmove(const std::vector<std::string>& args);
     Reply undo();
+    Reply timeSettings(const std::vector<std::string>& args);
+    Reply timeLeft(const std::vector<std::string>& args);
     std::string showboard();
     std::string finalScore();
 
-    int level_, minutes_;
+    int level_;
     std::filesystem::path bookPath_;
-    std::unique_ptr<PositionStack> stack_;
-    MoveList moves_{};
-    int index_ = 0;
-    std::vector<Square> history_;  // the moves played, passes left out
+    EngineGame game_;
+    // The program's own clock (--minutes), and the one a manager set with time_settings.
+    TimeSettings own_, settings_;
+    bool ownRunning_ = false, running_ = false;
+    MatchClock clocks_[3];
     SteadyTicks ticks_;
-    GameClocks clocks_{ClockDevices{&ticks_, nullptr, nullptr, nullptr, nullptr, nullptr}};
 };
 
 Reply GtpSession::play(const std::vector<std::string>& args) {
@@ -139,15 +115,12 @@ Reply GtpSession::play(const std::vector<std::string>& args) {
         Position& p = current();
         if (mobilityOf(p, colour) != 0) return error("illegal move");
         // A pass of the side to move hands the turn over; anything else changes nothing.
-        if (p.sideToMove == colour && !gameOver()) {
-            p.sideToMove = uint8_t(opponent(colour));
-            refresh();
-        }
+        if (p.sideToMove == colour) game_.pass();
         return success();
     }
     const Square s = parseSquare(m);
     if (s < 0) return error("syntax error");
-    if (!bringToMove(colour) || !playMove(s)) return error("illegal move");
+    if (!bringToMove(colour) || !game_.play(s)) return error("illegal move");
     return success();
 }
 
@@ -158,57 +131,77 @@ Reply GtpSession::genmove(const std::vector<std::string>& args) {
     if (gameOver()) return success("pass");
     if (mobilityOf(current(), colour) == 0) {
         // The colour asked for has no move: it passes, and the turn goes to the other side.
-        if (current().sideToMove == colour) {
-            current().sideToMove = uint8_t(opponent(colour));
-            refresh();
-        }
+        if (current().sideToMove == colour) game_.pass();
         return success("pass");
     }
     if (!bringToMove(colour)) return error("it is not " + args[0] + "'s turn");
 
-    ProgramMoveRequest request;
-    request.stack = stack_.get();
-    request.moveList = &moves_;
-    request.currentIndex = index_;
-    request.playingLevel = level_;
-    request.clocks = &clocks_;
-    request.bookPath = bookPath_;
-    request.ticks = [this] { return ticks_.now(); };
     // Only the program's own thinking is charged: the time since the last command goes to
-    // nobody, then the mover's clock runs while it searches (with a clock at all).
-    clocks_.clockTick();
-    if (minutes_ > 0) clocks_.setRunningClock(colour);
-    // A search stopped before it chose leaves a1; the board screen searches again on its next
-    // pass, and so does this loop.
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        const ProgramMove choice = chooseProgramMove(request);
-        if (choice.kind == ProgramMoveKind::OutOfTime) break;
-        if (choice.kind == ProgramMoveKind::Pass) {
-            clocks_.setRunningClock(0);
-            return success("pass");
-        }
-        if (playMove(choice.square)) {
-            clocks_.clockTick();
-            clocks_.setRunningClock(0);
-            return success(squareName(choice.square));
-        }
-    }
-    clocks_.setRunningClock(0);
+    // nobody.
+    const int32_t start = ticks_.now();
+    MatchClock& clock = clocks_[colour];
+    EngineMoveRequest request;
+    request.stack = &game_.stack();
+    request.moves = &game_.moves();
+    request.index = game_.index();
+    request.level = level_;
+    request.book = bookPath_;
+    request.available = clock.forThisMove();
+    request.total = clock.total();
+    const EngineMove move = engineMove(request);
+    if (running_) clock.charge(ticks_.now() - start);
+    if (move.kind == EngineMove::Kind::Pass) return success("pass");
     // Out of time the program stops playing; over GTP that is giving the game up.
-    return success("resign");
+    if (move.kind == EngineMove::Kind::Resign || !game_.play(move.square)) return success("resign");
+    return success(squareName(move.square));
+}
+
+// Numbers of seconds and stones; GTP gives whole numbers, some managers fractions of seconds.
+bool parseAmount(const std::string& text, bool whole, double& out) {
+    if (!parseNumber(text) || text[0] == '-') return false;
+    if (whole && text.find('.') != std::string::npos) return false;
+    out = std::strtod(text.c_str(), nullptr);
+    return out < 1e9;
+}
+
+Reply GtpSession::timeSettings(const std::vector<std::string>& args) {
+    double main = 0, period = 0, stones = 0;
+    if (args.size() != 3 || !parseAmount(args[0], false, main) ||
+        !parseAmount(args[1], false, period) || !parseAmount(args[2], true, stones))
+        return error("syntax error");
+    if ((period > 0 && stones == 0) || (main == 0 && period == 0)) {
+        // No time limits: the program keeps its own pace.
+        settings_ = own_;
+        running_ = ownRunning_;
+    } else {
+        settings_ = {secondsToTicks(main), secondsToTicks(period), int(stones)};
+        running_ = true;
+    }
+    resetClocks();
+    return success();
+}
+
+Reply GtpSession::timeLeft(const std::vector<std::string>& args) {
+    double seconds = 0, stones = 0;
+    const int colour = args.size() == 3 ? parseColour(args[0]) : 0;
+    if (colour == 0 || !parseAmount(args[1], false, seconds) || !parseAmount(args[2], true, stones))
+        return error("syntax error");
+    clocks_[colour].setLeft(secondsToTicks(seconds), int(stones));
+    running_ = true;
+    return success();
 }
 
 Reply GtpSession::undo() {
-    if (history_.empty()) return error("cannot undo");
-    std::vector<Square> keep(history_.begin(), history_.end() - 1);
-    const int32_t clocks[2] = {clocks_.clockRemaining(BLACK), clocks_.clockRemaining(WHITE)};
+    if (game_.index() == 0) return error("cannot undo");
+    const MoveList& moves = game_.moves();
+    std::vector<Square> keep(moves.begin(), moves.begin() + game_.index() - 1);
+    const MatchClock clocks[2] = {clocks_[BLACK], clocks_[WHITE]};
     clearBoard();
-    clocks_.setClockRemaining(BLACK, clocks[0]);
-    clocks_.setClockRemaining(WHITE, clocks[1]);
+    clocks_[BLACK] = clocks[0];
+    clocks_[WHITE] = clocks[1];
     for (Square s : keep) {
-        const Position& p = current();
-        if (mobilityOf(p, p.sideToMove) == 0) bringToMove(opponent(p.sideToMove));
-        playMove(s);
+        game_.pass();
+        game_.play(s);
     }
     return success();
 }
@@ -282,6 +275,8 @@ Reply GtpSession::handle(const std::vector<std::string>& words, bool& quit) {
     if (cmd == "undo") return undo();
     if (cmd == "showboard") return success(showboard());
     if (cmd == "final_score") return success(finalScore());
+    if (cmd == "time_settings") return timeSettings(args);
+    if (cmd == "time_left") return timeLeft(args);
     return error("unknown command");
 }
 
@@ -346,7 +341,7 @@ int gtpCommand(const Context& ctx, const std::vector<std::string>& args) {
     if (!parseLevelArgs(args, level, minutes, why)) return fail(why);
     // As the program starts without a configuration file: by the clock, five minutes a side.
     if (level < 0) level = 0;
-    if (level == 0 && minutes == 0) minutes = DEFAULT_CLOCK / TICKS_PER_MINUTE;
+    if (level == 0 && minutes == 0) minutes = DEFAULT_MINUTES;
     if (!loadTables(ctx, why)) return fail(why);
 
     GtpSession session(level, minutes, ctx.dir / "K5Albero.Dat");

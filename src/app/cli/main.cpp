@@ -1,7 +1,10 @@
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/cli/cli.h"
@@ -62,6 +65,8 @@ bool readPosition(const Context& ctx, std::string_view text, ParsedPosition& out
 
 int main(int argc, char** argv) {
     using namespace kelpo::cli;
+    // Under a file-size limit an oversized write fails like any other failed write.
+    std::signal(SIGXFSZ, SIG_IGN);
     Context ctx;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
@@ -69,6 +74,11 @@ int main(int argc, char** argv) {
         if (args.size() < 2) return fail("--dir needs a directory");
         ctx.dir = args[1];
         args.erase(args.begin(), args.begin() + 2);
+        // A folder that is not there would read as one without data files.
+        std::error_code ec;
+        if (!std::filesystem::is_directory(ctx.dir, ec))
+            return fail("--dir " + kelpo::quotedText(ctx.dir.string()) + ": " +
+                        (std::filesystem::exists(ctx.dir, ec) ? "not a directory" : "not found"));
     }
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         printHelp();

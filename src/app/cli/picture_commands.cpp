@@ -75,7 +75,16 @@ int listCommand(const Context& ctx, const std::vector<std::string>& args) {
     const std::string path = args.empty() ? defaultArchive(ctx) : args[0];
     std::vector<uint8_t> archive;
     if (!readArchive(path, archive)) return fail("cannot read " + path);
-    for (const PictureEntry& e : pictureDirectory(archive)) {
+    // An archive without a picture, or with a name that is no name, is not listed as if it
+    // were one.
+    const std::vector<PictureEntry> entries = pictureDirectory(archive);
+    if (entries.empty()) return fail(path + " holds no pictures");
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        for (char c : entries[k].name)
+            if (c < 33 || c > 126)
+                return fail(path + " is damaged: entry " + std::to_string(k + 1) + " is named '" +
+                            quotedText(entries[k].name) + "'");
+    for (const PictureEntry& e : entries) {
         PcxHeader h;
         const bool inside = e.offset >= 0 && size_t(e.offset) < archive.size() &&
                             readPcxHeader(std::span(archive).subspan(size_t(e.offset)), h);

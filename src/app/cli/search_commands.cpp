@@ -1,6 +1,4 @@
 // analyse, solve, suite and bench.
-#include <sys/stat.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "app/cli/cli.h"
 #include "app/cli/command_clocks.h"
 #include "app/cli/input_lines.h"
+#include "base/file_read.h"
 #include "board/notation.h"
 #include "board/position_helpers.h"
 #include "devices/game_clocks.h"
@@ -128,9 +127,12 @@ Outcome analyse(std::span<Position> records, const Options& o, AnalysisView& vie
     CommandClocks clocks(o.budget);
     SearchContext ctx(clocks.search(), view);
     Outcome out;
-    out.value = int16_t(o.value);
     const auto t0 = std::chrono::steady_clock::now();
-    analysePosition(ctx, records, AnalysisMode(o.mode), o.depth, out.best, out.value, out.reply);
+    const AnalysisResult found =
+        analysePosition(ctx, records, AnalysisMode(o.mode), o.depth, int16_t(o.value));
+    out.best = found.bestMove;
+    out.value = found.value;
+    out.reply = found.reply;
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     out.stopped = clocks.search().stopRequest() != STOP_NONE;
     out.nodes = ctx.nodes;
@@ -221,7 +223,7 @@ bool parseSuiteLine(const std::string& line, SuiteLine& out, std::string& error)
         item = item.substr(b);
         const size_t colon = item.find(':');
         if (colon == std::string::npos) {
-            error = "bad entry '" + item + "'";
+            error = "bad entry '" + quotedText(item) + "'";
             return false;
         }
         const Square s = parseSquare(item.substr(0, colon));
@@ -230,7 +232,7 @@ bool parseSuiteLine(const std::string& line, SuiteLine& out, std::string& error)
         while (!num.empty() && (num.back() == ' ' || num.back() == '\r')) num.pop_back();
         if (!num.empty() && num[0] == '+') num.erase(0, 1);
         if (s < 0 || !parseInt(num, -64, 64, score)) {
-            error = "bad entry '" + item + "'";
+            error = "bad entry '" + quotedText(item) + "'";
             return false;
         }
         out.expected.push_back({s, score});
@@ -243,12 +245,11 @@ int suiteCommand(const Context& ctx, const std::vector<std::string>& args) {
     o.mode = 5;
     if (auto e = parseOptions(args, o)) return fail(*e);
     if (o.rest.size() != 1) return fail("usage: suite FILE.obf [--mode M]");
-    // A folder opens for reading here and would read as an empty suite.
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(o.rest[0].c_str(), "rb"),
+    // A folder would read as an empty suite, a pipe would block.
+    ReadResult opened;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(openRegularFile(o.rest[0], false, &opened),
                                                        std::fclose);
-    struct stat st {};
-    if (!in || ::fstat(::fileno(in.get()), &st) != 0 || !S_ISREG(st.st_mode))
-        return fail("cannot read '" + o.rest[0] + "': not a readable file");
+    if (!in) return fail("cannot read '" + o.rest[0] + "': " + opened.message());
     if (std::string why; !loadTables(ctx, why)) return fail(why);
     ParsedPosition pos;
     std::string line;
@@ -294,10 +295,12 @@ int suiteCommand(const Context& ctx, const std::vector<std::string>& args) {
                 }
             bool ok;
             auto sign = [](int v) { return (v > 0) - (v < 0); };
-            if (o.mode == 5 || o.mode == 6)
+            const AnalysisMode mode = AnalysisMode(o.mode);
+            if (isEndgameMode(mode))
                 ok = moveOk && r.value == top;
-            else if (o.mode == 3 || o.mode == 4)
-                ok = sign(r.value) == sign(top) && (top <= 0 || moveOk || o.mode == 3);
+            else if (isWinLossDrawMode(mode))
+                ok = sign(r.value) == sign(top) &&
+                     (top <= 0 || moveOk || mode == AnalysisMode::WinLossDraw);
             else
                 ok = moveOk;
             std::printf(" expected %s %+d %s", best.c_str(), top, ok ? "ok" : "FAIL");
@@ -309,6 +312,8 @@ int suiteCommand(const Context& ctx, const std::vector<std::string>& args) {
         std::printf("\n");
         std::fflush(stdout);
     }
+    // A suite of no positions proves nothing: an empty file or one of comments is a mistake.
+    if (number == 0) return fail(quotedText(o.rest[0]) + " holds no positions");
     std::printf("%d passed, %d failed, nodes %llu time %.3f nps %.0f\n", passed, failed,
                 static_cast<unsigned long long>(nodes), seconds, nps(nodes, seconds));
     if (stopped != 0) return EXIT_STOPPED;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "control/startup.h"
 #include "platform/backend.h"
@@ -82,6 +83,27 @@ int parse(int argc, char** argv, Options& o) {
     return -1;
 }
 
+// Where ./run keeps the program's working directory, data files included.
+std::string runFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        return std::string(data) + "/kelpo";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/kelpo";
+    return "~/.local/share/kelpo";
+}
+
+// The program runs without its data files, but plainly: one line says which are missing.
+void noteMissingDataFiles() {
+    const std::vector<std::string> missing = kelpo::missingDataFiles();
+    if (missing.empty()) return;
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    std::fprintf(stderr,
+                 "kelpo: missing in the working directory: %s; ./run puts them in %s and starts "
+                 "the program there\n",
+                 names.c_str(), runFolder().c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,6 +127,8 @@ int main(int argc, char** argv) {
                      std::strerror(errno));
         return 2;
     }
+
+    noteMissingDataFiles();
 
     std::unique_ptr<Backend> backend;
     if (o.headless) {
@@ -130,6 +154,9 @@ int main(int argc, char** argv) {
     if (!o.com2.empty()) platform.com2 = (com2 = makeSerialPort(o.com2)).get();
     // A peer that hangs up makes the link silent, not the program end.
     signal(SIGPIPE, SIG_IGN);
+    // Under a file-size limit an oversized write fails as on a full disk, instead of ending
+    // the program with the game in play.
+    signal(SIGXFSZ, SIG_IGN);
     installQuitSignals();
     return runProgram(platform);
 }

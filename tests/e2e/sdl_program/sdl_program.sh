@@ -19,7 +19,7 @@ xdotool windowfocus --sync "$w"
 xdotool key Escape; sleep 0.5            # the help of the first start
 xdotool key alt+F10; sleep 0.5           # auto-save on
 xdotool mousemove --window "$w" 676 440 click 1; sleep 1   # f5 at scale 2
-"$3" 'KELPO 5.3' || { echo "close request not sent"; kill $pid; exit 1; }
+"$3" close "KELPO 5.3" || { echo "close request not sent"; kill $pid; exit 1; }
 sleep 1
 xdotool key s
 for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
