@@ -22,27 +22,26 @@ namespace {
 
 // Switches, each with what it was measured to save on random tournament positions at 20 to
 // 24 empty squares (one thread, node counts and time against the switch turned off).
-constexpr int TABLE_FROM_EMPTIES = 10;    // table from here up: 10 against 8: 12 % less time
-constexpr int ORDER_BY_MOBILITY = 10;     // fastest first from here up, parity below
-constexpr int ETC_FROM_EMPTIES = 14;      // enhanced transposition cutoffs: 6 % less time
+constexpr int TABLE_FROM_EMPTIES = 10;      // table from here up: 10 against 8: 12 % less time
+constexpr int ORDER_BY_MOBILITY = 10;       // fastest first from here up, parity below
+constexpr int ETC_FROM_EMPTIES = 14;        // enhanced transposition cutoffs: 6 % less time
 constexpr int STABILITY_FROM_EMPTIES = 12;  // stable discs bound the margin: 5 % less time
-constexpr int SHALLOW_ORDER_FROM = 18;    // a short search orders the moves: 20 % less time
-constexpr int HELPERS_FROM_EMPTIES = 16;  // smaller trees are searched by the main thread alone
-constexpr int TICK_NODES = 1 << 14;       // the main thread's clock readings inside a search
+constexpr int SHALLOW_ORDER_FROM = 18;      // a short search orders the moves: 20 % less time
+constexpr int HELPERS_FROM_EMPTIES = 16;    // smaller trees are searched by the main thread alone
+constexpr int TICK_NODES = 1 << 14;         // the main thread's clock readings inside a search
 
 constexpr int MARGIN_NONE = 127;
 
 // Squares in the order the leaves try them: corners, then by a fixed square value.
 constexpr std::array<uint8_t, 64> SQUARE_ORDER = [] {
-    constexpr int8_t worth[64] = {
-        9, 1, 6, 5, 5, 6, 1, 9,  //
-        1, 0, 2, 3, 3, 2, 0, 1,  //
-        6, 2, 4, 4, 4, 4, 2, 6,  //
-        5, 3, 4, 4, 4, 4, 3, 5,  //
-        5, 3, 4, 4, 4, 4, 3, 5,  //
-        6, 2, 4, 4, 4, 4, 2, 6,  //
-        1, 0, 2, 3, 3, 2, 0, 1,  //
-        9, 1, 6, 5, 5, 6, 1, 9};
+    constexpr int8_t worth[64] = {9, 1, 6, 5, 5, 6, 1, 9,  //
+                                  1, 0, 2, 3, 3, 2, 0, 1,  //
+                                  6, 2, 4, 4, 4, 4, 2, 6,  //
+                                  5, 3, 4, 4, 4, 4, 3, 5,  //
+                                  5, 3, 4, 4, 4, 4, 3, 5,  //
+                                  6, 2, 4, 4, 4, 4, 2, 6,  //
+                                  1, 0, 2, 3, 3, 2, 0, 1,  //
+                                  9, 1, 6, 5, 5, 6, 1, 9};
     std::array<uint8_t, 64> order{};
     int k = 0;
     for (int w = 9; w >= 0; --w)
@@ -52,8 +51,8 @@ constexpr std::array<uint8_t, 64> SQUARE_ORDER = [] {
 }();
 
 constexpr Bits CORNERS = 0x8100000000000081ull;
-constexpr Bits QUADRANT[4] = {0x000000000F0F0F0Full, 0x00000000F0F0F0F0ull,
-                              0x0F0F0F0F00000000ull, 0xF0F0F0F000000000ull};
+constexpr Bits QUADRANT[4] = {0x000000000F0F0F0Full, 0x00000000F0F0F0F0ull, 0x0F0F0F0F00000000ull,
+                              0xF0F0F0F000000000ull};
 
 // Empty squares in quadrants with an odd number of them: played first, the last move of a
 // region tends to go to the side that opens it.
@@ -69,14 +68,30 @@ inline Bits flipsOf(int s, Bits own, Bits opp) {
 }
 
 // Shifts of a board by one square in a direction, without wrapping round the edges.
-inline Bits east(Bits b) { return (b << 1) & NOT_A; }
-inline Bits west(Bits b) { return (b >> 1) & NOT_H; }
-inline Bits north(Bits b) { return b >> 8; }
-inline Bits south(Bits b) { return b << 8; }
-inline Bits southEast(Bits b) { return (b << 9) & NOT_A; }
-inline Bits northWest(Bits b) { return (b >> 9) & NOT_H; }
-inline Bits southWest(Bits b) { return (b << 7) & NOT_H; }
-inline Bits northEast(Bits b) { return (b >> 7) & NOT_A; }
+inline Bits east(Bits b) {
+    return (b << 1) & NOT_A;
+}
+inline Bits west(Bits b) {
+    return (b >> 1) & NOT_H;
+}
+inline Bits north(Bits b) {
+    return b >> 8;
+}
+inline Bits south(Bits b) {
+    return b << 8;
+}
+inline Bits southEast(Bits b) {
+    return (b << 9) & NOT_A;
+}
+inline Bits northWest(Bits b) {
+    return (b >> 9) & NOT_H;
+}
+inline Bits southWest(Bits b) {
+    return (b << 7) & NOT_H;
+}
+inline Bits northEast(Bits b) {
+    return (b >> 7) & NOT_A;
+}
 
 // Squares from which every square to the edge in one direction is occupied.
 template <Bits (*Step)(Bits)>
@@ -107,10 +122,10 @@ Bits stableDiscs(Bits p, Bits occupied) {
         // those without an east neighbour are the ones outside west(all).
         const Bits lineH = h | west(stable) | east(stable) | ~west(all) | ~east(all);
         const Bits lineV = v | north(stable) | south(stable) | ~north(all) | ~south(all);
-        const Bits lineD1 = d1 | northWest(stable) | southEast(stable) | ~northWest(all) |
-                            ~southEast(all);
-        const Bits lineD2 = d2 | northEast(stable) | southWest(stable) | ~northEast(all) |
-                            ~southWest(all);
+        const Bits lineD1 =
+            d1 | northWest(stable) | southEast(stable) | ~northWest(all) | ~southEast(all);
+        const Bits lineD2 =
+            d2 | northEast(stable) | southWest(stable) | ~northEast(all) | ~southWest(all);
         const Bits next = stable | (p & lineH & lineV & lineD1 & lineD2);
         if (next == stable) return stable;
         stable = next;
@@ -118,7 +133,8 @@ Bits stableDiscs(Bits p, Bits occupied) {
 }
 
 inline uint64_t hashOf(Bits own, Bits opp) {
-    uint64_t h = own * 0x9E3779B97F4A7C15ull ^ (opp + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    uint64_t h =
+        own * 0x9E3779B97F4A7C15ull ^ (opp + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
     return h ^ (h >> 31);
 }
 
@@ -472,7 +488,8 @@ int16_t EndgameSolver::solveRoot(SearchContext& ctx, const Position& position, i
     std::lock_guard<std::mutex> lock(rootMutex_);
     for (auto& w : workers_) w->nodes = 0;
     const int side = position.sideToMove;
-    const Bits own = colourBits(position.rows, side), opp = colourBits(position.rows, opponent(side));
+    const Bits own = colourBits(position.rows, side),
+               opp = colourBits(position.rows, opponent(side));
     const Bits moves = legalMoves(own, opp);
     struct RootMove {
         Bits own, opp;

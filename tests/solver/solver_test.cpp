@@ -107,8 +107,7 @@ TEST_F(Solver, MarginsAndRootWindowsMatchThePlainSearch) {
         (*stack)[0] = p;
         SearchContext plain(clock, view);
         plain.setRoom(*stack);
-        const int truth =
-            searchEndgame(plain, (*stack)[0], stack->data() + 1, -9999, 9999);
+        const int truth = searchEndgame(plain, (*stack)[0], stack->data() + 1, -9999, 9999);
         ASSERT_EQ(exactMargin(p), truth) << boardString(p);
         // The root's contract: exactly alpha below the window, the margin inside, exactly beta
         // above it; the move named reaches the margin inside the window.
@@ -133,17 +132,9 @@ struct Call {
     int valueIn;
 };
 
-struct Result {
-    int16_t best = 0, value = 0, reply = 0;
-};
-
-Result analyse(SearchContext& ctx, PositionStack& stack, const Position& p, const Call& c) {
+AnalysisResult analyse(SearchContext& ctx, PositionStack& stack, const Position& p, const Call& c) {
     stack[0] = p;
-    Result r;
-    r.value = int16_t(c.valueIn);
-    r.reply = -2;
-    analysePosition(ctx, stack, c.mode, 16, r.best, r.value, r.reply);
-    return r;
+    return analysePosition(ctx, stack, c.mode, 16, int16_t(c.valueIn));
 }
 
 // Whole analyses in every endgame mode, with the values the game analysis passes in (its first
@@ -188,12 +179,12 @@ TEST_F(Solver, AnalysesMatchThePlainSearch) {
                 const Position& root = c >= 4 ? copy : p;
                 if (c >= 4 && taken < 0) continue;
                 SearchContext plain(clock, view);
-                const Result want = analyse(plain, *stack, root, calls[c]);
+                const AnalysisResult want = analyse(plain, *stack, root, calls[c]);
                 SearchContext fast(clock, view);
                 fast.solver = solver;
-                const Result got = analyse(fast, *stack, root, calls[c]);
+                const AnalysisResult got = analyse(fast, *stack, root, calls[c]);
                 const std::string where = boardString(root) + " call " + std::to_string(c);
-                ASSERT_EQ(got.best, want.best) << where;
+                ASSERT_EQ(got.bestMove, want.bestMove) << where;
                 ASSERT_EQ(got.value, want.value) << where;
                 ++checked;
                 if (got.reply == want.reply) continue;
@@ -203,7 +194,7 @@ TEST_F(Solver, AnalysesMatchThePlainSearch) {
                 ASSERT_GE(got.reply, 0) << where;
                 ASSERT_GE(want.reply, 0) << where;
                 Position after;
-                playSquare(root, after, got.best);
+                playSquare(root, after, got.bestMove);
                 int value[2];
                 for (int k = 0; k < 2; ++k) {
                     Position next;
