@@ -112,7 +112,7 @@ class NameDialog {
     void drawPreview();
     void drawEditLine();
     void drawCursorCell(bool swapped);
-    int16_t waitForEvent(int16_t& key);
+    Command waitForEvent(int16_t& key);
     void handle(Command command, int16_t key);
     void confirm();
     bool accept(bool listed);
@@ -234,25 +234,24 @@ void NameDialog::drawCursorCell(bool swapped) {
              int16_t(8 * 16 + (swapped ? 0 : 3)));
 }
 
-// The next command, or 0 with the key when a key without a zone came.
-int16_t NameDialog::waitForEvent(int16_t& key) {
+// The next command, or None with the key when a key without a zone came.
+Command NameDialog::waitForEvent(int16_t& key) {
     bool swapped = false;
     int32_t last = s_.ticks ? s_.ticks->now() : 0;
     for (;;) {
         if (quitting(s_) || quitSignalled()) {
             text_.clear();
-            return int16_t(Command::FileCancel);
+            return Command::FileCancel;
         }
         if (setup_.idle) setup_.idle();
-        int16_t source = 0;
-        const int16_t command = pollInput(s_, zones_.data(), ScreenMode::Board, 0, 0, source);
-        if (command != 0) {
+        const PolledInput in = pollInput(s_, zones_.data(), ScreenMode::Board, 0, 0);
+        if (in.command != Command::None) {
             key = 0;
-            return command;
+            return in.command;
         }
-        if (source >= 8) {  // 2, 3 and 4 are modifiers held alone
-            key = source;
-            return 0;
+        if (in.source == InputSource::Key && in.key >= 8) {  // 2, 3 and 4 are modifiers held alone
+            key = in.key;
+            return Command::None;
         }
         const int32_t now = s_.ticks ? s_.ticks->now() : last;
         if (now - last >= BLINK_TICKS || now < last) {
@@ -447,8 +446,8 @@ int NameDialog::run(std::span<char> buffer) {
         drawPreview();
         drawEditLine();
         int16_t key = 0;
-        const int16_t command = waitForEvent(key);
-        handle(Command(command), key);
+        const Command command = waitForEvent(key);
+        handle(command, key);
     }
 
     if (result_ == 0) text_.clear();

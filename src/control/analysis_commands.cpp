@@ -1,9 +1,9 @@
 // The analysis of the position on the board (F5..F10), and the entries of the game analysis.
 #include "control/analysis_commands.h"
 
+#include "control/handlers.h"
+
 #include "control/analysis_screen.h"
-#include "control/command_table.h"
-#include "control/main_loop.h"
 #include "control/session.h"
 #include "screen/panels.h"
 #include "search/analysis.h"

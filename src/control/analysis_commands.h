@@ -1,4 +1,4 @@
-// What the main loop asks of the analysis side each pass.
+// What the pass refresh asks of the analysis side.
 #pragma once
 
 namespace kelpo {

@@ -6,10 +6,8 @@
 #include <span>
 
 #include "board/position_helpers.h"
-#include "control/analysis_commands.h"
-#include "control/database_commands.h"
 #include "control/game_analysis.h"
-#include "control/main_loop.h"
+#include "control/menu_buttons.h"
 #include "control/session.h"
 #include "control/strip_window.h"
 #include "screen/font.h"

@@ -2,12 +2,13 @@
 // compaction.
 #include "control/book_commands.h"
 
+#include "control/handlers.h"
+
 #include "book/book_compaction.h"
 #include "book/book_edit.h"
 #include "book/book_file.h"
 #include "book/book_lookup.h"
 #include "book/value_dialog.h"
-#include "control/command_table.h"
 #include "control/dialogs.h"
 #include "control/session.h"
 #include "screen/font.h"

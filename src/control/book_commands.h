@@ -1,4 +1,4 @@
-// What the main loop asks of the book each pass.
+// What the pass refresh asks of the book.
 #pragma once
 
 namespace kelpo {

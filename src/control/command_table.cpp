@@ -2,12 +2,25 @@
 
 #include <array>
 
+#include "control/handlers.h"
+#include "control/session.h"
+#include "screen/screen_mode.h"
+
 namespace kelpo {
 
 namespace {
 using namespace commands;
 
-constexpr std::array<CommandRow, 58> TABLE = {{
+// A click on a square of the main board puts the cursor there, and is then what Enter is on
+// that screen.
+void clickSquare(Session& s, Command code) {
+    const int cell = code - Command::BoardSquare;
+    s.control.cursor.row = int16_t(cell / 8);
+    s.control.cursor.column = int16_t(cell % 8);
+    dispatchCommand(s, Command::ScreenAction + modeBit(s.control.screenMode));
+}
+
+constexpr std::array<CommandRow, 59> TABLE = {{
     {Command::Exit, 1, exitProgram},
     {Command::ToStart, 4, stepGame},
     {Command::StripStart, 4, gameAnalysis},
@@ -60,12 +73,22 @@ constexpr std::array<CommandRow, 58> TABLE = {{
     {Command::DatabaseLine, 16, database},
     {Command::DatabaseBack, 2, database},
     {Command::DatabaseBoard, 10, database},
+    {Command::BoardSquare, 64, clickSquare},
     {Command::PlayMove, 1, playAtCursor},
     {Command::RecordEnter, 1, nothing},
     {Command::CycleSquare, 1, cycleSquare},
     {Command::SetEmpty, 3, setSquare},
     {Command::ClearNumber, 1, commands::clearRecordNumber},
     {Command::RecordDigit, 10, commands::typeRecordDigit},
+}};
+
+constexpr std::array<WaitingRow, 6> WAITING = {{
+    {Command::None, 1, releasePage},
+    {Command::ShiftHeld, 3, holdPage},
+    {Command::PagePlain, 4, pickPage},
+    {Command::CursorUp, 4, moveCursor},
+    {Command::TypedKey + '1', 8, typeRow},
+    {Command::TypedKey + 'A', 8, typeColumn},
 }};
 }  // namespace
 
@@ -80,6 +103,17 @@ int dispatchCommand(Session& s, Command code) {
             return 1;
         }
     return 0;
+}
+
+std::span<const WaitingRow> waitingTable() {
+    return WAITING;
+}
+
+Command takeWaitingCode(Session& s, Command code) {
+    if (!(kelpo::code(code) < kelpo::code(Command::Exit))) return code;
+    for (const WaitingRow& row : WAITING)
+        if (inRun(code, row.first, row.count)) return row.handler(s, code);
+    return Command::None;
 }
 
 }  // namespace kelpo

@@ -2,11 +2,12 @@
 // the game shown, and back to the board.
 #include "control/database_commands.h"
 
+#include "control/handlers.h"
+
 #include <algorithm>
 
 #include "board/position_helpers.h"
-#include "control/command_table.h"
-#include "control/main_loop.h"
+#include "control/menu_buttons.h"
 #include "control/opening_filter.h"
 #include "control/session.h"
 #include "control/strip_window.h"
@@ -61,18 +62,6 @@ void openDatabase(Session& s) {
 
 void closeDatabase(Session& s) {
     browse(s, int(BrowseCommand::CloseDatabase));
-}
-
-void refreshStripScreen(Session& s) {
-    GameControl& c = s.control;
-    const bool database = c.screenMode == ScreenMode::Database;
-    refreshStrip(s.screen, std::span<const Position>(s.game->stack),
-                 std::span<const int16_t>(s.game->moveList), c.gameWindowFirst, c.gameWindowLast,
-                 s.strip, database ? StripScreen::Database : StripScreen::Analysis);
-    if (database)
-        for (int k = 0; k < 3; ++k)
-            setZoneLatched(s.zones, int16_t(code(Command::OpeningFilter) + k),
-                           c.dbFilters[size_t(k)]);
 }
 
 void databaseStep(Session& s) {

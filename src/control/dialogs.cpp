@@ -10,15 +10,22 @@
 
 namespace kelpo {
 
-int16_t pollDialog(Session& s, HotZone* table) {
-    int16_t source = 0;
+Command pollDialog(Session& s, HotZone* table) {
     for (;;) {
         // A run that ends inside a dialog leaves it as with Esc.
-        if (quitting(s.screen)) return 0;
+        if (quitting(s.screen)) return Command::None;
         s.clocks.clockTick();
-        const int16_t code = pollInput(s.screen, table, ScreenMode::Board, 0, 0, source);
-        if (code != 0) return code;
+        const Command command = pollInput(s.screen, table, ScreenMode::Board, 0, 0).command;
+        if (command != Command::None) return command;
     }
+}
+
+NameDialogSetup programDialogSetup(Session& s) {
+    NameDialogSetup setup;
+    // The clocks go on while the user types, as in every dialog of the program.
+    setup.idle = [&s] { s.clocks.clockTick(); };
+    setup.refused = [&s] { s.tune(6); };
+    return setup;
 }
 
 ScreenValueDialog::ScreenValueDialog(Session& s, BookValue value)

@@ -4,13 +4,17 @@
 #include <array>
 #include <cstdint>
 
+#include "archive/name_dialog.h"
 #include "book/value_dialog.h"
 #include "control/session.h"
 
 namespace kelpo {
 
-// Polls a dialog's table until it gives a command; 0 when the run is ending meanwhile.
-int16_t pollDialog(Session& s, HotZone* table);
+// Polls a dialog's table until it gives a command; None when the run is ending meanwhile.
+Command pollDialog(Session& s, HotZone* table);
+
+// The name dialog as the program runs it.
+NameDialogSetup programDialogSetup(Session& s);
 
 enum class BookValue : uint8_t { CutValue, MoveScore };
 

@@ -1,10 +1,12 @@
 // The game itself: leaving, a new game, moving through the game, who plays and how strong,
-// the forced pass, the view of the board.
+// the forced pass, the move at the cursor, the view of the board.
+#include "control/handlers.h"
+
 #include "board/position_helpers.h"
 #include "board/symmetry.h"
-#include "control/command_table.h"
 #include "control/dialogs.h"
-#include "control/main_loop.h"
+#include "control/link_moves.h"
+#include "control/menu_buttons.h"
 #include "control/session.h"
 #include "screen/text_pool.h"
 #include "screen/windows.h"
@@ -111,7 +113,21 @@ void forcedPass(Session& s, Command) {
 }
 
 void playAtCursor(Session& s, Command) {
-    playMoveAtCursor(s);
+    GameState& g = *s.game;
+    Position& p = g.stack[g.currentIndex];
+    const int side = s.side;
+    if (mobilityOf(p, side) > 0) {
+        const Square q = s.cursorSquare();
+        // The game lives in stack entries 0..60.
+        if (g.currentIndex < MOVE_LIST_SIZE - 1 && playSquare(p, g.stack[g.currentIndex + 1], q)) {
+            g.moveList[g.currentIndex] = int16_t(q);
+            ++g.currentIndex;
+            if (s.control.eventSource != InputSource::Link) sendLinkMove(s, q);
+        }
+    } else if (mobilityOf(p, opponent(side)) > 0) {
+        p.sideToMove = uint8_t(opponent(side));
+        if (s.control.eventSource != InputSource::Link) sendLinkPass(s);
+    }
 }
 
 void nothing(Session&, Command) {}

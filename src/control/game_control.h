@@ -7,6 +7,7 @@
 #include "base/fixed_text.h"
 #include "board/position.h"
 #include "screen/board_cursor.h"
+#include "screen/hot_zones.h"
 #include "screen/screen_mode.h"
 
 namespace kelpo {
@@ -36,7 +37,7 @@ struct GameControl {
     int16_t holdProgram = 0;
     int16_t keepAnalysis = 0;
     int16_t pendingCoordinate = 0;
-    int16_t eventSource = 0;
+    InputSource eventSource = InputSource::None;
     int16_t firstRun = 0;
     BoardCursor cursor;
     int16_t gameWindowFirst = 0;

@@ -1,7 +1,6 @@
-// The serial link: switching it (2231), its parameters (2233), and what is sent to the peer.
-#include "control/link_commands.h"
+// The serial link: switching it (2231) and its parameters (2233).
+#include "control/handlers.h"
 
-#include "control/command_table.h"
 #include "control/session.h"
 #include "devices/serial_link.h"
 #include "screen/hot_zones.h"
@@ -9,18 +8,6 @@
 #include "screen/zone_tables.h"
 
 namespace kelpo {
-
-void sendLinkMove(Session& s, Square q) {
-    sendMoveOnLink(s.platform, s.control.linkPort, s.control.linkDivisor, int(q));
-}
-
-void sendLinkPass(Session& s) {
-    sendByteOnLink(s.platform, s.control.linkPort, LINK_PASS);
-}
-
-void sendLinkFarewell(Session& s) {
-    sendByteOnLink(s.platform, s.control.linkPort, LINK_FAREWELL);
-}
 
 namespace {
 
@@ -34,7 +21,7 @@ void switchLink(Session& s) {
         c.linkPort = c.configuredPort;
         setUpLinkPort(s.platform, c.linkPort, c.linkDivisor);
     }
-    setZoneLatched(s.zones, code(Command::SerialLink), c.linkPort != 0 ? 1 : 0);
+    setZoneLatched(s.zones, Command::SerialLink, c.linkPort != 0 ? 1 : 0);
 }
 
 // The port and speed buttons; Enter keeps them, Esc leaves everything as it was.
@@ -45,23 +32,23 @@ void editLinkParameters(Session& s) {
     {
         WindowGuard window(sc, openWindow(sc, 335, 100, 455, 189, 12, 4, 7, 5));
         if (!window) return;
-        const int16_t com1 = code(Command::Com1), confirm = code(Command::SerialConfirm);
+        const Command com1 = Command::Com1, confirm = Command::SerialConfirm;
         int16_t port = c.configuredPort == 1 ? 1 : 2;
         int16_t index = linkSpeedIndex(c.linkDivisor);
-        setZoneLatched(zones.data(), int16_t(com1 - 1 + port), 1);
-        setZoneLatched(zones.data(), int16_t(com1 + index), 1);
-        int16_t command = 0, source = 0;
+        setZoneLatched(zones.data(), Command::SerialPort + port, 1);
+        setZoneLatched(zones.data(), com1 + index, 1);
+        Command command = Command::None;
         while (command < confirm) {
             do {
                 if (quitting(sc)) return;
-                command = pollInput(sc, zones.data(), ScreenMode::Board, 0, 0, source);
-            } while (command == 0);
-            if (command == com1 || command == com1 + 1) {
-                setZoneLatched(zones.data(), int16_t(com1 - 1 + port), 0);
+                command = pollInput(sc, zones.data(), ScreenMode::Board, 0, 0).command;
+            } while (command == Command::None);
+            if (inRun(command, com1, 2)) {
+                setZoneLatched(zones.data(), Command::SerialPort + port, 0);
                 port = int16_t(command - com1 + 1);
                 setZoneLatched(zones.data(), command, 1);
-            } else if (command >= com1 + 2 && command <= com1 + 6) {
-                setZoneLatched(zones.data(), int16_t(com1 + index), 0);
+            } else if (inRun(command, com1 + 2, 5)) {
+                setZoneLatched(zones.data(), com1 + index, 0);
                 index = int16_t(command - com1);
                 setZoneLatched(zones.data(), command, 1);
             }

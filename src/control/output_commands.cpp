@@ -3,6 +3,8 @@
 // (2381..2384).
 #include "control/output_commands.h"
 
+#include "control/handlers.h"
+
 #include <array>
 #include <cstdio>
 #include <span>
@@ -14,7 +16,8 @@
 #include "board/position_helpers.h"
 #include "board/tables.h"
 #include "book/opening_names.h"
-#include "control/command_table.h"
+#include "control/analysis_screen.h"
+#include "control/dialogs.h"
 #include "control/game_analysis.h"
 #include "control/session.h"
 #include "screen/font.h"
@@ -261,14 +264,6 @@ int saveOutputText(OutputContext& out) {
                             out.view);
 }
 
-NameDialogSetup programDialogSetup(Session& s) {
-    NameDialogSetup setup;
-    // The clocks go on while the user types, as in every dialog of the program.
-    setup.idle = [&s] { s.clocks.clockTick(); };
-    setup.refused = [&s] { s.tune(6); };
-    return setup;
-}
-
 namespace commands {
 
 namespace {
@@ -297,7 +292,7 @@ void openingByName(Session& s) {
         c.dbRequest = 1;
     } else if (c.screenMode == ScreenMode::Analysis) {
         // The analysis screen starts again on the new game, as when it is entered.
-        gameAnalysis(s, Command::AnalysisScreen);
+        enterAnalysisScreen(s);
     }
 }
 

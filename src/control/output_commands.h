@@ -28,8 +28,6 @@ struct OutputContext {
 };
 
 struct Session;
-// The name dialog as the program runs it.
-NameDialogSetup programDialogSetup(Session& s);
 
 // The next output type, 48 back to 40, and its picture beside the buttons.
 void nextOutputType(Screen& s, GameControl& control);

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "book/book_lookup.h"
+#include "control/menu_buttons.h"
+#include "control/session.h"
 #include "search/analysis.h"
 #include "search/search_context.h"
 
@@ -68,6 +70,39 @@ ProgramMove chooseProgramMove(const ProgramMoveRequest& request) {
     result.stopRequest = clocks.stopRequest;
     result.nodes = ctx.nodes;
     return result;
+}
+
+Command programMove(Session& s) {
+    GameControl& c = s.control;
+    GameState& g = *s.game;
+    c.eventSource = InputSource::None;
+    ProgramMoveRequest r;
+    r.stack = &g.stack;
+    r.moveList = &g.moveList;
+    r.currentIndex = g.currentIndex;
+    r.playingLevel = c.playingLevel;
+    r.bookCutValue = c.bookCutValue;
+    r.randomPlay = c.randomPlay;
+    r.clocks = &s.clocks;
+    r.view = s.analysisView();
+    Ticks* ticks = s.platform.ticks;
+    r.ticks = [ticks] { return ticks ? ticks->now() : 0; };
+    const ProgramMove m = chooseProgramMove(r);
+    if (m.kind == ProgramMoveKind::OutOfTime) {
+        c.gameMode = 3;
+        showGameModeButtons(s);
+        s.tune(6);
+        return Command::None;
+    }
+    if (m.kind == ProgramMoveKind::Move) {
+        s.cursorToSquare(m.square);
+        s.redrawCursor();
+        if (m.stopRequest == 27) {
+            c.gameMode = 3;
+            showGameModeButtons(s);
+        }
+    }
+    return Command::PlayMove;
 }
 
 }  // namespace kelpo

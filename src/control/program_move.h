@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "base/command_codes.h"
 #include "board/position.h"
 #include "devices/game_clocks.h"
 #include "search/analysis.h"
@@ -49,5 +50,10 @@ struct ProgramMove {
 // The stack entry `currentIndex` must have its legal flags for the side to move. Out of time
 // (18 ticks or less left) nothing is chosen; the caller makes the game human against human.
 ProgramMove chooseProgramMove(const ProgramMoveRequest& request);
+
+struct Session;
+// The program's move in the board screen: PlayMove with the cursor on the move, or None when
+// it has no time left (the game then becomes human against human).
+Command programMove(Session& s);
 
 }  // namespace kelpo

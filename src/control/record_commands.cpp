@@ -1,11 +1,12 @@
 // The record sheet, loading a game file and the parking slots.
+#include "control/handlers.h"
+
 #include "archive/name_dialog.h"
 #include "board/position_helpers.h"
 #include "board/symmetry.h"
 #include "board/tables.h"
-#include "control/command_table.h"
-#include "control/main_loop.h"
-#include "control/output_commands.h"
+#include "control/dialogs.h"
+#include "control/menu_buttons.h"
 #include "control/parking_slot.h"
 #include "control/position_file.h"
 #include "control/record_sheet.h"

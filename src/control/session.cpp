@@ -90,14 +90,14 @@ void showSoundPicture(Session& s) {
     char name[16];
     std::snprintf(name, sizeof name, "K5Mask1%d", s.control.soundEnabled ? 1 : 0);
     s.showPicture(name, 568, 424);
-    setZoneLatched(s.zones, code(Command::Sound), s.control.soundEnabled);
+    setZoneLatched(s.zones, Command::Sound, s.control.soundEnabled);
 }
 
 void showParkingSlot(Session& s, int k) {
     if (k < 0 || k >= PARKING_SLOTS) return;
     const ParkingSlot& slot = s.game->parking[size_t(k)];
     drawSlotThumbnail(s.screen, slot.inUse != 0, slot.currentRows, k);
-    setZoneLatched(s.zones, int16_t(code(Command::ParkingSlot) + k), slot.inUse);
+    setZoneLatched(s.zones, Command::ParkingSlot + k, slot.inUse);
 }
 
 }  // namespace kelpo

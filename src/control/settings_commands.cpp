@@ -1,8 +1,9 @@
 // The settings: help, the switches of the menus, the clocks, the sound, the language.
+#include "control/handlers.h"
+
 #include <cstdio>
 
-#include "control/command_table.h"
-#include "control/main_loop.h"
+#include "control/menu_buttons.h"
 #include "control/session.h"
 #include "screen/help.h"
 #include "screen/pcx.h"
@@ -44,7 +45,7 @@ void toggle(Session& s, Command code) {
         default:
             return;
     }
-    setZoneLatched(s.zones, kelpo::code(code), value);
+    setZoneLatched(s.zones, code, value);
 }
 
 void timeLimit(Session& s, Command code) {

@@ -1,7 +1,8 @@
 // Setting up a position: the discs of the current position edited square by square.
+#include "control/handlers.h"
+
 #include "board/position_helpers.h"
-#include "control/command_table.h"
-#include "control/main_loop.h"
+#include "control/menu_buttons.h"
 #include "control/session.h"
 
 namespace kelpo::commands {

@@ -13,8 +13,9 @@
 #include "book/opening_names.h"
 #include "control/configuration.h"
 #include "control/database_commands.h"
-#include "control/link_commands.h"
+#include "control/link_moves.h"
 #include "control/main_loop.h"
+#include "control/menu_buttons.h"
 #include "control/session.h"
 #include "devices/speaker_sounds.h"
 #include "screen/help.h"
@@ -124,14 +125,14 @@ int startUp(Session& s) {
     if (readConfiguration(CONFIG_FILE_NAME, c, *s.game, times)) setClockTimes(s.clocks, times);
 
     // The settings shown.
-    setZoneLatched(s.zones, code(Command::ShowReplies), c.showReplies);
+    setZoneLatched(s.zones, Command::ShowReplies, c.showReplies);
     if (c.interfaceLanguage != 1) applyPhrases(c.interfaceLanguage);
     showSoundPicture(s);
     char name[16];
     std::snprintf(name, sizeof name, "K5Mask%2d", c.outputType);
     s.showPicture(name, 480, 439);
     showLevelButtons(s);
-    setZoneLatched(s.zones, code(Command::RandomPlay), c.randomPlay);
+    setZoneLatched(s.zones, Command::RandomPlay, c.randomPlay);
     showClockButton(s);
     for (int k = 0; k < PARKING_SLOTS; ++k) showParkingSlot(s, k);
     return 1;

@@ -1,11 +1,17 @@
-// The window of a strip of small boards over the game shown: which stack entries it shows as
-// the current entry moves. The analysis screen shows twenty (span 19), the database ten (9).
+// The strips of small boards over the game shown (the database's and the game analysis's):
+// which stack entries the window shows as the current entry moves, and the strip drawn again.
+// The analysis screen shows twenty (span 19), the database ten (9).
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 
 namespace kelpo {
+
+struct Session;
+
+// The strip screen's boards and labels, refreshed each pass.
+void refreshStripScreen(Session& s);
 
 struct StripWindow {
     int16_t& index;  // currentIndex

@@ -103,7 +103,7 @@ HelpEntry readHelpEntry(const std::string& helpFile, int16_t code, int16_t langu
     return entry;
 }
 
-void showHelp(Screen& s, int16_t code, int16_t language, const std::string& helpFile,
+void showHelp(Screen& s, Command code, int16_t language, const std::string& helpFile,
               const std::string& archive) {
     int16_t buttons = 0, x = 0, y = 0;
     mouseState(s, buttons, x, y);
@@ -123,7 +123,8 @@ void showHelp(Screen& s, int16_t code, int16_t language, const std::string& help
         // Body lines go on while their base line is above 450.
         const int firstBody = y + 50;
         const int maxLines = firstBody < 450 ? (450 - firstBody + 11) / 12 : 0;
-        drawEntry(s, readHelpEntry(helpFile, code, language, maxLines), x + 16, y + 30);
+        drawEntry(s, readHelpEntry(helpFile, kelpo::code(code), language, maxLines), x + 16,
+                  y + 30);
     }
     waitForRelease(s);
 }
@@ -146,13 +147,13 @@ void showHelpPages(Screen& s, int16_t language, const std::string& archive,
         showMouse(s);
         std::array<HotZone, helpPageZones.size()> zones = helpPageZones;
         invalidateZones(zones.data());
-        int16_t code = 0, source = 0;
-        while (code == 0 && !quitting(s))
-            code = pollInput(s, zones.data(), ScreenMode::Board, 0, 0, source);
+        Command code = Command::None;
+        while (code == Command::None && !quitting(s))
+            code = pollInput(s, zones.data(), ScreenMode::Board, 0, 0).command;
         hideMouse(s);
-        if (code == int16_t(Command::HelpPageUp) && page > 1) --page;
-        if (code == int16_t(Command::HelpPageDown)) ++page;
-        if (code == int16_t(Command::HelpClose) || code == 0) break;
+        if (code == Command::HelpPageUp && page > 1) --page;
+        if (code == Command::HelpPageDown) ++page;
+        if (code == Command::HelpClose || code == Command::None) break;
     }
     if (saved)
         loadFromSwapFile(s, 16, 24, swapFile);

@@ -31,7 +31,7 @@ HelpEntry readHelpEntry(const std::string& helpFile, int16_t code, int16_t langu
 
 // The entry of `code` from the help file in a window near the pointer, in the language given
 // (1 Italian, 2 English); returns once no mouse button is down.
-void showHelp(Screen& s, int16_t code, int16_t language,
+void showHelp(Screen& s, Command code, int16_t language,
               const std::string& helpFile = HELP_FILE_NAME,
               const std::string& archive = PICTURE_ARCHIVE);
 
@@ -45,7 +45,7 @@ class HelpPopup final : public HelpHandler {
   public:
     explicit HelpPopup(const int16_t& language, std::string helpFile = HELP_FILE_NAME)
         : language_(language), helpFile_(std::move(helpFile)) {}
-    void showHelp(Screen& s, int16_t command) override {
+    void showHelp(Screen& s, Command command) override {
         kelpo::showHelp(s, command, language_, helpFile_);
     }
 

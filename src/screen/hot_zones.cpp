@@ -56,10 +56,10 @@ void drawButton(Screen& s, int16_t state, int16_t x1, int16_t y1, int16_t x2, in
     }
 }
 
-int16_t pollInput(Screen& s, HotZone* table, ScreenMode mode, int16_t page, int16_t serialPort,
-                  int16_t& eventSource) {
-    eventSource = 0;
-    int16_t result = 0, help = 0;
+PolledInput pollInput(Screen& s, HotZone* table, ScreenMode mode, int16_t page,
+                      int16_t serialPort) {
+    PolledInput in;
+    Command help = Command::None;
     const HotZone* hit = nullptr;
 
     int16_t buttons = 0, x = -1, y = -1;
@@ -67,12 +67,13 @@ int16_t pollInput(Screen& s, HotZone* table, ScreenMode mode, int16_t page, int1
 
     int16_t k = readKey(s, 0);
     if (k != 0) {
-        eventSource = k;
+        in.source = InputSource::Key;
+        in.key = k;
     } else if (serialPort != 0) {
         SerialPort* port = serialPort == 1 ? s.com1 : serialPort == 2 ? s.com2 : nullptr;
         const int byte = port ? port->readByte() : -1;
         k = int16_t(byte > 0 ? byte : 0);
-        eventSource = -2;
+        in.source = InputSource::Link;
     }
 
     for (HotZone* z = table; z->x1 != ZONE_END; ++z) {
@@ -86,8 +87,9 @@ int16_t pollInput(Screen& s, HotZone* table, ScreenMode mode, int16_t page, int1
                 if (buttons & 2) {
                     help = z->command;
                 } else {
-                    result = z->command;
-                    eventSource = -1;
+                    in.command = z->command;
+                    in.source = InputSource::Click;
+                    in.key = 0;
                 }
                 if (z->style != 0) look = pressedLook(z->style);
             } else if (z->style != 0) {
@@ -95,7 +97,7 @@ int16_t pollInput(Screen& s, HotZone* table, ScreenMode mode, int16_t page, int1
             }
         }
         if (k != 0 && z->key == k) {
-            result = z->command;
+            in.command = z->command;
             if (z->style != 0) look = pressedLook(z->style);
         }
         if (look != z->drawnState) {
@@ -104,7 +106,7 @@ int16_t pollInput(Screen& s, HotZone* table, ScreenMode mode, int16_t page, int1
         }
     }
 
-    if (help != 0) {
+    if (help != Command::None) {
         if (s.help) {
             s.help->showHelp(s, help);
         } else {
@@ -113,7 +115,7 @@ int16_t pollInput(Screen& s, HotZone* table, ScreenMode mode, int16_t page, int1
                 mouseState(s, buttons, x, y);
             }
         }
-        return result;
+        return in;
     }
 
     while (buttons != 0) {
@@ -122,17 +124,16 @@ int16_t pollInput(Screen& s, HotZone* table, ScreenMode mode, int16_t page, int1
     }
     if (hit && !inside(*hit, x, y)) {
         // A press dragged off its button is cancelled.
-        result = 0;
-        eventSource = 0;
+        in = PolledInput{};
     }
-    return result;
+    return in;
 }
 
 void invalidateZones(HotZone* table) {
     for (HotZone* z = table; z->x1 != ZONE_END; ++z) z->drawnState = 0;
 }
 
-void setZoneLatched(HotZone* table, int16_t command, int16_t down) {
+void setZoneLatched(HotZone* table, Command command, int16_t down) {
     for (HotZone* z = table; z->x1 != ZONE_END; ++z) {
         if (z->command != command) continue;
         // Plain sensitive areas and key-only rows stay undrawn: a latched look would paint

@@ -10,8 +10,8 @@
 namespace kelpo {
 
 namespace {
-constexpr int16_t RAISE = int16_t(Command::TimeUp), LOWER = int16_t(Command::TimeDown),
-                  CONFIRM = int16_t(Command::TimeConfirm);
+constexpr Command RAISE = Command::TimeUp, LOWER = Command::TimeDown,
+                  CONFIRM = Command::TimeConfirm;
 }
 
 void editTimeLimit(Screen& s, GameClocks& clocks, int side) {
@@ -22,15 +22,15 @@ void editTimeLimit(Screen& s, GameClocks& clocks, int side) {
     if (!window) return;
     int minutes = clocks.clockLimit(side) / TICKS_PER_MINUTE;
     const char* format = poolText(black ? Text::TimeLimitBlack : Text::TimeLimitWhite);
-    int16_t code = 0, source = 0;
+    Command code = Command::None;
     while (code < CONFIRM) {
         char text[64];
         std::snprintf(text, sizeof text, format, minutes);
         drawNumberPrompt(s, text, black ? 0 : 15, black ? 7 : 9);
         do {
             if (quitting(s)) return;
-            code = pollInput(s, zones.data(), ScreenMode::Board, 0, 0, source);
-        } while (code == 0);
+            code = pollInput(s, zones.data(), ScreenMode::Board, 0, 0).command;
+        } while (code == Command::None);
         if (code == RAISE && minutes < 99) ++minutes;
         if (code == LOWER && minutes > 1) --minutes;
     }

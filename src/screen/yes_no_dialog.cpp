@@ -9,7 +9,7 @@
 namespace kelpo {
 
 namespace {
-constexpr int16_t YES = int16_t(Command::Yes), NO = int16_t(Command::No);
+constexpr Command YES = Command::Yes, NO = Command::No;
 }
 
 int askYesNo(Screen& s, const char* question) {
@@ -21,10 +21,10 @@ int askYesNo(Screen& s, const char* question) {
     WindowGuard window(s, openWindow(s, 105, 273, 435, 300, 15, 7, 7, 5));
     if (!window) return 0;
     drawText(s, question, 120, 290, 0, 0, -1);
-    int16_t code = 0, source = 0;
+    Command code = Command::None;
     while (code != YES && code != NO) {
         if (quitting(s)) return 0;
-        code = pollInput(s, zones.data(), ScreenMode::Board, 0, 0, source);
+        code = pollInput(s, zones.data(), ScreenMode::Board, 0, 0).command;
     }
     return YES == code ? 1 : 0;
 }

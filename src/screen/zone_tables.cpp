@@ -29,8 +29,8 @@ constexpr int16_t PAGE_COLOURS[5] = {0, GREY, colours(4, 12), colours(5, 13), GR
 
 constexpr HotZone zone(int x1, int y1, int x2, int y2, int16_t colour, ModeSet modeSet, int key,
                        Command command, int style, const char* text, int align, int page = 0) {
-    return HotZone{int16_t(x1), int16_t(y1),   int16_t(x2),   int16_t(y2),   colour,
-                   modeSet,     int16_t(page), int16_t(key),  code(command), int16_t(style),
+    return HotZone{int16_t(x1), int16_t(y1),   int16_t(x2),   int16_t(y2), colour,
+                   modeSet,     int16_t(page), int16_t(key),  command,     int16_t(style),
                    0,           text,          int16_t(align)};
 }
 

@@ -14,31 +14,41 @@ std::set<int> zoneCodes() {
     std::set<int> codes;
     for (const HotZone& z : mainZones) {
         if (z.x1 == ZONE_END) break;
-        if (z.command != 0) codes.insert(z.command);
+        if (z.command != Command::None) codes.insert(code(z.command));
     }
     return codes;
 }
 
-// Codes the main loop handles itself: below 2000 inside the input loop (pages, cursor, typed
-// coordinates), and the clicks on the main board's squares, which become 4100 + the screen.
-bool loopCode(int c) {
-    return c < code(Command::Exit) || inRun(Command(c), Command::BoardSquare, 64);
+template <class Rows>
+int rowsOf(const Rows& rows, int c) {
+    int n = 0;
+    for (const auto& r : rows) n += inRun(Command(c), r.first, r.count);
+    return n;
 }
-}  // namespace
 
-TEST(CommandTable, EveryZoneCodeHasItsRowAndEveryRowAZone) {
-    const std::set<int> zones = zoneCodes();
-    for (int c : zones) {
-        if (loopCode(c)) continue;
-        int rows = 0;
-        for (const CommandRow& r : commandTable()) rows += inRun(Command(c), r.first, r.count);
-        EXPECT_EQ(rows, 1) << "code " << c;
-    }
-    for (const CommandRow& r : commandTable()) {
+template <class Rows>
+void expectEveryRowReached(const Rows& rows, const std::set<int>& zones) {
+    for (const auto& r : rows) {
         EXPECT_GT(r.count, 0);
         for (int k = 0; k < r.count; ++k)
             EXPECT_TRUE(zones.count(code(r.first + k))) << "row code " << code(r.first + k);
     }
+}
+}  // namespace
+
+// Below 2000 the codes run while the loop waits; from 2000 on, after it. Each code has its row
+// in the one table of its kind.
+TEST(CommandTable, EveryZoneCodeHasItsRowAndEveryRowAZone) {
+    const std::set<int> zones = zoneCodes();
+    for (int c : zones) {
+        const bool waiting = c < code(Command::Exit);
+        EXPECT_EQ(rowsOf(commandTable(), c), waiting ? 0 : 1) << "code " << c;
+        EXPECT_EQ(rowsOf(waitingTable(), c), waiting ? 1 : 0) << "code " << c;
+    }
+    expectEveryRowReached(commandTable(), zones);
+    std::set<int> withRelease = zones;
+    withRelease.insert(code(Command::None));  // a poll with nothing: a held page is let go
+    expectEveryRowReached(waitingTable(), withRelease);
 }
 
 }  // namespace kelpo

@@ -44,8 +44,8 @@ bool sameIn(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x1
 class WatchedHelp final : public HelpHandler, public Mouse {
   public:
     WatchedHelp(HelpHandler& real, HeadlessVideo& video) : real_(real), video_(video) {}
-    void showHelp(Screen& s, int16_t command) override {
-        codes.push_back(command);
+    void showHelp(Screen& s, Command command) override {
+        codes.push_back(code(command));
         Mouse* mouse = s.mouse;
         s.mouse = this;
         held_ = {{540, 34, 2}, {540, 34, 2}, {540, 34, 0}};

@@ -171,11 +171,11 @@ bool ScreenPreview::compose(const PreviewState& st) {
     for (int16_t latched : {2203, 2600, 2160, 2441, 2250, 2231}) {
         if (latched == 2250 && !st.soundOn) continue;
         if (latched == 2231 && !st.linkOn) continue;
-        setZoneLatched(zones.data(), latched, 1);
+        setZoneLatched(zones.data(), Command(latched), 1);
     }
-    if (st.mode == 2) setZoneLatched(zones.data(), 2311, 1);
-    if (st.mode == 4) setZoneLatched(zones.data(), 2321, 1);
-    if (st.mode == 8) setZoneLatched(zones.data(), 3010, 1);
+    if (st.mode == 2) setZoneLatched(zones.data(), Command::RunRecord, 1);
+    if (st.mode == 4) setZoneLatched(zones.data(), Command::UseSetUp, 1);
+    if (st.mode == 8) setZoneLatched(zones.data(), Command::OpeningFilter, 1);
     for (const HotZone& z : zones) {
         if (z.x1 == ZONE_END) break;
         if (!(z.modes & st.mode) || (z.page != 0 && z.page != st.page) || z.style == 0 || z.x1 < 0)

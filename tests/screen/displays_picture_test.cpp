@@ -58,9 +58,8 @@ TEST(DocsPictures, Displays) {
     }
     setDisplayCells(displays, 0);
     // The menu and the buttons, as one pass of the input loop draws them.
-    int16_t source = 0;
     invalidateZones(mainZones.data());
-    pollInput(m.screen, mainZones.data(), ScreenMode::Board, 1, 0, source);
+    pollInput(m.screen, mainZones.data(), ScreenMode::Board, 1, 0);
     invalidateZones(mainZones.data());
     refreshPlayDisplays(m.screen, p, displays);
     cursor.row = 2;

@@ -109,8 +109,7 @@ TEST(DocsPictures, Buttons) {
         zones.push_back(mainZones[MAIN_ZONE_ROWS]);
         m.mouse.states = {{page == 1 ? 400 : 0, page == 1 ? 48 : 479, 0}};
         mouseReset(m.screen);
-        int16_t source = 0;
-        pollInput(m.screen, zones.data(), ScreenMode::Board, int16_t(page), 0, source);
+        pollInput(m.screen, zones.data(), ScreenMode::Board, int16_t(page), 0);
     }
 
     // Windows over each other: a question with fields of the three alignments, a split window.
@@ -126,8 +125,7 @@ TEST(DocsPictures, Buttons) {
             z.x1 = int16_t(z.x1 - 220), z.x2 = int16_t(z.x2 - 220);
             z.y1 = int16_t(z.y1 - 10), z.y2 = int16_t(z.y2 - 10);
         }
-    int16_t source = 0;
-    pollInput(m.screen, yesNo.data(), ScreenMode::Board, 0, 0, source);
+    pollInput(m.screen, yesNo.data(), ScreenMode::Board, 0, 0);
     BlockHandle b = openSplitWindow(m.screen, 40, 300, 300, 470, 11, 3, 3, 5);
     drawText(m.screen, "Finestra a due riquadri", 52, 320, 0, 0, -1);
     drawText(m.screen, "riquadro di sotto", 52, 465, 0, 15, -1);

@@ -15,8 +15,8 @@ namespace {
 
 // The help as the program shows it: it returns once the buttons are up.
 struct WaitingHelp final : HelpHandler {
-    void showHelp(Screen& s, int16_t command) override {
-        shown.push_back(command);
+    void showHelp(Screen& s, Command command) override {
+        shown.push_back(code(command));
         int16_t b = 1, x, y;
         while (b) {
             pumpEvents(s);
@@ -49,30 +49,34 @@ TEST(HeadlessRun, ButtonsHelpModifiersTextAndWindows) {
     const HeadlessVideo& v = backend->video;
 
     auto zones = mainZones;
-    int16_t source = 0;
-    EXPECT_EQ(pollInput(s, zones.data(), ScreenMode::Board, 1, 0, source), 2110);
-    EXPECT_EQ(source, keys::f(2));
+    PolledInput source;
+    auto poll = [&] {
+        source = pollInput(s, zones.data(), ScreenMode::Board, 1, 0);
+        return code(source.command);
+    };
+    EXPECT_EQ(poll(), 2110);
+    EXPECT_EQ(source.key, keys::f(2));
     EXPECT_EQ(v.at(477, 30), 8);   // F2 pressed: sunken, dark top-left edge
     EXPECT_EQ(v.at(477, 44), 15);  // F3 raised
     EXPECT_EQ(v.at(3, 3), 4);      // the Exit face
 
-    EXPECT_EQ(pollInput(s, zones.data(), ScreenMode::Board, 1, 0, source), 2001);
-    EXPECT_EQ(source, -1);
+    EXPECT_EQ(poll(), 2001);
+    EXPECT_EQ(source.source, InputSource::Click);
     EXPECT_EQ(v.at(477, 30), 15);  // F2 back to raised
     EXPECT_EQ(v.at(0, 5), 8);      // Exit pressed
 
-    EXPECT_EQ(pollInput(s, zones.data(), ScreenMode::Board, 1, 0, source), 0);
+    EXPECT_EQ(poll(), 0);
     EXPECT_EQ(help.shown, std::vector<int16_t>{2110});
 
     // Shift is held while the script waits: every pass gives 1002 until it is let go.
-    EXPECT_EQ(pollInput(s, zones.data(), ScreenMode::Board, 1, 0, source), 1002);
-    EXPECT_EQ(source, 2);
+    EXPECT_EQ(poll(), 1002);
+    EXPECT_EQ(source.key, 2);
     int16_t command = 1002;
     for (int pass = 0; pass < 10 && (command == 1002 || command == 1004 || command == 0); ++pass)
-        command = pollInput(s, zones.data(), ScreenMode::Board, 1, 0, source);
+        command = poll();
     EXPECT_EQ(command, 2430);
-    EXPECT_EQ(pollInput(s, zones.data(), ScreenMode::Board, 1, 0, source), 2120);
-    EXPECT_EQ(source, -1);
+    EXPECT_EQ(poll(), 2120);
+    EXPECT_EQ(source.source, InputSource::Click);
     EXPECT_EQ(backend->eventsLeft(), 0u);
 
     // Once the script has ended time still passes, so a limited wait ends.

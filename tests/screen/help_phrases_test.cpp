@@ -135,7 +135,7 @@ TEST(Help, ThePopupNearTheCornerWaitsForTheRelease) {
         if (shownWhileHeld.empty()) shownWhileHeld = machine.snapshot();
     };
     const std::string path = writeFile("popup.dat", "[2110]\r\nF2\r\nUna nuova partita.\r\n");
-    showHelp(m.screen, 2110, 1, path);
+    showHelp(m.screen, Command::NewGame, 1, path);
     ASSERT_FALSE(shownWhileHeld.empty());
     auto at = [](int x, int y) { return shownWhileHeld[size_t(y) * 640 + size_t(x)]; };
     EXPECT_NE(at(264, 284), 1);

@@ -44,8 +44,7 @@ void playScreen(FakeMachine& m, int page) {
     auto zones = mainZones;
     invalidateZones(zones.data());
     m.mouse.states = {{0, 479, 0}};
-    int16_t source = 0;
-    pollInput(m.screen, zones.data(), ScreenMode::Board, int16_t(page), 0, source);
+    pollInput(m.screen, zones.data(), ScreenMode::Board, int16_t(page), 0);
 }
 
 // Every screen the devices show while the help runs, one per change; with keys, one more key
@@ -80,7 +79,7 @@ TEST(HelpPictures, ThePopupOfARightClickOnNuovaPartita) {
     const auto before = m.snapshot();
     keepFrames(m);
     m.mouse.states = {{540, 34, 2}, {540, 34, 2}, {540, 34, 0}};
-    showHelp(m.screen, 2110, 1, DATA + "/K5HELP.Dat", ARCHIVE);
+    showHelp(m.screen, Command::NewGame, 1, DATA + "/K5HELP.Dat", ARCHIVE);
     ASSERT_FALSE(frames.empty());
     EXPECT_NE(frames.front(), before);
     EXPECT_EQ(m.snapshot(), before);

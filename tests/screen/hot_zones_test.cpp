@@ -15,7 +15,7 @@ using test::FakeMachine;
 using enum ScreenMode;
 
 struct RecordingHelp final : HelpHandler {
-    void showHelp(Screen&, int16_t command) override { shown.push_back(command); }
+    void showHelp(Screen&, Command command) override { shown.push_back(code(command)); }
     std::vector<int16_t> shown;
 };
 
@@ -44,8 +44,9 @@ struct Desk : FakeMachine {
         mouseReset(screen);
         showMouse(screen);
     }
-    int16_t poll(ScreenMode mode, int16_t page, int16_t& source, int16_t serial = 0) {
-        return pollInput(screen, zones.data(), mode, page, serial, source);
+    int16_t poll(ScreenMode mode, int16_t page, PolledInput& in, int16_t serial = 0) {
+        in = pollInput(screen, zones.data(), mode, page, serial);
+        return code(in.command);
     }
     void press(int x, int y, int buttons, int releaseX, int releaseY) {
         mouse.states = {{x, y, buttons}, {x, y, buttons}, {releaseX, releaseY, 0}};
@@ -110,19 +111,19 @@ TEST(Mouse, HidingNestsAndNothingHappensWithoutADriver) {
 
 TEST(PollInput, ClickReleasedOnTheButtonCountsAndDraggedOffIsCancelled) {
     Desk d;
-    int16_t source = 99;
+    PolledInput source;
     d.press(20, 6, 1, 21, 7);  // the Exit button
     EXPECT_EQ(d.poll(Board, 1, source), 2001);
-    EXPECT_EQ(source, -1);
+    EXPECT_EQ(source.source, InputSource::Click);
 
     d.press(20, 6, 1, 200, 200);
     EXPECT_EQ(d.poll(Board, 1, source), 0);
-    EXPECT_EQ(source, 0);
+    EXPECT_EQ(source.source, InputSource::None);
 }
 
 TEST(PollInput, RightClickHandsTheCommandToTheHelp) {
     Desk d;
-    int16_t source = 0;
+    PolledInput source;
     d.press(500, 30, 2, 500, 30);  // F2 "Nuova Partita"
     EXPECT_EQ(d.poll(Board, 1, source), 0);
     EXPECT_EQ(d.help.shown, std::vector<int16_t>{2110});
@@ -159,29 +160,29 @@ TEST(PollInput, TheLaterRowWinsASharedKey) {
     };
     for (const Case& c : cases) {
         Desk d;
-        int16_t source = 0;
+        PolledInput source;
         d.keyboard.keys = {c.key};
         EXPECT_EQ(d.poll(c.mode, c.page, source), c.command)
             << "mode " << modeBit(c.mode) << " page " << c.page << " key " << c.key;
-        EXPECT_EQ(source, c.key);
+        EXPECT_EQ(source.key, c.key);
     }
 }
 
 TEST(PollInput, ABlankRowShowsPressedAndGivesNothing) {
     Desk d;
-    int16_t source = 0;
+    PolledInput source;
     d.poll(Database, 1, source);
     EXPECT_EQ(d.at(477, 28), 15);  // raised: light top-left edge
     d.keyboard.keys = {keys::f(2)};
     EXPECT_EQ(d.poll(Database, 1, source), 0);
-    EXPECT_EQ(source, keys::f(2));
+    EXPECT_EQ(source.key, keys::f(2));
     EXPECT_EQ(d.at(477, 28), 8);  // sunken: dark top-left edge
 }
 
 TEST(PollInput, KeyOnlyAndPlainRowsNeverDraw) {
     Desk d;
     d.clear(6);
-    int16_t source = 0;
+    PolledInput source;
     d.poll(Board, 1, source);
     // The board squares are plain areas.
     EXPECT_EQ(d.count(96, 22, 447, 373, 6), 352 * 352);
@@ -196,7 +197,7 @@ TEST(PollInput, KeyOnlyAndPlainRowsNeverDraw) {
 
 TEST(PollInput, HoverRedrawsOnlyWhenTheLookChanges) {
     Desk d;
-    int16_t source = 0;
+    PolledInput source;
     d.poll(Board, 1, source);
     d.mouse.states = {{500, 30, 0}};
     d.poll(Board, 1, source);
@@ -220,11 +221,11 @@ TEST(PollInput, HoverRedrawsOnlyWhenTheLookChanges) {
 
 TEST(PollInput, LatchedButtonsRedrawSunken) {
     Desk d;
-    int16_t source = 0;
+    PolledInput source;
     d.poll(Board, 2, source);
-    setZoneLatched(d.zones.data(), 2250, 1);
+    setZoneLatched(d.zones.data(), Command::Sound, 1);
     for (const HotZone& z : d.zones)
-        if (z.command == 2250) {
+        if (z.command == Command::Sound) {
             EXPECT_EQ(z.style, z.x1 == 559 ? 5 : 1);
         }
     d.poll(Board, 2, source);
@@ -232,26 +233,26 @@ TEST(PollInput, LatchedButtonsRedrawSunken) {
     EXPECT_EQ(d.at(477, 14 * 12 + 5), 8);
 
     // Plain areas and key-only rows of a latched command stay undrawn.
-    setZoneLatched(d.zones.data(), 2241, 1);
+    setZoneLatched(d.zones.data(), Command::BlackTimeLimit, 1);
     for (const HotZone& z : d.zones)
-        if (z.command == 2241) {
+        if (z.command == Command::BlackTimeLimit) {
             EXPECT_EQ(z.style, z.x1 == 71 ? 0 : 1);
         }
-    setZoneLatched(d.zones.data(), 2250, 0);
+    setZoneLatched(d.zones.data(), Command::Sound, 0);
     for (const HotZone& z : d.zones)
-        if (z.command == 2250) {
+        if (z.command == Command::Sound) {
             EXPECT_EQ(z.style, z.x1 == 559 ? 7 : 3);
         }
 }
 
 TEST(PollInput, HeldModifiersSwitchThePageOnEveryPass) {
     Desk d;
-    int16_t source = 0;
+    PolledInput source;
     for (auto [held, command] : {std::pair{2, 1002}, {3, 1003}, {4, 1004}}) {
         d.keyboard.modifier = held;
         EXPECT_EQ(d.poll(Board, 1, source), command);
         EXPECT_EQ(d.poll(Database, 2, source), command);
-        EXPECT_EQ(source, held);
+        EXPECT_EQ(source.key, held);
     }
 }
 
@@ -259,14 +260,14 @@ TEST(PollInput, SerialBytesActAsKeysWhenNoKeyCame) {
     Desk d;
     FakeSerial com2;
     d.screen.com2 = &com2;
-    int16_t source = 0;
+    PolledInput source;
     com2.bytes = {'e'};
     EXPECT_EQ(d.poll(Board, 1, source, 2), 1069);
-    EXPECT_EQ(source, -2);
+    EXPECT_EQ(source.source, InputSource::Link);
     EXPECT_EQ(d.poll(Board, 1, source, 2), 0);  // nothing arrived: still read from the link
-    EXPECT_EQ(source, -2);
+    EXPECT_EQ(source.source, InputSource::Link);
     EXPECT_EQ(d.poll(Board, 1, source, 0), 0);
-    EXPECT_EQ(source, 0);
+    EXPECT_EQ(source.source, InputSource::None);
 
     // A key or a held modifier comes first and the link is not read.
     com2.bytes = {13};
@@ -276,7 +277,7 @@ TEST(PollInput, SerialBytesActAsKeysWhenNoKeyCame) {
     EXPECT_EQ(com2.reads, reads);
     d.keyboard.modifier = 0;
     EXPECT_EQ(d.poll(Board, 1, source, 2), 4101);
-    EXPECT_EQ(source, -2);
+    EXPECT_EQ(source.source, InputSource::Link);
 }
 
 TEST(PollInput, WithoutAMouseOnlyKeysWork) {
@@ -284,9 +285,9 @@ TEST(PollInput, WithoutAMouseOnlyKeysWork) {
     d.mouse.isPresent = false;
     d.mouse.states = {{-1, -1, 1}};
     mouseReset(d.screen);
-    int16_t source = 0;
+    PolledInput source;
     EXPECT_EQ(d.poll(Board, 1, source), 0);
-    EXPECT_EQ(source, 0);
+    EXPECT_EQ(source.source, InputSource::None);
 }
 
 TEST(DrawButton, Looks) {

@@ -19,9 +19,9 @@ TEST(MainZones, EndsAfter301RowsAndStartsAndEndsWithTheKeyRows) {
     EXPECT_EQ(mainZones[MAIN_ZONE_ROWS].x1, ZONE_END);
     for (int i = 0; i < MAIN_ZONE_ROWS; ++i) ASSERT_NE(mainZones[size_t(i)].x1, ZONE_END) << i;
     EXPECT_EQ(mainZones[0].key, 2);
-    EXPECT_EQ(mainZones[0].command, 1002);
+    EXPECT_EQ(mainZones[0].command, Command::ShiftHeld);
     EXPECT_EQ(mainZones[MAIN_ZONE_ROWS - 1].key, '9');
-    EXPECT_EQ(mainZones[MAIN_ZONE_ROWS - 1].command, 4157);
+    EXPECT_EQ(mainZones[MAIN_ZONE_ROWS - 1].command, Command::RecordDigit + 9);
     for (const HotZone& z : mainZones) EXPECT_EQ(z.drawnState, 0);
 }
 
@@ -55,7 +55,7 @@ TEST(MainZones, MenuRowsAndBlankTwinsCoverEveryModeOnce) {
         modes |= z.modes;
 
         const std::string label = z.text;
-        if (z.command == 0) {
+        if (z.command == Command::None) {
             EXPECT_EQ(label, "") << i;
             continue;
         }
@@ -114,12 +114,12 @@ TEST(DialogZones, KeysAndCommands) {
         while (c.table[n].x1 != ZONE_END) copy[n] = c.table[n], ++n;
         copy[n] = c.table[n];
         m.keyboard.keys = {c.key};
-        int16_t source = 0;
-        EXPECT_EQ(pollInput(m.screen, copy, ScreenMode::Board, 0, 0, source), c.command) << c.key;
+        EXPECT_EQ(code(pollInput(m.screen, copy, ScreenMode::Board, 0, 0).command), c.command)
+            << c.key;
     }
     EXPECT_EQ(fileDialogZones[FILE_DIALOG_ROWS].x1, ZONE_END);
-    EXPECT_EQ(fileDialogZones[8].command, 8030);
-    EXPECT_EQ(fileDialogZones[39].command, 8061);
+    EXPECT_EQ(fileDialogZones[8].command, Command::FileLine);
+    EXPECT_EQ(fileDialogZones[39].command, Command::FileLine + 31);
 }
 
 TEST(DialogZones, YesNoKeysFollowTheLabels) {

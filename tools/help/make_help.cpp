@@ -132,7 +132,7 @@ std::vector<Entry> readSource(const char* path) {
 
 void collect(const HotZone* table, std::set<int>& codes) {
     for (const HotZone* z = table; z->x1 != ZONE_END; ++z)
-        if (z->command != 0) codes.insert(z->command);
+        if (z->command != Command::None) codes.insert(code(z->command));
 }
 
 }  // namespace
