@@ -14,6 +14,7 @@
 #include "screen/panels.h"
 #include "screen/strip_display.h"
 #include "screen/text_pool.h"
+#include "search/endgame_solver.h"
 
 namespace kelpo {
 
@@ -185,6 +186,7 @@ void analyseGameOnScreen(Session& s, Command code) {
     GameClocksSearchClock clock(clocks);
     NullAnalysisView silent;
     SearchContext ctx(clock, silent);
+    ctx.solver = &programSolver();
     GameAnalysisRequest request;
     request.stack = &g.stack;
     request.moves = &g.moveList;

@@ -7,6 +7,7 @@
 #include "control/menu_buttons.h"
 #include "control/session.h"
 #include "search/analysis.h"
+#include "search/endgame_solver.h"
 #include "search/search_context.h"
 
 namespace kelpo {
@@ -60,6 +61,7 @@ ProgramMove chooseProgramMove(const ProgramMoveRequest& request) {
     NullAnalysisView silent;
     GameClocksSearchClock searchClock(clocks);
     SearchContext ctx(searchClock, request.view ? *request.view : silent);
+    ctx.solver = &programSolver();
     clocks.setSearchBudget(plan.budget);
     clocks.setSearchTiming(true);
     const AnalysisResult found =

@@ -559,8 +559,8 @@ int16_t searchEndgameRootWith(SearchContext& ctx, Position& position, Position* 
     return searchEndgameRoot(ctx, position, scratch, hint, bestMove, alpha, beta);
 }
 
-EndgameSolver& programSolver() {
-    static EndgameSolver solver;
+EndgameSolver& programSolver(int threads) {
+    static EndgameSolver solver(std::min(threads, MOST_SOLVER_THREADS));
     return solver;
 }
 

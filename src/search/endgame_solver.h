@@ -89,7 +89,9 @@ class EndgameSolver {
 int16_t searchEndgameRootWith(SearchContext& ctx, Position& position, Position* scratch,
                               int16_t& hint, int16_t& bestMove, int alpha, int beta);
 
-// The program's one solver, made on first use with one thread per core.
-EndgameSolver& programSolver();
+// The program's one solver, made on first use with `threads` threads (0: one per core); later
+// calls return it as it was made.
+constexpr int MOST_SOLVER_THREADS = 256;
+EndgameSolver& programSolver(int threads = 0);
 
 }  // namespace kelpo

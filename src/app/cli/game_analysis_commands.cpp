@@ -13,6 +13,7 @@
 #include "control/game_analysis.h"
 #include "control/output_commands.h"
 #include "search/analysis_view.h"
+#include "search/endgame_solver.h"
 
 namespace kelpo::cli {
 namespace {
@@ -42,12 +43,20 @@ std::string databaseTranscript(const Context& ctx, int g) {
 
 int analyseGameCommand(const Context& ctx, const std::vector<std::string>& args) {
     int mode = 5;
+    bool literal = false;
+    int threads = 0;
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--mode" && i + 1 < args.size()) {
             const std::string& m = args[++i];
             if (m != "3" && m != "5") return fail("--mode needs 3 or 5");
             mode = m[0] - '0';
+        } else if (args[i] == "--literal") {
+            literal = true;
+        } else if (args[i] == "--threads" && i + 1 < args.size()) {
+            threads = std::atoi(args[++i].c_str());
+            if (threads < 1 || threads > MOST_SOLVER_THREADS)
+                return fail("--threads needs 1.." + std::to_string(MOST_SOLVER_THREADS));
         } else if (args[i] == "--db" && i + 1 < args.size()) {
             const std::string transcript = databaseTranscript(ctx, std::atoi(args[++i].c_str()));
             if (transcript.empty()) return fail("no such game in K5THOR.DBA");
@@ -57,7 +66,8 @@ int analyseGameCommand(const Context& ctx, const std::vector<std::string>& args)
             rest.push_back(args[i]);
         }
     }
-    if (rest.size() != 1) return fail("usage: analyse-game [--mode 3|5] MOVES | --db N");
+    if (rest.size() != 1)
+        return fail("usage: analyse-game [--mode 3|5] [--literal] [--threads N] MOVES | --db N");
     ParsedPosition pos;
     std::string error;
     if (!readPosition(ctx, rest[0], pos, error)) return fail(error);
@@ -69,6 +79,7 @@ int analyseGameCommand(const Context& ctx, const std::vector<std::string>& args)
     CommandClocks clocks(OPEN_SEARCH_BUDGET);
     NullAnalysisView silent;
     SearchContext search(clocks.search(), silent);
+    if (!literal) search.solver = &programSolver(threads);
     GameAnalysisRequest request;
     request.stack = &stack;
     request.moves = &pos.moves;
@@ -86,7 +97,9 @@ int analyseGameCommand(const Context& ctx, const std::vector<std::string>& args)
 }
 
 const CliCommand analyseGameCmd(
-    "analyse-game", "analyse-game [--mode 3|5] MOVES|--db N   the game's end, move by move",
+    "analyse-game",
+    "analyse-game [--mode 3|5] [--literal] [--threads N] MOVES|--db N   the game's end, "
+    "move by move",
     analyseGameCommand);
 
 }  // namespace
