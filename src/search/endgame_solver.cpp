@@ -23,14 +23,11 @@ namespace {
 // Switches, each with what it was measured to save on random tournament positions at 20 to
 // 24 empty squares (one thread, node counts and time against the switch turned off).
 constexpr int TABLE_FROM_EMPTIES = 10;      // table from here up: 10 against 8: 12 % less time
-constexpr int ORDER_BY_MOBILITY = 10;       // fastest first from here up, parity below
 constexpr int ETC_FROM_EMPTIES = 14;        // enhanced transposition cutoffs: 6 % less time
 constexpr int STABILITY_FROM_EMPTIES = 12;  // stable discs bound the margin: 5 % less time
 constexpr int SHALLOW_ORDER_FROM = 18;      // a short search orders the moves: 20 % less time
 constexpr int HELPERS_FROM_EMPTIES = 16;    // smaller trees are searched by the main thread alone
 constexpr int TICK_NODES = 1 << 14;         // the main thread's clock readings inside a search
-
-constexpr int MARGIN_NONE = 127;
 
 // Squares in the order the leaves try them: corners, then by a fixed square value.
 constexpr std::array<uint8_t, 64> SQUARE_ORDER = [] {

@@ -211,6 +211,24 @@ TEST_F(Solver, AnalysesMatchThePlainSearch) {
     std::printf("%d analyses, %d with another reply as good\n", checked, repliesDiffer);
 }
 
+// The threads share the table and search the same trees: the answers are those of one thread,
+// reply included, with a table small enough to be overwritten all the time.
+TEST_F(Solver, ThreadsGiveTheAnswersOfOneThread) {
+    Rng rng(6);
+    EndgameSolver single(1, 14);
+    for (const Position& p : positions(rng, 4, 18, 18)) {
+        for (const auto& [lo, hi] : {std::pair{-64, 64}, {-1, 1}, {3, 4}}) {
+            int16_t hint[2] = {-1, -1}, move[2] = {-2, -2};
+            SearchContext a(clock, view), b(clock, view);
+            const int r0 = single.solveRoot(a, p, hint[0], move[0], lo, hi);
+            const int r1 = solver->solveRoot(b, p, hint[1], move[1], lo, hi);
+            ASSERT_EQ(r0, r1) << boardString(p) << " " << lo << " " << hi;
+            ASSERT_EQ(move[0], move[1]) << boardString(p);
+            ASSERT_EQ(hint[0], hint[1]);
+        }
+    }
+}
+
 // A stop raised by the clock ends every thread's search: the solver returns, the stop stands.
 TEST_F(Solver, StopEndsTheSearch) {
     Rng rng(9);
