@@ -20,12 +20,13 @@ namespace kelpo {
 
 namespace {
 
-// Switches, each with what it was measured to save on random tournament positions at 20 to
-// 24 empty squares (one thread, node counts and time against the switch turned off).
-constexpr int TABLE_FROM_EMPTIES = 10;      // table from here up: 10 against 8: 12 % less time
-constexpr int ETC_FROM_EMPTIES = 14;        // enhanced transposition cutoffs: 6 % less time
-constexpr int STABILITY_FROM_EMPTIES = 12;  // stable discs bound the margin: 5 % less time
-constexpr int SHALLOW_ORDER_FROM = 18;      // a short search orders the moves: 20 % less time
+// Switches, each with what it was measured to save on FFO #40-#44, one thread, against the
+// switch turned off (nodes; the machine was too loaded for steady times).
+constexpr int TABLE_FROM_EMPTIES = 8;  // table and fastest first from here up: 39 % fewer nodes
+                                       // than from 10, 65 % fewer than from 12
+constexpr int ETC_FROM_EMPTIES = 14;   // enhanced transposition cutoffs: 6 % fewer nodes
+constexpr int STABILITY_FROM_EMPTIES = 12;  // stable discs bound the margin: under 1 %, kept for
+                                            // the lopsided positions of the game analysis
 constexpr int HELPERS_FROM_EMPTIES = 16;    // smaller trees are searched by the main thread alone
 constexpr int TICK_NODES = 1 << 14;         // the main thread's clock readings inside a search
 
@@ -341,14 +342,18 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
         Child& c = child[size_t(k)];
         if (c.square == ttMove) {
             c.key = -100000;
-        } else if (n >= SHALLOW_ORDER_FROM) {
-            c.key = shallow(c.own, c.opp, 2, -1000, 1000) * 16 +
-                    8 * std::popcount(legalMoves(c.own, c.opp) & CORNERS);
-        } else {
-            const Bits theirs = legalMoves(c.own, c.opp);
-            c.key = 16 * (std::popcount(theirs) + std::popcount(theirs & CORNERS)) -
-                    int(bool(CORNERS & squareBit(c.square)));
+            continue;
         }
+        // Fastest first: the opponent's moves (corners twice) and, less, the empty squares
+        // beside our discs, where the opponent's later moves come from (5 % fewer nodes). A
+        // short mobility search in place of this above 18 empties cost 5 % more nodes.
+        const Bits theirs = legalMoves(c.own, c.opp);
+        const Bits around =
+            (east(c.opp) | west(c.opp) | north(c.opp) | south(c.opp) | southEast(c.opp) |
+             northWest(c.opp) | southWest(c.opp) | northEast(c.opp)) &
+            ~(c.own | c.opp);
+        c.key = 16 * (std::popcount(theirs) + std::popcount(theirs & CORNERS)) +
+                std::popcount(around) - int(bool(CORNERS & squareBit(c.square)));
     }
     // The helpers turn the order of the moves after the first so that they run ahead of the
     // main thread elsewhere.
