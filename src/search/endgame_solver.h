@@ -18,9 +18,11 @@
 namespace kelpo {
 
 // A root search with at least this many empty squares (the position after the analysed move)
-// goes to the solver. Measured on random tournament positions: at 12 the two take about the same
-// time, at 14 the solver is twice as fast, from 16 on many times.
-constexpr int SOLVER_FROM_EMPTIES = 14;
+// goes to the solver. Measured on 40 tournament positions each, exact analyses, one thread, a
+// loaded machine: root searches at 12 empties 2.1 M nodes 0.04 s against 2.6 M 0.05-0.08 s for
+// the plain search, at 14 empties 9.4 M 0.21 s against 14.5 M 0.27 s, at 16 empties 56 M 1.7 s
+// against 129 M 2.4 s. Below 12 the trees are too small to tell.
+constexpr int SOLVER_FROM_EMPTIES = 12;
 
 // 2^22 entries of 24 bytes: 96 MiB, allocated once when the solver is made.
 constexpr int SOLVER_TABLE_BITS = 22;
