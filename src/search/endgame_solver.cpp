@@ -556,6 +556,7 @@ int16_t searchEndgameRootWith(SearchContext& ctx, Position& position, Position* 
     // A side to move without a move goes to the plain search: its result there is the
     // opponent's search, fail-soft at the low end, and the analysis uses that value as it is.
     if (ctx.solver && position.emptyCount >= ctx.solver->fromEmpties() &&
+        position.emptyCount <= ctx.solver->mostEmpties() &&
         mobilityOf(position, position.sideToMove) != 0)
         return ctx.solver->solveRoot(ctx, position, hint, bestMove, alpha, beta);
     return searchEndgameRoot(ctx, position, scratch, hint, bestMove, alpha, beta);

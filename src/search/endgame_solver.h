@@ -1,6 +1,7 @@
 // The deep endgame solver: exact disc margins on bare bitboards with a transposition table, on
-// every core. It answers the endgame root searches of the analysis from SOLVER_FROM_EMPTIES on
-// with the values the plain endgame search gives (below, that search is used as it stands).
+// every core. It answers the endgame root searches of the analysis from SOLVER_FROM_EMPTIES to
+// SOLVER_MOST_EMPTIES with the values the plain endgame search gives (outside, that search is
+// used as it stands).
 #pragma once
 
 #include <atomic>
@@ -24,6 +25,11 @@ namespace kelpo {
 // against 129 M 2.4 s. Below 12 the trees are too small to tell.
 constexpr int SOLVER_FROM_EMPTIES = 12;
 
+// And at most this many: deeper, the plain search's ordering by its evaluation and short searches
+// finds the proofs of the win/loss/draw phase far sooner than the solver's fastest first (a
+// tournament position at 30 empty squares: 1.2 s of CPU against more than 12 s).
+constexpr int SOLVER_MOST_EMPTIES = 22;
+
 // 2^22 entries of 24 bytes: 96 MiB, allocated once when the solver is made.
 constexpr int SOLVER_TABLE_BITS = 22;
 
@@ -43,6 +49,8 @@ class EndgameSolver {
     // The fewest empty squares of a root search the solver takes (tests take it lower).
     int fromEmpties() const { return fromEmpties_; }
     void setFromEmpties(int n) { fromEmpties_ = n; }
+    int mostEmpties() const { return mostEmpties_; }
+    void setMostEmpties(int n) { mostEmpties_ = n; }
     // Forgets every stored bound (they stay true, but a test may want a cold start).
     void clearTable();
 
@@ -68,6 +76,7 @@ class EndgameSolver {
     int threads_;
     bool clockBetweenChildren_ = false;
     int fromEmpties_ = SOLVER_FROM_EMPTIES;
+    int mostEmpties_ = SOLVER_MOST_EMPTIES;
     std::unique_ptr<Entry[]> table_;
     uint64_t mask_;
     std::vector<std::unique_ptr<Worker>> workers_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -141,12 +142,15 @@ AnalysisResult analyse(SearchContext& ctx, PositionStack& stack, const Position&
 // search, and a played move taken out of the list with that move's value): best move and value
 // as the plain search gives them, the reply too unless another reply is as good.
 TEST_F(Solver, AnalysesMatchThePlainSearch) {
-    Rng rng(4);
+    // bench/solver-differential runs this with many more positions.
+    const char* scaled = std::getenv("KELPO_SOLVER_SCALE");
+    const int scale = scaled ? std::max(1, std::atoi(scaled)) : 1;
+    Rng rng(4 + uint64_t(scale));
     int checked = 0, repliesDiffer = 0;
     for (int round = 0; round < 2; ++round) {
         solver->setFromEmpties(round == 0 ? 9 : SOLVER_FROM_EMPTIES);
         const std::vector<Position> set =
-            round == 0 ? positions(rng, 40, 12, 16) : positions(rng, 4, 16, 17);
+            round == 0 ? positions(rng, 40 * scale, 12, 16) : positions(rng, 4 * scale, 16, 17);
         for (const Position& start : set) {
             Position p = start;
             // The game analysis's second search: the played move taken out, its value passed in.
@@ -207,7 +211,7 @@ TEST_F(Solver, AnalysesMatchThePlainSearch) {
             }
         }
     }
-    EXPECT_GT(checked, 200);
+    EXPECT_GT(checked, 200 * scale);
     std::printf("%d analyses, %d with another reply as good\n", checked, repliesDiffer);
 }
 
