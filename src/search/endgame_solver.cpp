@@ -130,6 +130,38 @@ Bits stableDiscs(Bits p, Bits occupied) {
     }
 }
 
+// A node's children: the boards after each move, the opponent to move, and the ordering key.
+struct Child {
+    Bits own, opp;
+    int key;
+    uint8_t square;
+};
+using Children = std::array<Child, 32>;
+
+int childrenOf(Bits own, Bits opp, Bits moves, Children& out) {
+    int m = 0;
+    for (Bits b = moves; b; b &= b - 1) {
+        const int s = std::countr_zero(b);
+        const Bits f = flipsOf(s, own, opp);
+        Child& c = out[size_t(m++)];
+        c.own = opp & ~f;
+        c.opp = own | f | squareBit(s);
+        c.key = 0;
+        c.square = uint8_t(s);
+    }
+    return m;
+}
+
+// Insertion sort, equal keys in move order: a few children, and no allocation in the search.
+void sortByKey(Children& c, int m) {
+    for (int i = 1; i < m; ++i) {
+        const Child x = c[size_t(i)];
+        int j = i - 1;
+        for (; j >= 0 && c[size_t(j)].key > x.key; --j) c[size_t(j) + 1] = c[size_t(j)];
+        c[size_t(j) + 1] = x;
+    }
+}
+
 inline uint64_t hashOf(Bits own, Bits opp) {
     uint64_t h =
         own * 0x9E3779B97F4A7C15ull ^ (opp + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
@@ -312,21 +344,8 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
         if (most <= alpha) return most;
     }
 
-    struct Child {
-        Bits own, opp;
-        int key;
-        uint8_t square;
-    };
-    std::array<Child, 32> child;
-    int m = 0;
-    for (Bits b = moves; b; b &= b - 1) {
-        const int s = std::countr_zero(b);
-        const Bits f = flipsOf(s, own, opp);
-        Child& c = child[size_t(m++)];
-        c.own = opp & ~f;
-        c.opp = own | f | squareBit(s);
-        c.square = uint8_t(s);
-    }
+    Children child;
+    const int m = childrenOf(own, opp, moves, child);
     const int alpha0 = alpha;
     // Enhanced transposition cutoffs: a child already known to be bad enough for the opponent.
     if (n >= ETC_FROM_EMPTIES) {
@@ -357,8 +376,7 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
     }
     // The helpers turn the order of the moves after the first so that they run ahead of the
     // main thread elsewhere.
-    std::stable_sort(child.begin(), child.begin() + m,
-                     [](const Child& a, const Child& b) { return a.key < b.key; });
+    sortByKey(child, m);
     if (id > 0 && m > 2 && n >= HELPERS_FROM_EMPTIES - 2)
         std::rotate(child.begin() + 1, child.begin() + 1 + (id + n) % (m - 1), child.begin() + m);
 
@@ -493,29 +511,17 @@ int16_t EndgameSolver::solveRoot(SearchContext& ctx, const Position& position, i
     const Bits own = colourBits(position.rows, side),
                opp = colourBits(position.rows, opponent(side));
     const Bits moves = legalMoves(own, opp);
-    struct RootMove {
-        Bits own, opp;
-        int key;
-        uint8_t square;
-    };
-    std::array<RootMove, 32> root;
-    int m = 0;
-    for (Bits b = moves; b; b &= b - 1) {
-        const int s = std::countr_zero(b);
-        const Bits f = flipsOf(s, own, opp);
-        RootMove& r = root[size_t(m++)];
-        r.own = opp & ~f;
-        r.opp = own | f | squareBit(s);
-        r.square = uint8_t(s);
-        r.key = workers_[0]->shallow(r.own, r.opp, 3, -1000, 1000);
-    }
+    Children root;
+    const int m = childrenOf(own, opp, moves, root);
+    for (int k = 0; k < m; ++k)
+        root[size_t(k)].key =
+            workers_[0]->shallow(root[size_t(k)].own, root[size_t(k)].opp, 3, -1000, 1000);
     // A fixed order, whatever the table holds: among equal margins the first is reported, and
     // the report does not depend on how the threads ran.
-    std::stable_sort(root.begin(), root.begin() + m,
-                     [](const RootMove& a, const RootMove& b) { return a.key < b.key; });
+    sortByKey(root, m);
     int best = alpha, bestIndex = -1;
     for (int k = 0; k < m; ++k) {
-        const RootMove& r = root[size_t(k)];
+        const Child& r = root[size_t(k)];
         ++workers_[0]->nodes;
         int v;
         if (k == 0) {
