@@ -6,6 +6,7 @@
 #include "board/move.h"
 #include "board/symmetry.h"
 #include "search/endgame_search.h"
+#include "search/endgame_solver.h"
 #include "search/midgame_search.h"
 #include "search/search_common.h"
 
@@ -235,8 +236,8 @@ void Driver::winLossDraw() {
         SquareTexts t;
         if (display_) cursorTo(s);
         int16_t r = -2;
-        const int v =
-            -searchEndgameRoot(ctx_, child, scratch, ctx_.replyHints[c], r, -1, all ? 1 : -best_);
+        const int v = -searchEndgameRootWith(ctx_, child, scratch, ctx_.replyHints[c], r, -1,
+                                             all ? 1 : -best_);
         int shown = shownReply(ctx_.replyHints[c], r);
         if (v < 0) {
             t.kind = SquareNote::Kind::Loss;
@@ -285,7 +286,8 @@ void Driver::exact(int valueIn) {
         bool flagged = false;
         int v;
         if (k == 0 || all) {
-            v = -searchEndgameRoot(ctx_, child, scratch, ctx_.replyHints[c], r, -29999, -valueIn);
+            v = -searchEndgameRootWith(ctx_, child, scratch, ctx_.replyHints[c], r, -29999,
+                                       -valueIn);
             flagged = true;
             if (v > best_ && !stopped()) {
                 best_ = v;
@@ -293,7 +295,7 @@ void Driver::exact(int valueIn) {
                 reply_ = r;
             }
         } else {
-            v = -searchEndgameRoot(ctx_, child, scratch, ctx_.replyHints[c], r, -29999, -best_);
+            v = -searchEndgameRootWith(ctx_, child, scratch, ctx_.replyHints[c], r, -29999, -best_);
             if (v > best_ && !stopped()) {
                 best_ = v;
                 bestMove_ = s;
