@@ -25,10 +25,11 @@ namespace {
 constexpr int TABLE_FROM_EMPTIES = 8;  // table and fastest first from here up: 39 % fewer nodes
                                        // than from 10, 65 % fewer than from 12
 constexpr int ETC_FROM_EMPTIES = 14;   // enhanced transposition cutoffs: 6 % fewer nodes
-constexpr int STABILITY_FROM_EMPTIES = 12;  // stable discs bound the margin: under 1 %, kept for
-                                            // the lopsided positions of the game analysis
-constexpr int HELPERS_FROM_EMPTIES = 16;    // smaller trees are searched by the main thread alone
-constexpr int TICK_NODES = 1 << 14;         // the main thread's clock readings inside a search
+// Stable discs bound the margin: under 1 % fewer nodes on these positions and no clear change in
+// time; kept, as it prunes most where one side is far ahead.
+constexpr int STABILITY_FROM_EMPTIES = 12;
+constexpr int HELPERS_FROM_EMPTIES = 16;  // smaller trees are searched by the main thread alone
+constexpr int TICK_NODES = 1 << 14;       // the main thread's clock readings inside a search
 
 // Squares in the order the leaves try them: corners, then by a fixed square value.
 constexpr std::array<uint8_t, 64> SQUARE_ORDER = [] {

@@ -26,9 +26,11 @@ namespace kelpo {
 constexpr int SOLVER_FROM_EMPTIES = 12;
 
 // And at most this many: deeper, the plain search's ordering by its evaluation and short searches
-// finds the proofs of the win/loss/draw phase far sooner than the solver's fastest first (a
-// tournament position at 30 empty squares: 1.2 s of CPU against more than 12 s).
-constexpr int SOLVER_MOST_EMPTIES = 22;
+// finds the proofs sooner than the solver's fastest first. FFO #40-#44 on every core: the roots
+// with 19 to 21 empty squares after the move 1.6 to 3 times faster than the plain search, those
+// with 22 no faster and in win/loss/draw mode up to five times slower; a tournament position at
+// 30 empty squares, win/loss/draw: 1.2 s of CPU against more than 12 s.
+constexpr int SOLVER_MOST_EMPTIES = 21;
 
 // 2^22 entries of 24 bytes: 96 MiB, allocated once when the solver is made.
 constexpr int SOLVER_TABLE_BITS = 22;
