@@ -9,6 +9,26 @@
 
 namespace kelpo {
 
+// Answers the score dialog as a user would: steps to the wanted score and confirms, or
+// cancels when no score is given. The tools that add scored moves use it.
+class TypedScore final : public ValueDialog {
+  public:
+    explicit TypedScore(const int* wanted) : wanted_(wanted) {}
+    bool open() override { return true; }
+    void show(int value) override { current_ = value; }
+    ValueStep nextStep() override {
+        if (!wanted_) return ValueStep::Cancel;
+        if (current_ < *wanted_) return ValueStep::Raise;
+        if (current_ > *wanted_) return ValueStep::Lower;
+        return ValueStep::Confirm;
+    }
+    void close() override {}
+
+  private:
+    const int* wanted_;
+    int current_ = 0;
+};
+
 // What the file versions return when another writer holds the book longer than
 // BOOK_LOCK_WAIT_MS: nothing was changed.
 constexpr int BOOK_BUSY = -1;

@@ -16,6 +16,8 @@
 namespace kelpo {
 
 constexpr int MAX_BOOK_CANDIDATES = 34;
+// The cut value at start-up: answers scoring at least this are the ones the program plays.
+constexpr int BOOK_START_CUT_VALUE = 35;
 constexpr uint8_t REPAINT_CELL = 0x9D;  // a display cell value no drawing matches
 
 // Where the lookup shows the book's opinion. The screen's board display implements it.

@@ -7,6 +7,7 @@
 #include "control/session.h"
 #include "screen/panels.h"
 #include "search/analysis.h"
+#include "search/endgame_solver.h"
 #include "search/search_context.h"
 
 namespace kelpo {
@@ -33,6 +34,7 @@ void analyse(Session& s, Command code) {
     {
         TimedSearch timed(s.clocks, OPEN_SEARCH_BUDGET);
         SearchContext ctx(timed.clock(), *s.analysisView());
+        ctx.solver = &programSolver();
         const int depth = s.control.playingLevel == 0 ? 16 : s.control.playingLevel;
         best = analysePosition(ctx, std::span<Position>(g.stack).subspan(size_t(g.currentIndex)),
                                mode, depth)

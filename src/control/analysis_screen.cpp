@@ -14,6 +14,7 @@
 #include "screen/panels.h"
 #include "screen/strip_display.h"
 #include "screen/text_pool.h"
+#include "search/endgame_solver.h"
 
 namespace kelpo {
 
@@ -182,6 +183,7 @@ void analyseGameOnScreen(Session& s, Command code) {
     fillRect(s.screen, LIST_X1, LIST_Y1, LIST_X2, LIST_Y2, LIST_COLOUR);
     NullAnalysisView silent;
     SearchContext ctx(timed.clock(), silent);
+    ctx.solver = &programSolver();
     GameAnalysisRequest request;
     request.stack = &g.stack;
     request.moves = &g.moveList;

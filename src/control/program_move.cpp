@@ -7,6 +7,7 @@
 #include "control/menu_buttons.h"
 #include "control/session.h"
 #include "search/analysis.h"
+#include "search/endgame_solver.h"
 #include "search/search_context.h"
 
 namespace kelpo {
@@ -61,6 +62,7 @@ ProgramMove chooseProgramMove(const ProgramMoveRequest& request) {
     {
         TimedSearch timed(clocks, plan.budget);
         SearchContext ctx(timed.clock(), request.view ? *request.view : silent);
+        ctx.solver = &programSolver();
         const AnalysisResult found =
             analysePosition(ctx, std::span<Position>(stack).subspan(size_t(request.currentIndex)),
                             plan.mode, plan.depth);

@@ -6,10 +6,6 @@
 
 namespace kelpo {
 
-SerialPort* linkSerialPort(Platform& p, int16_t port) {
-    return p.serialPort(port);
-}
-
 int16_t linkSpeedIndex(int16_t divisor) {
     int16_t i = 6;
     for (int d = divisor; d > 24 && i > 2; d /= 2) --i;
@@ -21,7 +17,7 @@ int16_t linkDivisorOf(int16_t index) {
 }
 
 void setUpLinkPort(Platform& p, int16_t port, int16_t divisor) {
-    SerialPort* sp = linkSerialPort(p, port);
+    SerialPort* sp = p.serialPort(port);
     if (!sp) {
         std::fprintf(stderr, "kelpo: COM%d: no such port, the link is silent\n", port);
         return;
@@ -44,7 +40,7 @@ void linkPause(Platform& p, int ms) {
 }
 
 void sendMoveOnLink(Platform& p, int16_t port, int16_t divisor, int square) {
-    SerialPort* sp = linkSerialPort(p, port);
+    SerialPort* sp = p.serialPort(port);
     if (!sp || square < 0 || square > 63) return;
     linkPause(p, 3 * divisor);
     sp->writeByte(uint8_t('A' + square % 8));
@@ -53,7 +49,7 @@ void sendMoveOnLink(Platform& p, int16_t port, int16_t divisor, int square) {
 }
 
 void sendByteOnLink(Platform& p, int16_t port, uint8_t byte) {
-    if (SerialPort* sp = linkSerialPort(p, port)) sp->writeByte(byte);
+    if (SerialPort* sp = p.serialPort(port)) sp->writeByte(byte);
 }
 
 }  // namespace kelpo

@@ -10,9 +10,6 @@ namespace kelpo {
 
 constexpr uint8_t LINK_PASS = 13, LINK_FAREWELL = 27;
 
-// The port of that number (1 COM1, 2 COM2); null for 0 or a port the machine lacks.
-SerialPort* linkSerialPort(Platform& p, int16_t port);
-
 // The dialog numbers the speeds 2..6 (300..4800 baud); divisor = 1536 >> index.
 int16_t linkSpeedIndex(int16_t divisor);
 int16_t linkDivisorOf(int16_t index);

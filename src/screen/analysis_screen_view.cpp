@@ -38,8 +38,9 @@ void AnalysisScreenView::moveCursor(int viewRow, int viewColumn) {
 }
 
 void AnalysisScreenView::annotateSquare(const SquareNote& note, int viewRow, int viewColumn,
-                                        int colour) {
+                                        int side) {
     if (!onBoard_) return;
+    const int colour = side == BLACK ? 0 : 15;
     const NoteTexts t = noteTexts(note);
     // The reply is named as the board's labels name it, in the view.
     const int reply =

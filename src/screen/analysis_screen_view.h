@@ -36,7 +36,7 @@ class AnalysisScreenView final : public AnalysisView {
     int orientation() const override { return displays_[0].orientation; }
     void setDisplayCell(int viewCell, uint8_t content) override;
     void moveCursor(int viewRow, int viewColumn) override;
-    void annotateSquare(const SquareNote& note, int viewRow, int viewColumn, int colour) override;
+    void annotateSquare(const SquareNote& note, int viewRow, int viewColumn, int side) override;
 
   private:
     Screen& s_;

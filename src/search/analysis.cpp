@@ -6,6 +6,7 @@
 #include "board/move.h"
 #include "board/symmetry.h"
 #include "search/endgame_search.h"
+#include "search/endgame_solver.h"
 #include "search/midgame_search.h"
 #include "search/search_common.h"
 
@@ -39,7 +40,7 @@ class Driver {
           children_(position + 1),
           mode_(mode),
           display_(ctx.view.hasDisplay()),
-          colour_(position->sideToMove == BLACK ? 0 : 15) {}
+          side_(position->sideToMove) {}
 
     AnalysisResult run(int depth, int valueIn);
 
@@ -47,7 +48,7 @@ class Driver {
     bool stopped() const { return clock_.stopRequest() != 0; }
     void annotate(Square s, const SquareTexts& t) {
         const int v = applySymmetry(view_.orientation(), s);
-        view_.annotateSquare(t, v / 8, v % 8, colour_);
+        view_.annotateSquare(t, v / 8, v % 8, side_);
     }
     void cursorTo(Square s) {
         const int v = applySymmetry(view_.orientation(), s);
@@ -69,7 +70,7 @@ class Driver {
     Position* children_;
     AnalysisMode mode_;
     bool display_;
-    int colour_;
+    int side_;  // the texts are in its colour
     int m_ = 0;
     int best_ = ANALYSIS_START_VALUE;
     int bestMove_ = 0;
@@ -235,8 +236,8 @@ void Driver::winLossDraw() {
         SquareTexts t;
         if (display_) cursorTo(s);
         int16_t r = -2;
-        const int v =
-            -searchEndgameRoot(ctx_, child, scratch, ctx_.replyHints[c], r, -1, all ? 1 : -best_);
+        const int v = -searchEndgameRootWith(ctx_, child, scratch, ctx_.replyHints[c], r, -1,
+                                             all ? 1 : -best_);
         int shown = shownReply(ctx_.replyHints[c], r);
         if (v < 0) {
             t.kind = SquareNote::Kind::Loss;
@@ -285,7 +286,8 @@ void Driver::exact(int valueIn) {
         bool flagged = false;
         int v;
         if (k == 0 || all) {
-            v = -searchEndgameRoot(ctx_, child, scratch, ctx_.replyHints[c], r, -29999, -valueIn);
+            v = -searchEndgameRootWith(ctx_, child, scratch, ctx_.replyHints[c], r, -29999,
+                                       -valueIn);
             flagged = true;
             if (v > best_ && !stopped()) {
                 best_ = v;
@@ -293,7 +295,7 @@ void Driver::exact(int valueIn) {
                 reply_ = r;
             }
         } else {
-            v = -searchEndgameRoot(ctx_, child, scratch, ctx_.replyHints[c], r, -29999, -best_);
+            v = -searchEndgameRootWith(ctx_, child, scratch, ctx_.replyHints[c], r, -29999, -best_);
             if (v > best_ && !stopped()) {
                 best_ = v;
                 bestMove_ = s;

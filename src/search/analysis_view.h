@@ -41,8 +41,8 @@ class AnalysisView {
     virtual int orientation() const = 0;
     virtual void setDisplayCell(int viewCell, uint8_t content) = 0;
     virtual void moveCursor(int viewRow, int viewColumn) = 0;
-    virtual void annotateSquare(const SquareNote& note, int viewRow, int viewColumn,
-                                int colour) = 0;
+    // side: the side to move of the analysed position, whose colour the texts take.
+    virtual void annotateSquare(const SquareNote& note, int viewRow, int viewColumn, int side) = 0;
 };
 
 class NullAnalysisView final : public AnalysisView {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "board/bitboard.h"
 #include "board/position.h"
 #include "search/search_context.h"
 
@@ -28,5 +29,10 @@ int16_t solveLastEmpties(SearchContext& ctx, const Position& position, Position*
 // record's own list need not be filled in.
 int16_t solveLastEmpties(SearchContext& ctx, const Position& position, uint64_t list, int alpha,
                          int beta);
+
+// The same on bare boards, own to move, the seven squares as above; the squares the solver
+// plays are added to nodes.
+int solveLastEmptiesOnBoards(Bits own, Bits opp, uint64_t list, int alpha, int beta,
+                             uint64_t& nodes);
 
 }  // namespace kelpo

@@ -232,6 +232,14 @@ int16_t solveLastEmpties(SearchContext& ctx, const Position& position, uint64_t 
     return int16_t(v);
 }
 
+int solveLastEmptiesOnBoards(Bits own, Bits opp, uint64_t list, int alpha, int beta,
+                             uint64_t& nodes) {
+    solverNodes = 0;
+    const int v = solve<7>(own, opp, lanesOf(own), lanesOf(opp), alpha, beta, list);
+    nodes += solverNodes;
+    return v;
+}
+
 int16_t solveLastEmpties(SearchContext& ctx, const Position& position, Position*, int alpha,
                          int beta) {
     // The first seven entries.

@@ -12,6 +12,8 @@
 
 namespace kelpo {
 
+class EndgameSolver;
+
 // One slot per legal move of the root: a board given square by square can have as many legal
 // moves as it has empty squares.
 constexpr int REPLY_HINT_SLOTS = int(sizeof(Position::empties));
@@ -27,6 +29,9 @@ struct SearchContext {
     // One past the last record the searches may write. Without room nothing is searched: a
     // node whose children do not fit makes none and raises the stop (STOP_NO_ROOM).
     const Position* roomEnd = nullptr;
+    // The deep endgame solver the analysis hands its endgame root searches to; none: the plain
+    // endgame search everywhere.
+    EndgameSolver* solver = nullptr;
 
     void setRoom(std::span<Position> records) { roomEnd = records.data() + records.size(); }
 };

@@ -48,8 +48,11 @@ std::string typingSide() {
 // on the saving of the game on every pass.
 void prepare(const fs::path& d, const std::string& script) {
     fs::create_directories(d);
+    // Not the shipped book: from the seed the program's moves are its search's, which the
+    // typed replies follow.
     for (const auto& f : fs::directory_iterator(KELPO_DATA_DIR))
-        fs::copy_file(f.path(), d / f.path().filename(), fs::copy_options::overwrite_existing);
+        if (f.path().filename() != "K5Albero.Dat")
+            fs::copy_file(f.path(), d / f.path().filename(), fs::copy_options::overwrite_existing);
     GameState g;
     ASSERT_EQ(writeConfiguration((d / CONFIG_FILE_NAME).c_str(), GameControl{}, g, ClockTimes{}),
               1);

@@ -15,6 +15,7 @@
 #include "platform/headless_script.h"
 #include "platform/quit_signal.h"
 #include "platform/screenshot.h"
+#include "search/endgame_solver.h"
 
 namespace kelpo {
 
@@ -47,6 +48,7 @@ bool ProgramRun::startUp(const std::string& script) {
     EXPECT_TRUE(parsed.ok()) << parsed.error << " at line " << parsed.errorLine;
     backend = makeHeadlessPlatform(parsed.events);
     backend->ticks.setReadsPerTick(HEADLESS_READS_PER_TICK);
+    programSolver().setClockBetweenChildrenOnly(true);  // as the program's headless runs
     session = std::make_unique<Session>(backend->platform());
     if (!kelpo::startUp(*session)) {
         finished = true;

@@ -73,9 +73,9 @@ TEST(DocsPictures, Displays) {
     ActivityIndicator indicator;
     AnalysisScreenView view(m.screen, displays, cursor, indicator, showReplies, true);
     using Kind = SquareNote::Kind;
-    view.annotateSquare({Kind::Exact, 0, 6, 40}, 4, 1, 0);
-    view.annotateSquare({Kind::Depth, 9, -4, -1}, 4, 0, 0);
-    view.annotateSquare({Kind::Win, 0, 0, -2}, 2, 6, 0);
+    view.annotateSquare({Kind::Exact, 0, 6, 40}, 4, 1, BLACK);
+    view.annotateSquare({Kind::Depth, 9, -4, -1}, 4, 0, BLACK);
+    view.annotateSquare({Kind::Win, 0, 0, -2}, 2, 6, BLACK);
     BookScreenView book(m.screen, displays[0]);
     book.drawBookScore(53, BLACK, 12);
 

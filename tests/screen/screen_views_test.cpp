@@ -77,7 +77,7 @@ TEST_F(Views, AnalysisDrawsOnTheBoardOnlyWithADisplay) {
     const auto before = m.snapshot();
     silent.setDisplayCell(5, 0xFF);
     silent.moveCursor(3, 4);
-    silent.annotateSquare({SquareNote::Kind::Exact, 0, 2, 12}, 3, 4, 0);
+    silent.annotateSquare({SquareNote::Kind::Exact, 0, 2, 12}, 3, 4, BLACK);
     EXPECT_EQ(m.snapshot(), before);
     EXPECT_EQ(displays[0].cells[5], STALE_CELL);
     EXPECT_EQ(cursor.row, 0);
@@ -92,10 +92,10 @@ TEST_F(Views, AnalysisDrawsOnTheBoardOnlyWithADisplay) {
     EXPECT_EQ(m.at(118 + 4 * 44 + 6, 44 + 3 * 44), 15);
     // The reply follows the switch as it is at the time of drawing.
     showReplies = 0;
-    view.annotateSquare({SquareNote::Kind::Exact, 0, 2, 12}, 3, 4, 0);
+    view.annotateSquare({SquareNote::Kind::Exact, 0, 2, 12}, 3, 4, BLACK);
     EXPECT_EQ(m.count(100 + 176, 28 + 132, 136 + 176, 35 + 132, 2), 0);
     showReplies = 1;
-    view.annotateSquare({SquareNote::Kind::Exact, 0, 2, 12}, 3, 4, 0);
+    view.annotateSquare({SquareNote::Kind::Exact, 0, 2, 12}, 3, 4, BLACK);
     EXPECT_GT(m.count(100 + 176, 28 + 132, 136 + 176, 35 + 132, 2), 100);
     EXPECT_EQ(view.orientation(), 1);
 }
@@ -141,14 +141,18 @@ TEST_F(Views, AnAnalysisOnTheBoardNotesEveryLegalSquare) {
     (void)board;
 }
 
-TEST_F(Views, RepliesAreNamedInTheView) {
+TEST_F(Views, RepliesAreNamedInTheViewAndTextsTakeTheMoversColour) {
     FakeMachine expected;
     AnalysisScreenView view(m.screen, displays, cursor, indicator, showReplies, true);
     displays[0].orientation = 3;
     SquareNote note{SquareNote::Kind::Exact, 0, 4, 60};  // the reply e8 stands on d1 in the view
-    view.annotateSquare(note, 2, 2, 0);
+    view.annotateSquare(note, 2, 2, BLACK);
     expected.clear(6);
     annotateSquare(expected.screen, "\xB8", "+4", 2, 2, 0, 3, true);
+    EXPECT_EQ(m.snapshot(), expected.snapshot());
+    // With white to move the texts take white's colour.
+    view.annotateSquare(note, 5, 5, WHITE);
+    annotateSquare(expected.screen, "\xB8", "+4", 5, 5, 15, 3, true);
     EXPECT_EQ(m.snapshot(), expected.snapshot());
 }
 

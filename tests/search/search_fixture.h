@@ -87,8 +87,8 @@ class RecordingView final : public AnalysisView {
     void moveCursor(int row, int column) override {
         log.push_back("cursor " + std::to_string(row) + " " + std::to_string(column));
     }
-    // "note CELL [mark] [value] COLOUR REPLY", with the board's Italian texts.
-    void annotateSquare(const SquareNote& n, int row, int column, int colour) override {
+    // "note CELL [mark] [value] SIDE REPLY", with the board's Italian texts.
+    void annotateSquare(const SquareNote& n, int row, int column, int side) override {
         using Kind = SquareNote::Kind;
         std::string mark = " ", value = " ";
         if (n.kind == Kind::Exact) mark = "\xB8";
@@ -100,7 +100,7 @@ class RecordingView final : public AnalysisView {
         if (n.kind == Kind::Win) value = "vince\x89";
         if (n.kind == Kind::Draw) value = "pari\x89\x89";
         log.push_back("note " + std::to_string(row * 8 + column) + " [" + mark + "] [" + value +
-                      "] " + std::to_string(colour) + " " + std::to_string(n.reply));
+                      "] " + std::to_string(side) + " " + std::to_string(n.reply));
     }
     std::vector<std::string> log;
     int steps = 0;

@@ -7,13 +7,13 @@
 #include <system_error>
 
 #include "app/cli/cli.h"
-#include "app/cli/typed_score.h"
 #include "board/notation.h"
 #include "board/position_helpers.h"
 #include "book/book_compaction.h"
 #include "book/book_edit.h"
 #include "book/book_file.h"
 #include "book/book_lookup.h"
+#include "book/book_stats.h"
 #include "book/opening_names.h"
 
 namespace kelpo::cli {
@@ -155,6 +155,18 @@ int bookDump(const std::filesystem::path& book) {
     return 0;
 }
 
+int bookStatsCommand(const std::filesystem::path& book) {
+    FileBookStore store(book, FileBookStore::Mode::Read);
+    if (!store.isOpen()) return fail("cannot read " + book.string());
+    if (store.recordCount() == 0) return fail(book.string() + " is empty");
+    const BookStats st = bookStats(store, BOOK_START_CUT_VALUE);
+    std::printf("records %u\nnodes %u\ndepth %d\n", st.records, st.nodes, st.depth);
+    for (std::size_t m = 1; m < st.nodesByMove.size(); ++m)
+        std::printf("move %zu nodes %u playable %u\n", m, st.nodesByMove[m], st.playableByMove[m]);
+    if (st.damaged) return fail(book.string() + " has links beyond its records");
+    return 0;
+}
+
 int bookCommand(const Context& ctx, const std::vector<std::string>& all) {
     std::filesystem::path book = ctx.dir / BOOK_FILE_NAME;
     std::vector<std::string> args;
@@ -170,7 +182,7 @@ int bookCommand(const Context& ctx, const std::vector<std::string>& all) {
             args.push_back(all[i]);
         }
     }
-    if (args.empty()) return fail("usage: book create|show|add|delete|compact|dump ...");
+    if (args.empty()) return fail("usage: book create|show|add|delete|compact|dump|stats ...");
     const std::string& what = args[0];
     if (what == "create" && args.size() == 1) return bookCreate(book);
     if (what == "show" && args.size() <= 2)
@@ -179,9 +191,10 @@ int bookCommand(const Context& ctx, const std::vector<std::string>& all) {
     if (what == "delete") return bookDelete(ctx, book, args);
     if (what == "compact" && args.size() == 1) return bookCompact(book);
     if (what == "dump" && args.size() == 1) return bookDump(book);
+    if (what == "stats" && args.size() == 1) return bookStatsCommand(book);
     return fail(
         "usage: book [--book FILE] create | show [POS] | add POS SQ [SCORE] | "
-        "delete POS SQ | compact | dump");
+        "delete POS SQ | compact | dump | stats");
 }
 
 int openingCommand(const Context& ctx, const std::vector<std::string>& args) {
@@ -213,7 +226,7 @@ int openingCommand(const Context& ctx, const std::vector<std::string>& args) {
 
 const CliCommand bookCmd("book",
                          "book [--book FILE] create | show [POS] | add POS SQ [SCORE] | "
-                         "delete POS SQ | compact | dump",
+                         "delete POS SQ | compact | dump | stats",
                          bookCommand);
 const CliCommand openingCmd("opening", "opening POS | opening moves NAME   opening names",
                             openingCommand);

@@ -18,6 +18,7 @@
 #include "control/game_analysis.h"
 #include "control/output_commands.h"
 #include "search/analysis_view.h"
+#include "search/endgame_solver.h"
 
 namespace kelpo::cli {
 namespace {
@@ -80,6 +81,8 @@ int writeGameFiles(const std::filesystem::path& dir, int game, const GameAnalysi
 
 int analyseGameCommand(const Context& ctx, const std::vector<std::string>& args) {
     int mode = 5;
+    bool literal = false;
+    int threads = 0;
     int game = -1;
     std::string black, white;
     std::filesystem::path outDir;
@@ -90,6 +93,12 @@ int analyseGameCommand(const Context& ctx, const std::vector<std::string>& args)
             const std::string& m = args[++i];
             if (m != "3" && m != "5") return fail("--mode needs 3 or 5");
             mode = m[0] - '0';
+        } else if (args[i] == "--literal") {
+            literal = true;
+        } else if (args[i] == "--threads" && i + 1 < args.size()) {
+            threads = std::atoi(args[++i].c_str());
+            if (threads < 1 || threads > MOST_SOLVER_THREADS)
+                return fail("--threads needs 1.." + std::to_string(MOST_SOLVER_THREADS));
         } else if (args[i] == "--db" && i + 1 < args.size()) {
             game = std::atoi(args[++i].c_str());
             const std::string transcript = databaseTranscript(ctx, game, black, white);
@@ -104,7 +113,9 @@ int analyseGameCommand(const Context& ctx, const std::vector<std::string>& args)
         }
     }
     if (rest.size() != 1)
-        return fail("usage: analyse-game [--mode 3|5] MOVES | --db N [--out DIR [--force]]");
+        return fail(
+            "usage: analyse-game [--mode 3|5] [--literal] [--threads N] MOVES | --db N [--out DIR "
+            "[--force]]");
     const bool toFolder = !outDir.empty();
     if (toFolder && game < 0) return fail("--out needs --db N");
     if (toFolder) {
@@ -132,6 +143,7 @@ int analyseGameCommand(const Context& ctx, const std::vector<std::string>& args)
     CommandClocks clocks(OPEN_SEARCH_BUDGET);
     NullAnalysisView silent;
     SearchContext search(clocks.search(), silent);
+    if (!literal) search.solver = &programSolver(threads);
     GameAnalysisRequest request;
     request.stack = &stack;
     request.moves = &pos.moves;
@@ -158,7 +170,8 @@ int analyseGameCommand(const Context& ctx, const std::vector<std::string>& args)
 
 const CliCommand analyseGameCmd(
     "analyse-game",
-    "analyse-game [--mode 3|5] MOVES|--db N [--out DIR [--force]]   the game's end, move by move",
+    "analyse-game [--mode 3|5] [--literal] [--threads N] MOVES|--db N [--out DIR [--force]]   "
+    "the game's end, move by move",
     analyseGameCommand);
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include "app/cli/cli.h"
 #include "app/cli/engine_move.h"
 #include "app/cli/input_lines.h"
-#include "app/cli/typed_score.h"
 #include "archive/ggf_game.h"
 #include "board/notation.h"
 #include "board/position_helpers.h"

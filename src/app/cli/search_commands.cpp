@@ -18,6 +18,7 @@
 #include "screen/font.h"
 #include "search/analysis.h"
 #include "search/bench_set.h"
+#include "search/endgame_solver.h"
 
 namespace kelpo::cli {
 namespace {
@@ -72,6 +73,9 @@ struct Options {
     int value = -29999;
     int32_t budget = OPEN_SEARCH_BUDGET;  // only the user stops the analysis commands
     bool show = false;
+    // The plain endgame search everywhere, without the deep endgame solver.
+    bool literal = false;
+    int threads = 0;  // the solver's threads, 0: one per core
     std::vector<std::string> rest;
 };
 
@@ -105,6 +109,11 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
             o.budget = b;
         } else if (a == "--show") {
             o.show = true;
+        } else if (a == "--literal") {
+            o.literal = true;
+        } else if (a == "--threads") {
+            if (!value(1, MOST_SOLVER_THREADS, o.threads))
+                return "--threads needs 1.." + std::to_string(MOST_SOLVER_THREADS);
         } else {
             o.rest.push_back(a);
         }
@@ -126,6 +135,7 @@ constexpr int EXIT_STOPPED = 3;
 Outcome analyse(std::span<Position> records, const Options& o, AnalysisView& view) {
     CommandClocks clocks(o.budget);
     SearchContext ctx(clocks.search(), view);
+    if (!o.literal) ctx.solver = &programSolver(o.threads);
     Outcome out;
     const auto t0 = std::chrono::steady_clock::now();
     const AnalysisResult found =
@@ -331,6 +341,7 @@ int benchCommand(const Context& ctx, const std::vector<std::string>& args) {
         std::string error;
         if (!parsePosition(c.board, pos, error)) return fail(error);
         Options o;
+        o.literal = true;  // the signature is the plain search's
         o.mode = int(c.mode);
         o.depth = c.depth;
         NullAnalysisView view;
@@ -343,12 +354,17 @@ int benchCommand(const Context& ctx, const std::vector<std::string>& args) {
     return 0;
 }
 
-const CliCommand analyseCmd("analyse",
-                            "analyse --mode M [--depth D] [--value V] [--budget T] [--show] POS",
-                            analyseCommand);
-const CliCommand solveCmd("solve", "solve POS           exact margin of the best move",
+const CliCommand analyseCmd(
+    "analyse",
+    "analyse --mode M [--depth D] [--value V] [--budget T] [--show] [--literal] "
+    "[--threads N] POS",
+    analyseCommand);
+const CliCommand solveCmd("solve",
+                          "solve [--literal] [--threads N] POS   exact margin of the best move",
                           solveCommand);
-const CliCommand suiteCmd("suite", "suite FILE.obf [--mode M]  each line of an FFO-style file",
+const CliCommand suiteCmd("suite",
+                          "suite FILE.obf [--mode M] [--literal] [--threads N]  each line of an "
+                          "FFO-style file",
                           suiteCommand);
 const CliCommand benchCmd("bench", "bench               fixed positions: node signature and speed",
                           benchCommand);

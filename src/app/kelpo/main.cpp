@@ -16,6 +16,7 @@
 #include "platform/headless_script.h"
 #include "platform/quit_signal.h"
 #include "platform/serial_device.h"
+#include "search/endgame_solver.h"
 
 namespace {
 
@@ -130,10 +131,15 @@ int main(int argc, char** argv) {
 
     noteMissingDataFiles();
 
+    // The endgame solver's table and threads, made once before any search.
+    EndgameSolver& solver = programSolver();
     std::unique_ptr<Backend> backend;
     if (o.headless) {
         auto headless = makeHeadlessPlatform(std::move(script.events));
         headless->ticks.setReadsPerTick(HEADLESS_READS_PER_TICK);
+        // Virtual time moves with the clock readings: the solver reads the clock only between
+        // its root's moves, where the count does not depend on how its threads ran.
+        solver.setClockBetweenChildrenOnly(true);
         backend = std::move(headless);
     } else {
         std::string error;

@@ -1,0 +1,576 @@
+// The solver's tree: negamax on (own, opp) bitboards, fail-soft, principal variation first and
+// null windows after it. Every stored bound is a fact about the position's margin, whatever
+// window found it, so the table is kept from search to search and shared by the threads.
+//
+// Threads: every helper searches the same root as the main thread, its move order turned a
+// little, and all share the table (each finds bounds the others then use). Only the main
+// thread's result counts, so the answers are those of one thread; the helpers stop when it
+// returns. Only the main thread reads the clock.
+#include "search/endgame_solver.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+#include "board/list_bits.h"
+#include "board/square_flips.h"
+#include "search/endgame_search.h"
+
+namespace kelpo {
+
+namespace {
+
+// Switches, each with what it was measured to save on FFO #40-#44, one thread, against the
+// switch turned off (nodes; the machine was too loaded for steady times).
+constexpr int TABLE_FROM_EMPTIES = 8;  // table and fastest first from here up: 39 % fewer nodes
+                                       // than from 10, 65 % fewer than from 12
+constexpr int ETC_FROM_EMPTIES = 14;   // enhanced transposition cutoffs: 6 % fewer nodes
+constexpr int STABILITY_FROM_EMPTIES = 12;  // stable discs bound the margin: under 1 %, kept for
+                                            // the lopsided positions of the game analysis
+constexpr int HELPERS_FROM_EMPTIES = 16;    // smaller trees are searched by the main thread alone
+constexpr int TICK_NODES = 1 << 14;         // the main thread's clock readings inside a search
+
+// Squares in the order the leaves try them: corners, then by a fixed square value.
+constexpr std::array<uint8_t, 64> SQUARE_ORDER = [] {
+    constexpr int8_t worth[64] = {9, 1, 6, 5, 5, 6, 1, 9,  //
+                                  1, 0, 2, 3, 3, 2, 0, 1,  //
+                                  6, 2, 4, 4, 4, 4, 2, 6,  //
+                                  5, 3, 4, 4, 4, 4, 3, 5,  //
+                                  5, 3, 4, 4, 4, 4, 3, 5,  //
+                                  6, 2, 4, 4, 4, 4, 2, 6,  //
+                                  1, 0, 2, 3, 3, 2, 0, 1,  //
+                                  9, 1, 6, 5, 5, 6, 1, 9};
+    std::array<uint8_t, 64> order{};
+    int k = 0;
+    for (int w = 9; w >= 0; --w)
+        for (int s = 0; s < 64; ++s)
+            if (worth[s] == w) order[size_t(k++)] = uint8_t(s);
+    return order;
+}();
+
+constexpr Bits CORNERS = 0x8100000000000081ull;
+constexpr Bits QUADRANT[4] = {0x000000000F0F0F0Full, 0x00000000F0F0F0F0ull, 0x0F0F0F0F00000000ull,
+                              0xF0F0F0F000000000ull};
+
+// Empty squares in quadrants with an odd number of them: played first, the last move of a
+// region tends to go to the side that opens it.
+inline Bits oddRegions(Bits empty) {
+    Bits odd = 0;
+    for (Bits q : QUADRANT)
+        if (std::popcount(empty & q) & 1) odd |= q;
+    return odd;
+}
+
+inline Bits flipsOf(int s, Bits own, Bits opp) {
+    return detail::solverFlips(s, own, opp);
+}
+
+// Shifts of a board by one square in a direction, without wrapping round the edges.
+inline Bits east(Bits b) {
+    return (b << 1) & NOT_A;
+}
+inline Bits west(Bits b) {
+    return (b >> 1) & NOT_H;
+}
+inline Bits north(Bits b) {
+    return b >> 8;
+}
+inline Bits south(Bits b) {
+    return b << 8;
+}
+inline Bits southEast(Bits b) {
+    return (b << 9) & NOT_A;
+}
+inline Bits northWest(Bits b) {
+    return (b >> 9) & NOT_H;
+}
+inline Bits southWest(Bits b) {
+    return (b << 7) & NOT_H;
+}
+inline Bits northEast(Bits b) {
+    return (b >> 7) & NOT_A;
+}
+
+// Squares from which every square to the edge in one direction is occupied.
+template <Bits (*Step)(Bits)>
+inline Bits fullRay(Bits occupied) {
+    // A square whose neighbour in the step direction is off the board ends a full ray.
+    const Bits edge = ~Step(~Bits{0});
+    Bits f = occupied;
+    for (int i = 0; i < 7; ++i) f = occupied & (edge | Step(f));
+    return f;
+}
+template <Bits (*Ahead)(Bits), Bits (*Back)(Bits)>
+inline Bits fullLine(Bits occupied) {
+    return fullRay<Back>(occupied) & fullRay<Ahead>(occupied);
+}
+
+// Discs of `p` that can never be flipped: along each of the four lines either the line is full
+// or a neighbour is the edge or a stable disc of the same colour.
+Bits stableDiscs(Bits p, Bits occupied) {
+    const Bits h = fullLine<east, west>(occupied), v = fullLine<south, north>(occupied);
+    const Bits d1 = fullLine<southEast, northWest>(occupied);
+    const Bits d2 = fullLine<southWest, northEast>(occupied);
+    const Bits all = ~Bits{0};
+    Bits stable = p & ((h & v & d1 & d2) | CORNERS);
+    if (!stable) return 0;
+    for (;;) {
+        // Squares whose neighbour in a direction is the edge or stable: west(x) is the square
+        // to the west of x, so the squares with a stable east neighbour are west(stable), and
+        // those without an east neighbour are the ones outside west(all).
+        const Bits lineH = h | west(stable) | east(stable) | ~west(all) | ~east(all);
+        const Bits lineV = v | north(stable) | south(stable) | ~north(all) | ~south(all);
+        const Bits lineD1 =
+            d1 | northWest(stable) | southEast(stable) | ~northWest(all) | ~southEast(all);
+        const Bits lineD2 =
+            d2 | northEast(stable) | southWest(stable) | ~northEast(all) | ~southWest(all);
+        const Bits next = stable | (p & lineH & lineV & lineD1 & lineD2);
+        if (next == stable) return stable;
+        stable = next;
+    }
+}
+
+// A node's children: the boards after each move, the opponent to move, and the ordering key.
+struct Child {
+    Bits own, opp;
+    int key;
+    uint8_t square;
+};
+using Children = std::array<Child, 32>;
+
+int childrenOf(Bits own, Bits opp, Bits moves, Children& out) {
+    int m = 0;
+    for (Bits b = moves; b; b &= b - 1) {
+        const int s = std::countr_zero(b);
+        const Bits f = flipsOf(s, own, opp);
+        Child& c = out[size_t(m++)];
+        c.own = opp & ~f;
+        c.opp = own | f | squareBit(s);
+        c.key = 0;
+        c.square = uint8_t(s);
+    }
+    return m;
+}
+
+// Insertion sort, equal keys in move order: a few children, and no allocation in the search.
+void sortByKey(Children& c, int m) {
+    for (int i = 1; i < m; ++i) {
+        const Child x = c[size_t(i)];
+        int j = i - 1;
+        for (; j >= 0 && c[size_t(j)].key > x.key; --j) c[size_t(j) + 1] = c[size_t(j)];
+        c[size_t(j) + 1] = x;
+    }
+}
+
+inline uint64_t hashOf(Bits own, Bits opp) {
+    uint64_t h =
+        own * 0x9E3779B97F4A7C15ull ^ (opp + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    return h ^ (h >> 31);
+}
+
+}  // namespace
+
+struct EndgameSolver::Entry {
+    // Taken by try-lock only: a busy entry is a miss for a reader and skipped by a writer.
+    std::atomic<uint8_t> lock{0};
+    int8_t lower = -64, upper = 64;
+    uint8_t move = 64;
+    uint8_t empties = 0;
+    Bits own = 0, opp = 0;
+};
+
+struct EndgameSolver::Worker {
+    EndgameSolver* solver = nullptr;
+    int id = 0;
+    uint64_t nodes = 0;
+    // The main thread only: the context whose clock it reads inside the search.
+    SearchContext* ctx = nullptr;
+    uint64_t nextTick = 0;
+
+    bool aborted() {
+        if (ctx && nodes >= nextTick) {
+            nextTick = nodes + TICK_NODES;
+            ctx->clock.tick();
+            if (ctx->clock.stopRequest() != 0) solver->jobOver_.store(true);
+        }
+        return solver->jobOver_.load(std::memory_order_relaxed);
+    }
+
+    bool probe(Bits own, Bits opp, int& lower, int& upper, int& move) {
+        Entry* t = solver->table_.get();
+        const uint64_t i = hashOf(own, opp) & solver->mask_;
+        for (uint64_t j : {i, i ^ 1}) {
+            Entry& e = t[j];
+            if (e.lock.exchange(1, std::memory_order_acquire) != 0) continue;
+            const bool hit = e.own == own && e.opp == opp && e.empties != 0;
+            if (hit) {
+                lower = e.lower;
+                upper = e.upper;
+                move = e.move;
+            }
+            e.lock.store(0, std::memory_order_release);
+            if (hit) return true;
+        }
+        return false;
+    }
+
+    void store(Bits own, Bits opp, int n, int alpha, int beta, int v, int move) {
+        Entry* t = solver->table_.get();
+        const uint64_t i = hashOf(own, opp) & solver->mask_;
+        // The position's own entry if it has one, else the one of the two with the smaller tree.
+        Entry* target = nullptr;
+        for (uint64_t j : {i, i ^ 1}) {
+            Entry& e = t[j];
+            if (e.lock.exchange(1, std::memory_order_acquire) != 0) continue;
+            if (e.own == own && e.opp == opp && e.empties != 0) {
+                if (target) target->lock.store(0, std::memory_order_release);
+                target = &e;
+                break;
+            }
+            if (!target || e.empties < target->empties) {
+                if (target) target->lock.store(0, std::memory_order_release);
+                target = &e;
+            } else {
+                e.lock.store(0, std::memory_order_release);
+            }
+        }
+        if (!target) return;
+        Entry& e = *target;
+        if (!(e.own == own && e.opp == opp && e.empties != 0)) {
+            e.own = own;
+            e.opp = opp;
+            e.lower = -64;
+            e.upper = 64;
+        }
+        e.empties = uint8_t(n);
+        if (v > alpha) e.lower = int8_t(std::max<int>(e.lower, v));
+        if (v < beta) e.upper = int8_t(std::min<int>(e.upper, v));
+        e.move = uint8_t(move);
+        e.lock.store(0, std::memory_order_release);
+    }
+
+    int search(Bits own, Bits opp, int alpha, int beta, bool passed);
+    int searchSmall(Bits own, Bits opp, int n, int alpha, int beta, bool passed);
+    int shallow(Bits own, Bits opp, int depth, int alpha, int beta);
+    int leaf(Bits own, Bits opp, int alpha, int beta);
+};
+
+int EndgameSolver::Worker::leaf(Bits own, Bits opp, int alpha, int beta) {
+    const Bits empty = ~(own | opp);
+    const Bits odd = oddRegions(empty);
+    uint64_t list = 0;
+    int k = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const Bits from = empty & (pass == 0 ? odd : ~odd);
+        for (uint8_t s : SQUARE_ORDER)
+            if (from & squareBit(s)) list |= uint64_t(s) << (8 * k++);
+    }
+    return solveLastEmptiesOnBoards(own, opp, list, alpha, beta, nodes);
+}
+
+// Below the table: moves in parity and square order.
+int EndgameSolver::Worker::searchSmall(Bits own, Bits opp, int n, int alpha, int beta,
+                                       bool passed) {
+    if (n == 7) return leaf(own, opp, alpha, beta);
+    const Bits moves = legalMoves(own, opp);
+    if (!moves) {
+        if (passed) return std::popcount(own) - std::popcount(opp);
+        return -searchSmall(opp, own, n, -beta, -alpha, true);
+    }
+    const Bits odd = oddRegions(~(own | opp));
+    int best = -65;
+    for (int pass = 0; pass < 2; ++pass) {
+        const Bits from = moves & (pass == 0 ? odd : ~odd);
+        if (!from) continue;
+        for (uint8_t s : SQUARE_ORDER) {
+            if (!(from & squareBit(s))) continue;
+            const Bits f = flipsOf(s, own, opp);
+            ++nodes;
+            const int v = -searchSmall(opp & ~f, own | f | squareBit(s), n - 1, -beta,
+                                       -std::max(alpha, best), false);
+            if (v > best) {
+                best = v;
+                if (best >= beta) return best;
+            }
+        }
+    }
+    return best;
+}
+
+// A short alpha-beta on mobility for ordering: the opponent's moves against own, corners
+// counted thrice.
+int EndgameSolver::Worker::shallow(Bits own, Bits opp, int depth, int alpha, int beta) {
+    const Bits moves = legalMoves(own, opp);
+    if (depth == 0) {
+        const Bits theirs = legalMoves(opp, own);
+        return std::popcount(moves) + 2 * std::popcount(moves & CORNERS) - std::popcount(theirs) -
+               2 * std::popcount(theirs & CORNERS);
+    }
+    if (!moves) return -shallow(opp, own, depth - 1, -beta, -alpha);
+    int best = -1000;
+    for (Bits m = moves; m; m &= m - 1) {
+        const int s = std::countr_zero(m);
+        const Bits f = flipsOf(s, own, opp);
+        ++nodes;
+        const int v =
+            -shallow(opp & ~f, own | f | squareBit(s), depth - 1, -beta, -std::max(alpha, best));
+        if (v > best) {
+            best = v;
+            if (best >= beta) break;
+        }
+    }
+    return best;
+}
+
+int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool passed) {
+    const int n = 64 - std::popcount(own | opp);
+    if (n < TABLE_FROM_EMPTIES) return searchSmall(own, opp, n, alpha, beta, passed);
+    if (aborted()) return 0;
+    const Bits moves = legalMoves(own, opp);
+    if (!moves) {
+        if (passed) return std::popcount(own) - std::popcount(opp);
+        return -search(opp, own, -beta, -alpha, true);
+    }
+    int lower = -64, upper = 64, ttMove = 64;
+    if (probe(own, opp, lower, upper, ttMove)) {
+        if (lower >= beta) return lower;
+        if (upper <= alpha) return upper;
+        if (lower == upper) return lower;
+        alpha = std::max(alpha, lower);
+        beta = std::min(beta, upper);
+    }
+    if (n >= STABILITY_FROM_EMPTIES && alpha > 0) {
+        const int most = 64 - 2 * std::popcount(stableDiscs(opp, own | opp));
+        if (most <= alpha) return most;
+    }
+
+    Children child;
+    const int m = childrenOf(own, opp, moves, child);
+    const int alpha0 = alpha;
+    // Enhanced transposition cutoffs: a child already known to be bad enough for the opponent.
+    if (n >= ETC_FROM_EMPTIES) {
+        for (int k = 0; k < m; ++k) {
+            int lo, up, mv;
+            if (probe(child[size_t(k)].own, child[size_t(k)].opp, lo, up, mv) && -up >= beta) {
+                store(own, opp, n, alpha0, beta, -up, child[size_t(k)].square);
+                return -up;
+            }
+        }
+    }
+    for (int k = 0; k < m; ++k) {
+        Child& c = child[size_t(k)];
+        if (c.square == ttMove) {
+            c.key = -100000;
+            continue;
+        }
+        // Fastest first: the opponent's moves (corners twice) and, less, the empty squares
+        // beside our discs, where the opponent's later moves come from (5 % fewer nodes). A
+        // short mobility search in place of this above 18 empties cost 5 % more nodes.
+        const Bits theirs = legalMoves(c.own, c.opp);
+        const Bits around =
+            (east(c.opp) | west(c.opp) | north(c.opp) | south(c.opp) | southEast(c.opp) |
+             northWest(c.opp) | southWest(c.opp) | northEast(c.opp)) &
+            ~(c.own | c.opp);
+        c.key = 16 * (std::popcount(theirs) + std::popcount(theirs & CORNERS)) +
+                std::popcount(around) - int(bool(CORNERS & squareBit(c.square)));
+    }
+    // The helpers turn the order of the moves after the first so that they run ahead of the
+    // main thread elsewhere.
+    sortByKey(child, m);
+    if (id > 0 && m > 2 && n >= HELPERS_FROM_EMPTIES - 2)
+        std::rotate(child.begin() + 1, child.begin() + 1 + (id + n) % (m - 1), child.begin() + m);
+
+    int best = -65, bestSquare = child[0].square;
+    for (int k = 0; k < m; ++k) {
+        const Child& c = child[size_t(k)];
+        ++nodes;
+        const int a = std::max(alpha, best);
+        int v;
+        if (k == 0) {
+            v = -search(c.own, c.opp, -beta, -a, false);
+        } else {
+            v = -search(c.own, c.opp, -a - 1, -a, false);
+            if (v > a && v < beta && !solver->jobOver_.load(std::memory_order_relaxed))
+                v = -search(c.own, c.opp, -beta, -v, false);
+        }
+        if (solver->jobOver_.load(std::memory_order_relaxed)) return 0;
+        if (v > best) {
+            best = v;
+            bestSquare = c.square;
+            if (best >= beta) break;
+        }
+    }
+    store(own, opp, n, alpha0, beta, best, bestSquare);
+    return best;
+}
+
+EndgameSolver::EndgameSolver(int threads, int tableBits)
+    : threads_(threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency()))),
+      table_(new Entry[size_t(1) << tableBits]),
+      mask_((uint64_t{1} << tableBits) - 1) {
+    for (int i = 0; i < threads_; ++i) {
+        workers_.push_back(std::make_unique<Worker>());
+        workers_.back()->solver = this;
+        workers_.back()->id = i;
+    }
+    for (int i = 1; i < threads_; ++i) helpers_.emplace_back([this, i] { helperLoop(i); });
+}
+
+EndgameSolver::~EndgameSolver() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+    }
+    jobOver_.store(true);
+    wake_.notify_all();
+    for (std::thread& t : helpers_) t.join();
+}
+
+size_t EndgameSolver::tableBytes() const {
+    return size_t(mask_ + 1) * sizeof(Entry);
+}
+
+void EndgameSolver::clearTable() {
+    for (uint64_t i = 0; i <= mask_; ++i) {
+        table_[i].empties = 0;
+        table_[i].own = table_[i].opp = 0;
+    }
+}
+
+void EndgameSolver::helperLoop(int id) {
+    Worker& w = *workers_[size_t(id)];
+    uint64_t seen = 0;
+    for (;;) {
+        Bits own, opp;
+        int alpha, beta;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+            if (quit_) return;
+            seen = generation_;
+            // A job the main thread has finished before this helper woke is not joined.
+            if (!jobLive_) continue;
+            own = jobOwn_;
+            opp = jobOpp_;
+            alpha = jobAlpha_;
+            beta = jobBeta_;
+            ++busy_;
+        }
+        w.search(own, opp, alpha, beta, false);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            --busy_;
+        }
+        done_.notify_all();
+    }
+}
+
+int EndgameSolver::searchShared(SearchContext& ctx, Bits own, Bits opp, int alpha, int beta) {
+    Worker& main = *workers_[0];
+    main.ctx = clockBetweenChildren_ ? nullptr : &ctx;
+    main.nextTick = main.nodes + TICK_NODES;
+    jobOver_.store(false);
+    const int n = 64 - std::popcount(own | opp);
+    const bool helped = threads_ > 1 && n >= HELPERS_FROM_EMPTIES;
+    if (helped) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            jobOwn_ = own;
+            jobOpp_ = opp;
+            jobAlpha_ = alpha;
+            jobBeta_ = beta;
+            jobLive_ = true;
+            ++generation_;
+        }
+        wake_.notify_all();
+    }
+    const int v = main.search(own, opp, alpha, beta, false);
+    jobOver_.store(true);
+    if (helped) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        jobLive_ = false;
+        done_.wait(lock, [&] { return busy_ == 0; });
+    }
+    main.ctx = nullptr;
+    return v;
+}
+
+int EndgameSolver::solveBoards(SearchContext& ctx, Bits own, Bits opp, int alpha, int beta) {
+    std::lock_guard<std::mutex> lock(rootMutex_);
+    for (auto& w : workers_) w->nodes = 0;
+    const int v = searchShared(ctx, own, opp, alpha, beta);
+    for (auto& w : workers_) ctx.nodes += w->nodes;
+    return v;
+}
+
+int16_t EndgameSolver::solveRoot(SearchContext& ctx, const Position& position, int16_t& hint,
+                                 int16_t& bestMove, int alpha, int beta) {
+    std::lock_guard<std::mutex> lock(rootMutex_);
+    for (auto& w : workers_) w->nodes = 0;
+    const int side = position.sideToMove;
+    const Bits own = colourBits(position.rows, side),
+               opp = colourBits(position.rows, opponent(side));
+    const Bits moves = legalMoves(own, opp);
+    Children root;
+    const int m = childrenOf(own, opp, moves, root);
+    for (int k = 0; k < m; ++k)
+        root[size_t(k)].key =
+            workers_[0]->shallow(root[size_t(k)].own, root[size_t(k)].opp, 3, -1000, 1000);
+    // A fixed order, whatever the table holds: among equal margins the first is reported, and
+    // the report does not depend on how the threads ran.
+    sortByKey(root, m);
+    int best = alpha, bestIndex = -1;
+    for (int k = 0; k < m; ++k) {
+        const Child& r = root[size_t(k)];
+        ++workers_[0]->nodes;
+        int v;
+        if (k == 0) {
+            v = -searchShared(ctx, r.own, r.opp, -beta, -best);
+        } else {
+            v = -searchShared(ctx, r.own, r.opp, -best - 1, -best);
+            if (v > best && v < beta && ctx.clock.stopRequest() == 0)
+                v = -searchShared(ctx, r.own, r.opp, -beta, -best);
+        }
+        ctx.clock.tick();
+        ctx.view.activityStep();
+        if (ctx.clock.stopRequest() != 0) break;
+        if (v > best) {
+            best = std::min(v, beta);
+            bestIndex = k;
+            if (best >= beta) break;
+        }
+    }
+    for (auto& w : workers_) ctx.nodes += w->nodes;
+    const int square = root[size_t(std::max(bestIndex, 0))].square;
+    bestMove = int16_t(square);
+    // The index of the square among the position's legal entries, as the plain search names
+    // its children.
+    int index = 0;
+    for (int i = 0; i < position.emptyCount && i < 60; ++i) {
+        if (!(position.empties[i] & LEGAL_FLAG)) continue;
+        if ((position.empties[i] & SQUARE_MASK) == square) {
+            hint = int16_t(index);
+            break;
+        }
+        ++index;
+    }
+    return int16_t(best);
+}
+
+int16_t searchEndgameRootWith(SearchContext& ctx, Position& position, Position* scratch,
+                              int16_t& hint, int16_t& bestMove, int alpha, int beta) {
+    // A side to move without a move goes to the plain search: its result there is the
+    // opponent's search, fail-soft at the low end, and the analysis uses that value as it is.
+    if (ctx.solver && position.emptyCount >= ctx.solver->fromEmpties() &&
+        position.emptyCount <= ctx.solver->mostEmpties() &&
+        mobilityOf(position, position.sideToMove) != 0)
+        return ctx.solver->solveRoot(ctx, position, hint, bestMove, alpha, beta);
+    return searchEndgameRoot(ctx, position, scratch, hint, bestMove, alpha, beta);
+}
+
+EndgameSolver& programSolver(int threads) {
+    static EndgameSolver solver(std::min(threads, MOST_SOLVER_THREADS));
+    return solver;
+}
+
+}  // namespace kelpo

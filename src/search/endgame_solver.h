@@ -1,0 +1,108 @@
+// The deep endgame solver: exact disc margins on bare bitboards with a transposition table, on
+// every core. It answers the endgame root searches of the analysis from SOLVER_FROM_EMPTIES to
+// SOLVER_MOST_EMPTIES with the values the plain endgame search gives (outside, that search is
+// used as it stands).
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "board/bitboard.h"
+#include "board/position.h"
+#include "search/search_context.h"
+
+namespace kelpo {
+
+// A root search with at least this many empty squares (the position after the analysed move)
+// goes to the solver. Measured on 40 tournament positions each, exact analyses, one thread, a
+// loaded machine: root searches at 12 empties 2.1 M nodes 0.04 s against 2.6 M 0.05-0.08 s for
+// the plain search, at 14 empties 9.4 M 0.21 s against 14.5 M 0.27 s, at 16 empties 56 M 1.7 s
+// against 129 M 2.4 s. Below 12 the trees are too small to tell.
+constexpr int SOLVER_FROM_EMPTIES = 12;
+
+// And at most this many: deeper, the plain search's ordering by its evaluation and short searches
+// finds the proofs of the win/loss/draw phase far sooner than the solver's fastest first (a
+// tournament position at 30 empty squares: 1.2 s of CPU against more than 12 s).
+constexpr int SOLVER_MOST_EMPTIES = 22;
+
+// 2^22 entries of 24 bytes: 96 MiB, allocated once when the solver is made.
+constexpr int SOLVER_TABLE_BITS = 22;
+
+class EndgameSolver {
+  public:
+    // threads 0: one per core the machine offers.
+    explicit EndgameSolver(int threads = 0, int tableBits = SOLVER_TABLE_BITS);
+    ~EndgameSolver();
+    EndgameSolver(const EndgameSolver&) = delete;
+    EndgameSolver& operator=(const EndgameSolver&) = delete;
+
+    int threads() const { return threads_; }
+    size_t tableBytes() const;
+    // Headless runs: the clock is read only between the root's children, so that the number of
+    // readings does not depend on how the threads ran.
+    void setClockBetweenChildrenOnly(bool on) { clockBetweenChildren_ = on; }
+    // The fewest empty squares of a root search the solver takes (tests take it lower).
+    int fromEmpties() const { return fromEmpties_; }
+    void setFromEmpties(int n) { fromEmpties_ = n; }
+    int mostEmpties() const { return mostEmpties_; }
+    void setMostEmpties(int n) { mostEmpties_ = n; }
+    // Forgets every stored bound (they stay true, but a test may want a cold start).
+    void clearTable();
+
+    // As searchEndgameRoot for a position whose side to move has a move: the result is exactly
+    // alpha when the margin is at most alpha, the margin inside the window and exactly beta when
+    // it is at least beta. bestMove: the side to move's best square where the margin is inside
+    // the window (the first that reaches it in the solver's order), hint: its index among the
+    // position's legal entries. With a stop request the result is no result.
+    int16_t solveRoot(SearchContext& ctx, const Position& position, int16_t& hint,
+                      int16_t& bestMove, int alpha, int beta);
+
+    // The margin of own to move against opp, alpha-beta on the bare boards: at most alpha, at
+    // least beta or exact as usual (fail-soft). For the tests and the benchmark.
+    int solveBoards(SearchContext& ctx, Bits own, Bits opp, int alpha, int beta);
+
+    struct Entry;
+    struct Worker;
+
+  private:
+    int searchShared(SearchContext& ctx, Bits own, Bits opp, int alpha, int beta);
+    void helperLoop(int id);
+
+    int threads_;
+    bool clockBetweenChildren_ = false;
+    int fromEmpties_ = SOLVER_FROM_EMPTIES;
+    int mostEmpties_ = SOLVER_MOST_EMPTIES;
+    std::unique_ptr<Entry[]> table_;
+    uint64_t mask_;
+    std::vector<std::unique_ptr<Worker>> workers_;
+    std::vector<std::thread> helpers_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    // The job the helpers join: generation counts the jobs, quit ends the threads.
+    uint64_t generation_ = 0;
+    int busy_ = 0;
+    bool quit_ = false;
+    bool jobLive_ = false;
+    // One root search at a time.
+    std::mutex rootMutex_;
+    Bits jobOwn_ = 0, jobOpp_ = 0;
+    int jobAlpha_ = 0, jobBeta_ = 0;
+    std::atomic<bool> jobOver_{false};
+};
+
+// The root search the analysis makes for one of its children: the solver's when the context has
+// one and the position is deep enough, the plain endgame search's otherwise.
+int16_t searchEndgameRootWith(SearchContext& ctx, Position& position, Position* scratch,
+                              int16_t& hint, int16_t& bestMove, int alpha, int beta);
+
+// The program's one solver, made on first use with `threads` threads (0: one per core); later
+// calls return it as it was made.
+constexpr int MOST_SOLVER_THREADS = 256;
+EndgameSolver& programSolver(int threads = 0);
+
+}  // namespace kelpo

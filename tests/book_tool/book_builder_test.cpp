@@ -1,0 +1,185 @@
+// The generator on a few games: which paths it keeps, how it scores, what it writes.
+#include "book_builder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "board/notation.h"
+#include "board/position_helpers.h"
+#include "board/symmetry.h"
+#include "board/tables.h"
+#include "book/book_lookup.h"
+#include "search/analysis.h"
+
+namespace kelpo::bookgen {
+namespace {
+
+MovePath line(const std::string& transcript) {
+    MovePath out;
+    for (std::size_t i = 0; i + 1 < transcript.size(); i += 2)
+        out.push_back(int16_t(parseSquare(transcript.substr(i, 2))));
+    return out;
+}
+
+MovePath imageOf(const MovePath& p, int symmetry) {
+    MovePath out;
+    for (int16_t s : p) out.push_back(int16_t(applySymmetry(symmetry, s)));
+    return out;
+}
+
+class BookBuilderTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_EQ(buildAllTables("/nonexistent"), 1); }
+};
+
+// f5 d6 c3 d3 c4 f4, the tiger and more: one game, and the same game mirrored.
+const MovePath TIGER = line("f5d6c3d3c4f4");
+// Played once, away from the seed after its second move.
+const MovePath LONE = line("f5f4e3f6d3c5");
+
+std::size_t expanded(const std::vector<MovePath>& games, int threshold, int depth = 6) {
+    Options o;
+    o.depth = depth;
+    o.threshold = threshold;
+    BookBuilder b(o);
+    for (const MovePath& g : games) b.addGame(g);
+    b.plan();
+    return b.expandedPaths().size();
+}
+
+TEST_F(BookBuilderTest, GamesThatDifferByASymmetryMeetAndTheThresholdKeepsOnlyWhatTwoPlayed) {
+    // One game alone is below the threshold: only the start is searched.
+    EXPECT_EQ(expanded({TIGER}, 2), 1u);
+    // Its image under each symmetry of the start counts as a second game of the same line:
+    // the start and the five positions before its last move are searched.
+    for (int sym = 2; sym <= 4; ++sym)
+        EXPECT_EQ(expanded({TIGER, imageOf(TIGER, sym)}, 2), 6u) << "symmetry " << sym;
+    // A line played once adds nothing past what the games share.
+    EXPECT_EQ(expanded({TIGER, imageOf(TIGER, 3), LONE}, 2), 6u);
+    // With a threshold of one it is kept too; the depth cuts every game.
+    EXPECT_GT(expanded({TIGER, imageOf(TIGER, 3), LONE}, 1), 6u);
+    EXPECT_EQ(expanded({TIGER, imageOf(TIGER, 3)}, 2, 3), 3u);
+}
+
+TEST_F(BookBuilderTest, ScoresFollowTheMappingToTheCutValue) {
+    struct Case {
+        int behind, score;
+    } cases[] = {{0, 45}, {6, 40}, {12, 35}, {13, 35}, {14, 34}, {25, 25}, {-5, 45}, {10000, -126}};
+    for (const Case& c : cases) EXPECT_EQ(bookScore(c.behind), c.score) << c.behind;
+    EXPECT_GE(bookScore(int(2 * UNITS_PER_DISC)), BOOK_START_CUT_VALUE);
+    EXPECT_LT(bookScore(int(3 * UNITS_PER_DISC)), BOOK_START_CUT_VALUE);
+}
+
+std::string run(const std::string& command) {
+    std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    if (!pipe) return "";
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, pipe)) out += buf;
+    EXPECT_EQ(::pclose(pipe), 0) << command << ": " << out;
+    return out;
+}
+
+// The value of an answer for the side that plays it, as `kelpo-cli analyse` gives it from the
+// position after the answer (with no edge table, as in these tests).
+int searchedValue(const MovePath& before, Square answer) {
+    static const std::filesystem::path noTable = [] {
+        const auto d = std::filesystem::temp_directory_path() /
+                       ("book_builder_empty_" + std::to_string(getpid()));
+        std::filesystem::create_directories(d);
+        return d;
+    }();
+    std::string text;
+    for (int16_t s : before) text += squareName(s);
+    text += squareName(answer);
+    const std::string out =
+        run(std::string(KELPO_CLI) + " --dir " + noTable.string() + " analyse --mode 1 --depth " +
+            std::to_string(scoringDepth(int(before.size()) + 1)) + " " + text);
+    int value = 0;
+    EXPECT_EQ(std::sscanf(out.c_str(), "best %*s value %d", &value), 1) << out;
+    return -value;
+}
+
+TEST_F(BookBuilderTest, TheWrittenBookHoldsThePlayedPathAndTheCloseAnswersWithTheirScores) {
+    Options o;
+    o.depth = 3;
+    o.jobs = 4;
+    BookBuilder b(o);
+    const MovePath game = line("f5d6c3");
+    b.addGame(game);
+    b.addGame(imageOf(game, 2));
+    b.plan();
+    b.score();
+    const std::vector<uint8_t> bytes = b.write();
+    ASSERT_FALSE(bytes.empty());
+    MemoryBookStore book(bytes);
+
+    // After f5: every legal answer searched; d6, after which the book goes on, takes the best
+    // value of the position it leads to. The played answer, f4 (a seed answer) and those within
+    // four discs of the best are in the book, each with the score of its distance from the
+    // best.
+    const MovePath f5 = line("f5"), f5d6 = line("f5d6");
+    ParsedPosition pos;
+    std::string error;
+    ASSERT_TRUE(parsePosition("f5", pos, error));
+    auto legal = [](const std::string& t) {
+        ParsedPosition p;
+        std::string e;
+        EXPECT_TRUE(parsePosition(t, p, e));
+        std::vector<Square> out;
+        for (int i = 0; i < p.position().emptyCount; ++i)
+            if (p.position().empties[i] & LEGAL_FLAG)
+                out.push_back(p.position().empties[i] & SQUARE_MASK);
+        return out;
+    };
+    int afterD6 = -100000;
+    for (Square s : legal("f5d6")) afterD6 = std::max(afterD6, searchedValue(f5d6, s));
+    std::vector<std::pair<Square, int>> values;
+    int best = -100000;
+    for (Square s : legal("f5")) {
+        values.push_back({s, s == parseSquare("d6") ? -afterD6 : searchedValue(f5, s)});
+        best = std::max(best, values.back().second);
+    }
+    std::vector<std::pair<Square, int>> want, have;
+    for (auto [s, v] : values)
+        if (s == parseSquare("d6") || s == parseSquare("f4") || best - v <= 4 * UNITS_PER_DISC)
+            want.push_back({s, bookScore(best - v)});
+    for (const BookAnswer& a : bookAnswers(book, f5, 1)) have.push_back({a.square, a.score});
+    std::sort(want.begin(), want.end());
+    std::sort(have.begin(), have.end());
+    EXPECT_EQ(have, want);
+
+    // The four first moves are the same move: each scores the best there is.
+    for (const BookAnswer& a : bookAnswers(book, {}, 0)) EXPECT_EQ(a.score, 45);
+    // The mirrored game reaches the same answers, seen on its own board.
+    const MovePath e6 = imageOf(f5, 2);
+    ASSERT_EQ(bookAnswers(book, e6, 1).size(), have.size());
+
+    // The file reads back in kelpo-cli and in the program's own lookup.
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("book_builder_" + std::to_string(getpid()) + ".dat");
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const std::string shown =
+        run(std::string(KELPO_CLI) + " book --book " + file.string() + " show f5");
+    std::string expected;
+    for (const BookAnswer& a : bookAnswers(book, f5, 1))
+        expected += squareName(a.square) + " " + std::to_string(a.score) + "\n";
+    EXPECT_EQ(shown, expected);
+    const Square played = lookupBookMove(file, std::span<const Position>(*pos.stack), f5, 1,
+                                         pos.position().sideToMove, nullptr, 35, false);
+    const std::vector<BookAnswer> chain = bookAnswers(book, f5, 1);
+    EXPECT_EQ(played, std::max_element(chain.begin(), chain.end(), [](auto& x, auto& y) {
+                          return x.score < y.score;
+                      })->square);
+    std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace kelpo::bookgen

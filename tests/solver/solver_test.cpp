@@ -1,0 +1,250 @@
+// The deep endgame solver against the plain endgame search: margins, root windows and whole
+// analyses on positions from random play and from tournament games, with passes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "board/bitboard.h"
+#include "board/notation.h"
+#include "search/analysis.h"
+#include "search/endgame_search.h"
+#include "search/endgame_solver.h"
+#include "search/search_fixture.h"
+
+namespace kelpo {
+namespace {
+
+using test::Rng;
+
+Bits ownOf(const Position& p) {
+    return colourBits(p.rows, p.sideToMove);
+}
+Bits oppOf(const Position& p) {
+    return colourBits(p.rows, opponent(p.sideToMove));
+}
+
+// Positions of the 2019 tournament games with `empties` empty squares, the side to move able
+// to move (none when the data is not there).
+std::vector<Position> tournamentPositions(int empties, int most) {
+    std::vector<Position> out;
+    std::ifstream in(std::string(KELPO_SHARED_DIR) + "/data/wthor/WTH_2019.wtb", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    for (size_t g = 16; g + 68 <= bytes.size() && int(out.size()) < most; g += 68 * 7) {
+        auto stack = std::make_unique<PositionStack>();
+        MoveList moves;
+        resetGameState(*stack, moves);
+        Position p = (*stack)[0];
+        rebuildPosition(p);
+        for (int i = 0; i < 60 && p.emptyCount > empties; ++i) {
+            const int v = bytes[g + 8 + size_t(i)];
+            if (v < 11 || v > 88) break;
+            const int side = p.sideToMove;
+            if (mobilityOf(p, side) == 0) {
+                if (markLegalMoves(p, opponent(side)) == 0) break;
+                p.sideToMove = uint8_t(opponent(side));
+            }
+            Position next;
+            if (playSquare(p, next, (v / 10 - 1) * 8 + v % 10 - 1) == 0) break;
+            p = next;
+        }
+        if (p.emptyCount != empties) continue;
+        if (mobilityOf(p, p.sideToMove) == 0) {
+            if (markLegalMoves(p, opponent(p.sideToMove)) == 0) continue;
+            p.sideToMove = uint8_t(opponent(p.sideToMove));
+        }
+        out.push_back(p);
+    }
+    return out;
+}
+
+class Solver : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        test::loadRandomEdgeValues(5);
+        solver = new EndgameSolver(4, 18);
+    }
+    static void TearDownTestSuite() {
+        delete solver;
+        solver = nullptr;
+    }
+    static EndgameSolver* solver;
+    std::unique_ptr<PositionStack> stack = std::make_unique<PositionStack>();
+    NullSearchClock clock;
+    NullAnalysisView view;
+
+    int exactMargin(const Position& p) {
+        SearchContext ctx(clock, view);
+        return solver->solveBoards(ctx, ownOf(p), oppOf(p), -64, 64);
+    }
+    // Mixed sources: tournament positions where there are some, random play elsewhere.
+    std::vector<Position> positions(Rng& rng, int count, int lo, int hi) {
+        std::vector<Position> out;
+        for (int e = lo; e <= hi; ++e) {
+            std::vector<Position> games = tournamentPositions(e, count / (hi - lo + 1) / 2 + 1);
+            out.insert(out.end(), games.begin(), games.end());
+        }
+        while (int(out.size()) < count) {
+            Position p;
+            if (test::randomPosition(rng, lo + rng.below(hi - lo + 1), p)) out.push_back(p);
+        }
+        return out;
+    }
+};
+EndgameSolver* Solver::solver = nullptr;
+
+TEST_F(Solver, MarginsAndRootWindowsMatchThePlainSearch) {
+    Rng rng(3);
+    solver->setFromEmpties(9);
+    for (const Position& start : positions(rng, 60, 9, 16)) {
+        Position p = start;
+        (*stack)[0] = p;
+        SearchContext plain(clock, view);
+        plain.setRoom(*stack);
+        const int truth = searchEndgame(plain, (*stack)[0], stack->data() + 1, -9999, 9999);
+        ASSERT_EQ(exactMargin(p), truth) << boardString(p);
+        // The root's contract: exactly alpha below the window, the margin inside, exactly beta
+        // above it; the move named reaches the margin inside the window.
+        const int lo = truth - 3 + rng.below(7), hi = lo + 1 + rng.below(4);
+        int16_t hint = -1, move = -2;
+        SearchContext ctx(clock, view);
+        const int r = solver->solveRoot(ctx, p, hint, move, lo, hi);
+        ASSERT_EQ(r, std::clamp(truth, lo, hi)) << boardString(p) << " " << lo << " " << hi;
+        ASSERT_GE(hint, 0);
+        if (truth > lo && truth < hi) {
+            Position after;
+            ASSERT_NE(playSquare(p, after, move), 0);
+            const int m = exactMargin(after);
+            EXPECT_EQ(after.sideToMove == p.sideToMove ? m : -m, truth)
+                << boardString(p) << " move " << move;
+        }
+    }
+}
+
+struct Call {
+    AnalysisMode mode;
+    int valueIn;
+};
+
+AnalysisResult analyse(SearchContext& ctx, PositionStack& stack, const Position& p, const Call& c) {
+    stack[0] = p;
+    return analysePosition(ctx, stack, c.mode, 16, int16_t(c.valueIn));
+}
+
+// Whole analyses in every endgame mode, with the values the game analysis passes in (its first
+// search, and a played move taken out of the list with that move's value): best move and value
+// as the plain search gives them, the reply too unless another reply is as good.
+TEST_F(Solver, AnalysesMatchThePlainSearch) {
+    // bench/solver-differential runs this with many more positions.
+    const char* scaled = std::getenv("KELPO_SOLVER_SCALE");
+    const int scale = scaled ? std::max(1, std::atoi(scaled)) : 1;
+    Rng rng(4 + uint64_t(scale));
+    int checked = 0, repliesDiffer = 0;
+    for (int round = 0; round < 2; ++round) {
+        solver->setFromEmpties(round == 0 ? 9 : SOLVER_FROM_EMPTIES);
+        const std::vector<Position> set =
+            round == 0 ? positions(rng, 40 * scale, 12, 16) : positions(rng, 4 * scale, 16, 17);
+        for (const Position& start : set) {
+            Position p = start;
+            // The game analysis's second search: the played move taken out, its value passed in.
+            Position copy = p;
+            int taken = -1;
+            if (mobilityOf(p, p.sideToMove) > 1) {
+                int pick = rng.below(mobilityOf(p, p.sideToMove));
+                for (int i = 0; i < p.emptyCount; ++i)
+                    if ((copy.empties[i] & LEGAL_FLAG) && pick-- == 0) {
+                        taken = copy.empties[i] & SQUARE_MASK;
+                        copy.empties[i] = uint8_t(taken);
+                        --mobilityOf(copy, copy.sideToMove);
+                        break;
+                    }
+            }
+            int takenValue = 0;
+            if (taken >= 0) {
+                Position after;
+                playSquare(p, after, taken);
+                const int m = exactMargin(after);
+                takenValue = after.sideToMove == p.sideToMove ? m : -m;
+            }
+            const Call calls[] = {{AnalysisMode::WinLossDraw, -9999},
+                                  {AnalysisMode::AllWinLossDraw, -9999},
+                                  {AnalysisMode::BestEndgame, -9999},
+                                  {AnalysisMode::AllEndgames, -9999},
+                                  {AnalysisMode::WinLossDraw, std::clamp(takenValue, -1, 1)},
+                                  {AnalysisMode::BestEndgame, takenValue}};
+            for (size_t c = 0; c < std::size(calls); ++c) {
+                const Position& root = c >= 4 ? copy : p;
+                if (c >= 4 && taken < 0) continue;
+                SearchContext plain(clock, view);
+                const AnalysisResult want = analyse(plain, *stack, root, calls[c]);
+                SearchContext fast(clock, view);
+                fast.solver = solver;
+                const AnalysisResult got = analyse(fast, *stack, root, calls[c]);
+                const std::string where = boardString(root) + " call " + std::to_string(c);
+                ASSERT_EQ(got.bestMove, want.bestMove) << where;
+                ASSERT_EQ(got.value, want.value) << where;
+                ++checked;
+                if (got.reply == want.reply) continue;
+                // Two replies to the best move: as good as each other for the opponent, within
+                // what the mode tells apart.
+                ++repliesDiffer;
+                ASSERT_GE(got.reply, 0) << where;
+                ASSERT_GE(want.reply, 0) << where;
+                Position after;
+                playSquare(root, after, got.bestMove);
+                int value[2];
+                for (int k = 0; k < 2; ++k) {
+                    Position next;
+                    ASSERT_NE(playSquare(after, next, k == 0 ? got.reply : want.reply), 0) << where;
+                    const int m = exactMargin(next);
+                    value[k] = next.sideToMove == root.sideToMove ? m : -m;
+                    if (int(calls[c].mode) <= 4) value[k] = std::clamp(value[k], -1, 1);
+                }
+                EXPECT_EQ(value[0], value[1]) << where;
+            }
+        }
+    }
+    EXPECT_GT(checked, 200 * scale);
+    std::printf("%d analyses, %d with another reply as good\n", checked, repliesDiffer);
+}
+
+// The threads share the table and search the same trees: the answers are those of one thread,
+// reply included, with a table small enough to be overwritten all the time.
+TEST_F(Solver, ThreadsGiveTheAnswersOfOneThread) {
+    Rng rng(6);
+    EndgameSolver single(1, 14);
+    for (const Position& p : positions(rng, 4, 18, 18)) {
+        for (const auto& [lo, hi] : {std::pair{-64, 64}, {-1, 1}, {3, 4}}) {
+            int16_t hint[2] = {-1, -1}, move[2] = {-2, -2};
+            SearchContext a(clock, view), b(clock, view);
+            const int r0 = single.solveRoot(a, p, hint[0], move[0], lo, hi);
+            const int r1 = solver->solveRoot(b, p, hint[1], move[1], lo, hi);
+            ASSERT_EQ(r0, r1) << boardString(p) << " " << lo << " " << hi;
+            ASSERT_EQ(move[0], move[1]) << boardString(p);
+            ASSERT_EQ(hint[0], hint[1]);
+        }
+    }
+}
+
+// A stop raised by the clock ends every thread's search: the solver returns, the stop stands.
+TEST_F(Solver, StopEndsTheSearch) {
+    Rng rng(9);
+    Position p;
+    while (!test::randomPosition(rng, 26, p)) {
+    }
+    test::StopAfterTicks stop(3, STOP_USER);
+    SearchContext ctx(stop, view);
+    int16_t hint = -1, move = -2;
+    solver->solveRoot(ctx, p, hint, move, -64, 64);
+    EXPECT_EQ(ctx.clock.stopRequest(), STOP_USER);
+}
+
+}  // namespace
+}  // namespace kelpo

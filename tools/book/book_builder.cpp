@@ -1,0 +1,402 @@
+#include "book_builder.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "board/notation.h"
+#include "board/position_helpers.h"
+#include "book/book_compaction.h"
+#include "book/book_edit.h"
+#include "search/analysis.h"
+#include "search/search_context.h"
+
+namespace kelpo::bookgen {
+
+namespace {
+
+constexpr std::size_t WTHOR_HEADER_BYTES = 16;
+constexpr std::size_t WTHOR_GAME_BYTES = 68;
+constexpr int MAX_LINE_MOVES = 30;
+
+std::string transcript(std::span<const int16_t> path) {
+    std::string text;
+    for (int16_t s : path) text += squareName(s);
+    return text;
+}
+
+// The longest beginning of `path` that is a legal game.
+MovePath legalPart(MovePath path) {
+    ParsedPosition parsed;
+    std::string error;
+    while (!path.empty() && !parsePosition(transcript(path), parsed, error)) path.pop_back();
+    return path;
+}
+
+bool hasLegalMove(const Position& p) {
+    return mobilityOf(p, p.sideToMove) != 0;
+}
+
+std::vector<Square> legalSquares(const Position& p) {
+    std::vector<Square> out;
+    for (int i = 0; i < p.emptyCount && i < 60; ++i)
+        if (p.empties[i] & LEGAL_FLAG) out.push_back(p.empties[i] & SQUARE_MASK);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The value of the position after `path` for `mover`, the side that made its last move.
+int answerValue(std::span<const int16_t> path, int mover) {
+    ParsedPosition child;
+    std::string error;
+    if (!parsePosition(transcript(path), child, error)) return 0;
+    const Position& p = child.position();
+    // A finished game is worth 128 per disc of margin, as inside the midgame search.
+    if (!hasLegalMove(p)) return 128 * finalMargin(p, mover);
+    NullSearchClock clock;
+    NullAnalysisView view;
+    SearchContext ctx(clock, view);
+    const int value =
+        analysePosition(ctx, std::span<Position>(*child.stack).subspan(size_t(child.index)),
+                        AnalysisMode::BestValue, scoringDepth(int(path.size())))
+            .value;
+    return p.sideToMove == mover ? value : -value;
+}
+
+}  // namespace
+
+std::vector<MovePath> readWthorGames(std::span<const uint8_t> bytes) {
+    std::vector<MovePath> games;
+    if (bytes.size() < WTHOR_HEADER_BYTES) return games;
+    const uint32_t announced = uint32_t(bytes[4]) | uint32_t(bytes[5]) << 8 |
+                               uint32_t(bytes[6]) << 16 | uint32_t(bytes[7]) << 24;
+    const std::size_t present = (bytes.size() - WTHOR_HEADER_BYTES) / WTHOR_GAME_BYTES;
+    const std::size_t n = std::min<std::size_t>(announced, present);
+    for (std::size_t g = 0; g < n; ++g) {
+        const uint8_t* rec = bytes.data() + WTHOR_HEADER_BYTES + g * WTHOR_GAME_BYTES;
+        MovePath path;
+        for (int i = 0; i < 60; ++i) {
+            const int b = rec[8 + i], r = b / 10 - 1, c = b % 10 - 1;
+            if (r < 0 || r > 7 || c < 0 || c > 7) break;
+            path.push_back(int16_t(8 * r + c));
+        }
+        path = legalPart(std::move(path));
+        if (!path.empty()) games.push_back(std::move(path));
+    }
+    return games;
+}
+
+std::vector<MovePath> readOpeningLines(std::string_view text) {
+    std::vector<MovePath> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.empty() || line[0] == '$' || static_cast<unsigned char>(line[0]) <= ' ') continue;
+        MovePath path;
+        for (std::size_t i = 0; i + 1 < line.size() && path.size() < MAX_LINE_MOVES; i += 2) {
+            const int c = std::tolower(static_cast<unsigned char>(line[i])) - 'a';
+            const int r = line[i + 1] - '1';
+            if (c < 0 || c > 7 || r < 0 || r > 7) break;
+            path.push_back(int16_t(8 * r + c));
+        }
+        path = legalPart(std::move(path));
+        if (!path.empty()) lines.push_back(std::move(path));
+    }
+    return lines;
+}
+
+int scoringDepth(int movesPlayed) {
+    // Every search ends after an odd number of moves from the start.
+    const int odd = movesPlayed % 2;
+    return movesPlayed <= 8 ? 11 - odd : 9 + odd;
+}
+
+int bookScore(int behindUnits) {
+    const double discs = std::max(0, behindUnits) / UNITS_PER_DISC;
+    const int score = 45 - int(std::lround(5 * discs));
+    return std::clamp(score, SCORE_LOWER, SCORE_UPPER);
+}
+
+BookBuilder::BookBuilder(Options options) : options_(options) {
+    writeSeed(scratch_);
+}
+
+void BookBuilder::addGame(const MovePath& game) {
+    ++report_.games;
+    countPath(game, false);
+}
+
+void BookBuilder::addForcedLine(const MovePath& line) {
+    countPath(line, true);
+}
+
+void BookBuilder::countPath(const MovePath& path, bool forced) {
+    const int length = std::min<int>(options_.depth, int(path.size()));
+    if (length == 0) return;
+    TypedScore zero(nullptr);
+    addBookMove(scratch_, path, length - 1, path[std::size_t(length) - 1], zero);
+    const std::size_t records = scratch_.recordCount();
+    count_.resize(records, 0);
+    forced_.resize(records, 0);
+    first_.resize(records);
+    for (int k = 1; k <= length; ++k) {
+        const BookWalk w = walkBookPath(scratch_, path, k);
+        if (w.matched != k || w.parent >= records) return;
+        if (forced)
+            forced_[w.parent] = 1;
+        else
+            ++count_[w.parent];
+        if (first_[w.parent].empty()) first_[w.parent].assign(path.begin(), path.begin() + k);
+    }
+}
+
+bool BookBuilder::keptChild(const MovePath& path, Square square) const {
+    MovePath child = path;
+    child.push_back(int16_t(square));
+    const int n = int(child.size());
+    if (n > options_.depth) return false;
+    MemoryBookStore& store = const_cast<MemoryBookStore&>(scratch_);
+    const BookWalk w = walkBookPath(store, child, n);
+    return w.matched == n && kept(w.parent);
+}
+
+bool BookBuilder::inSeed(const MovePath& path, Square square) const {
+    MovePath child = path;
+    child.push_back(int16_t(square));
+    const int n = int(child.size());
+    MemoryBookStore& store = const_cast<MemoryBookStore&>(scratch_);
+    const BookWalk w = walkBookPath(store, child, n);
+    return w.matched == n && w.parent <= SEED_NODE_COUNT;
+}
+
+bool BookBuilder::kept(uint32_t i) const {
+    return i < count_.size() && !first_[i].empty() &&
+           (count_[i] >= options_.threshold || forced_[i]);
+}
+
+void BookBuilder::joinSeedPositions() {
+    // Seed nodes that share a chain of answers are one position (the four first moves, and
+    // the transpositions the seed joins): their games are counted together.
+    std::vector<int> games(SEED_NODE_COUNT + 1, 0);
+    std::vector<uint8_t> forced(SEED_NODE_COUNT + 1, 0);
+    std::vector<uint32_t> chainOf(SEED_NODE_COUNT + 1, 0);
+    for (uint32_t i = 1; i <= SEED_NODE_COUNT && i < count_.size(); ++i) {
+        BookNode n;
+        readBookNode(scratch_, i, n);
+        if (n.firstChild == 0 || n.firstChild > SEED_NODE_COUNT) continue;
+        chainOf[i] = n.firstChild;
+        games[n.firstChild] += count_[i];
+        forced[n.firstChild] |= forced_[i];
+    }
+    for (uint32_t i = 1; i <= SEED_NODE_COUNT && i < count_.size(); ++i) {
+        if (chainOf[i] == 0 || first_[i].empty()) continue;
+        count_[i] = games[chainOf[i]];
+        forced_[i] = forced[chainOf[i]];
+    }
+}
+
+void BookBuilder::plan() {
+    struct Entry {
+        std::size_t depth;
+        uint32_t index;
+    };
+    joinSeedPositions();
+    std::vector<Entry> entries{{0, 0}};
+    report_.keptNodes = 0;
+    report_.keptByDepth.assign(std::size_t(options_.depth) + 1, 0);
+    for (uint32_t i = 1; i < count_.size(); ++i) {
+        if (!kept(i)) continue;
+        ++report_.keptNodes;
+        ++report_.keptByDepth[first_[i].size()];
+        if (int(first_[i].size()) < options_.depth) entries.push_back({first_[i].size(), i});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.index < b.index;
+    });
+    // Seed nodes that share one chain of answers stand for one position: it is searched once.
+    std::vector<uint32_t> seedChainsDone;
+    expanded_.clear();
+    for (const Entry& e : entries) {
+        if (e.index != 0) {
+            BookNode n;
+            readBookNode(scratch_, e.index, n);
+            if (n.firstChild != 0 && n.firstChild <= SEED_NODE_COUNT) {
+                if (std::find(seedChainsDone.begin(), seedChainsDone.end(), n.firstChild) !=
+                    seedChainsDone.end())
+                    continue;
+                seedChainsDone.push_back(n.firstChild);
+            }
+        }
+        expanded_.push_back(e.index == 0 ? MovePath{} : first_[e.index]);
+    }
+    report_.expandedPositions = int(expanded_.size());
+}
+
+int64_t BookBuilder::positionKey(const MovePath& path) const {
+    if (path.empty()) return 0;
+    const int n = int(path.size());
+    MemoryBookStore& store = const_cast<MemoryBookStore&>(scratch_);
+    const BookWalk w = walkBookPath(store, path, n);
+    if (w.matched != n) return -1;
+    // Seed nodes that share their answers are one position.
+    if (w.parent <= SEED_NODE_COUNT && w.node.firstChild != 0 &&
+        w.node.firstChild <= SEED_NODE_COUNT)
+        return int64_t(BOOK_LINK_LIMIT) + w.node.firstChild;
+    return w.parent;
+}
+
+std::vector<ScoredPosition> BookBuilder::scorePaths(std::span<const MovePath> paths) const {
+    struct Task {
+        std::size_t position;
+        Square square;
+        int mover;
+        int value = 0;
+        std::ptrdiff_t continued = -1;  // the position after it, when it is one of `paths`
+        int continuedSide = 0;
+    };
+    std::vector<ScoredPosition> out(paths.size());
+    std::vector<Task> tasks;
+    std::vector<int> side(paths.size(), 0);
+    std::map<int64_t, std::size_t> byKey;
+    for (std::size_t i = 0; i < paths.size(); ++i) byKey.emplace(positionKey(paths[i]), i);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        out[i].path = paths[i];
+        ParsedPosition parsed;
+        std::string error;
+        if (!parsePosition(transcript(paths[i]), parsed, error)) continue;
+        const Position& p = parsed.position();
+        side[i] = p.sideToMove;
+        if (!hasLegalMove(p)) continue;
+        for (Square s : legalSquares(p)) tasks.push_back({i, s, p.sideToMove});
+    }
+    for (Task& t : tasks) {
+        MovePath child = paths[t.position];
+        child.push_back(int16_t(t.square));
+        const auto at = byKey.find(positionKey(child));
+        if (at != byKey.end() && at->first >= 0 && side[at->second] != 0)
+            t.continued = std::ptrdiff_t(at->second);
+    }
+    searches_ += tasks.size();
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t t; (t = next.fetch_add(1)) < tasks.size();) {
+            MovePath child = paths[tasks[t].position];
+            child.push_back(int16_t(tasks[t].square));
+            tasks[t].value = answerValue(child, tasks[t].mover);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int j = 1; j < options_.jobs; ++j) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+
+    // Where the book goes on after an answer, the answer takes the best value of the
+    // position it leads to: the searched values are backed up from the deepest positions of
+    // the book to the start, a deeper search wherever the games went. Every search ends on
+    // the same parity of move number (scoringDepth), so the values backed up from different
+    // depths compare fairly.
+    std::vector<std::size_t> order(paths.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+        return paths[x].size() > paths[y].size();
+    });
+    std::vector<std::size_t> firstTask(paths.size() + 1, tasks.size());
+    for (std::size_t t = tasks.size(); t-- > 0;) firstTask[tasks[t].position] = t;
+    for (std::size_t i = paths.size(); i-- > 0;)
+        if (firstTask[i] == tasks.size()) firstTask[i] = firstTask[i + 1];
+    std::vector<int> bestOf(paths.size(), 0);
+    std::vector<uint8_t> done(paths.size(), 0);
+    for (std::size_t i : order) {
+        int best = INT32_MIN;
+        for (std::size_t t = firstTask[i]; t < tasks.size() && tasks[t].position == i; ++t) {
+            Task& k = tasks[t];
+            if (k.continued >= 0 && done[std::size_t(k.continued)] &&
+                paths[std::size_t(k.continued)].size() > paths[i].size()) {
+                const int v = bestOf[std::size_t(k.continued)];
+                k.value = side[std::size_t(k.continued)] == k.mover ? v : -v;
+            }
+            best = std::max(best, k.value);
+        }
+        bestOf[i] = best == INT32_MIN ? 0 : best;
+        done[i] = best != INT32_MIN;
+    }
+
+    for (std::size_t t = 0; t < tasks.size();) {
+        const std::size_t i = tasks[t].position;
+        std::size_t end = t;
+        const int best = bestOf[i];
+        for (; end < tasks.size() && tasks[end].position == i; ++end) {
+        }
+        for (; t < end; ++t) {
+            const int behind = best - tasks[t].value;
+            const bool played = keptChild(paths[i], tasks[t].square);
+            // Answers of the seed are in every book: they get their score too.
+            if (played || behind <= options_.extraMargin * UNITS_PER_DISC ||
+                inSeed(paths[i], tasks[t].square))
+                out[i].answers.push_back(
+                    {tasks[t].square, tasks[t].value, bookScore(behind), played});
+        }
+        std::stable_sort(out[i].answers.begin(), out[i].answers.end(),
+                         [](const ScoredAnswer& a, const ScoredAnswer& b) {
+                             return a.value != b.value ? a.value > b.value : a.square < b.square;
+                         });
+    }
+    return out;
+}
+
+void BookBuilder::score() {
+    scored_ = scorePaths(expanded_);
+    report_.searches = int(searches_);
+    report_.answers = 0;
+    for (const ScoredPosition& p : scored_) report_.answers += int(p.answers.size());
+}
+
+std::vector<std::size_t> BookBuilder::frontier() const {
+    std::set<int64_t> keys;
+    for (const MovePath& p : expanded_) keys.insert(positionKey(p));
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < expanded_.size(); ++i) {
+        ParsedPosition parsed;
+        std::string error;
+        if (!parsePosition(transcript(expanded_[i]), parsed, error)) continue;
+        bool inner = false;
+        for (Square s : legalSquares(parsed.position())) {
+            MovePath child = expanded_[i];
+            child.push_back(int16_t(s));
+            const int64_t k = positionKey(child);
+            inner |= k >= 0 && keys.count(k) != 0;
+        }
+        if (!inner) out.push_back(i);
+    }
+    return out;
+}
+
+std::vector<ScoredPosition> BookBuilder::scoreSome(std::span<const std::size_t> which) const {
+    std::vector<MovePath> paths;
+    for (std::size_t i : which)
+        if (i < expanded_.size()) paths.push_back(expanded_[i]);
+    return scorePaths(paths);
+}
+
+std::vector<uint8_t> BookBuilder::write() const {
+    MemoryBookStore book;
+    writeSeed(book);
+    for (const ScoredPosition& p : scored_)
+        for (const ScoredAnswer& a : p.answers) {
+            TypedScore typed(&a.score);
+            addBookMove(book, p.path, int(p.path.size()), a.square, typed);
+        }
+    MemoryBookStore fresh;
+    if (compactBook(book, fresh) != CompactionResult::Done) return {};
+    return fresh.bytes();
+}
+
+}  // namespace kelpo::bookgen
