@@ -5,14 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/headless_platform.h"
-#include "platform/screenshot.h"
 #include "screen/font.h"
 #include "screen/hot_zones.h"
 #include "screen/input_devices.h"
 #include "screen/screen.h"
 #include "screen/windows.h"
 #include "screen/zone_tables.h"
+#include "sheet.h"
 
 namespace kelpo {
 namespace {
@@ -118,23 +117,12 @@ int drawSheet(const char* path) {
         return 1;
     }
 
-    std::vector<uint8_t> crop;
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        for (int x = 0; x < SCREEN_WIDTH; ++x) crop.push_back(video.at(x, y));
-    if (!writeIndexedPng(path, crop.data(), SCREEN_WIDTH, SCREEN_HEIGHT, standardPalette, 2)) {
-        std::fprintf(stderr, "kelpo-button-sheet: cannot write %s\n", path);
-        return 1;
-    }
-    return 0;
+    return writeSheet("kelpo-button-sheet", path, video, SCREEN_WIDTH, SCREEN_HEIGHT, 2);
 }
 
 }  // namespace
 }  // namespace kelpo
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kelpo-button-sheet FILE.png\n");
-        return 2;
-    }
-    return kelpo::drawSheet(argv[1]);
+    return kelpo::sheetMain(argc, argv, "kelpo-button-sheet", kelpo::drawSheet);
 }
