@@ -3,7 +3,7 @@
 # program's own, from kelpo --headless in a fresh working directory that holds the shipped data
 # files and whatever the scripts save there (the first start's help closed with Esc first); the
 # help pages, the displays, the strip screens and the sheet of every picture come from the tests
-# that draw them, the font sheet of docs/ from its tool.
+# that draw them, the font sheet and the button sheet of docs/ from their tools.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
@@ -128,3 +128,4 @@ KELPO_DOCS_DIR="$here/.." "$build/tests/screen/test_screen" \
   --gtest_filter='HelpPictures.*:DocsPictures.*' >/dev/null
 KELPO_DOCS_DIR="$here" "$build/tests/e2e/test_e2e" --gtest_filter='*StripDocs*:*DocsScreens*' >/dev/null
 "$build/tools/docs/kelpo-font-sheet" "$here/../font.png"
+"$build/tools/docs/kelpo-button-sheet" "$here/../buttons.png"

@@ -133,7 +133,7 @@ void enterAnalysisScreen(Session& s) {
     s.showPicture("K5Mask04", 0, 0);
     s.showPicture("K5Mask16", 168, 303);
     s.showPicture("K5Mask17", 320, 303);
-    c.screenMode = ScreenMode::Analysis;
+    s.screenMode = ScreenMode::Analysis;
     redrawMenu(s);
 
     int lastMove = -1;

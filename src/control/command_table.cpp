@@ -17,7 +17,7 @@ void clickSquare(Session& s, Command code) {
     const int cell = code - Command::BoardSquare;
     s.control.cursor.row = int16_t(cell / 8);
     s.control.cursor.column = int16_t(cell % 8);
-    dispatchCommand(s, Command::ScreenAction + modeBit(s.control.screenMode));
+    dispatchCommand(s, Command::ScreenAction + modeBit(s.screenMode));
 }
 
 constexpr std::array<CommandRow, 59> TABLE = {{

@@ -19,8 +19,8 @@ namespace kelpo {
 namespace {
 constexpr int WINDOW = 9;  // the strip shows ten positions: first .. first + 9
 
-DatabaseFilters filtersOf(const GameControl& c) {
-    return {c.dbFilters[0] != 0, c.dbFilters[1] != 0, c.dbFilters[2] != 0};
+DatabaseFilters filtersOf(const std::array<int16_t, 3>& on) {
+    return {on[0] != 0, on[1] != 0, on[2] != 0};
 }
 
 int browse(Session& s, int request) {
@@ -34,8 +34,8 @@ int browse(Session& s, int request) {
     target.whiteName = std::span<char>(c.whiteName);
     target.notes = std::span<char>(c.notesText);
     BookOpeningFilter opening;
-    return s.database.browse(BrowseCommand(request), filtersOf(c), target, s.databaseView(),
-                             &opening);
+    return s.database.browse(BrowseCommand(request), filtersOf(s.dbFilters), target,
+                             s.databaseView(), &opening);
 }
 
 // Within the game shown, as the analysis strip moves, with a window of ten positions.
@@ -99,10 +99,9 @@ void databaseStep(Session& s) {
 namespace commands {
 
 void database(Session& s, Command code) {
-    GameControl& c = s.control;
     if (code == Command::DatabaseScreen) {
         s.showPicture("K5Mask08", 0, 0);
-        c.screenMode = ScreenMode::Database;
+        s.screenMode = ScreenMode::Database;
         redrawMenu(s);
         // The total the browser showed when it opened, on the fresh picture.
         s.databaseView().showGameTotal(s.database.image().gameCount());
@@ -110,12 +109,12 @@ void database(Session& s, Command code) {
     } else if (code == Command::DatabasePageUp) {
         s.tune(6);
     } else if (inRun(code, Command::OpeningFilter, 3)) {
-        int16_t& flag = c.dbFilters[size_t(code - Command::OpeningFilter)];
+        int16_t& flag = s.dbFilters[size_t(code - Command::OpeningFilter)];
         flag = int16_t(!flag);
         s.dbRequest = 1;
     } else if (inRun(code, Command::DatabaseBack, 2) || inRun(code, Command::DatabaseBoard, 10)) {
         moveInGame(s, code);
-        s.dbRequest = c.dbFilters[0];
+        s.dbRequest = s.dbFilters[0];
     } else {
         s.dbRequest = int16_t(code - Command::DatabaseRequest);
     }
@@ -123,7 +122,7 @@ void database(Session& s, Command code) {
 
 void backToBoard(Session& s, Command) {
     s.showPicture("K5Mask01", 0, 0);
-    s.control.screenMode = ScreenMode::Board;
+    s.screenMode = ScreenMode::Board;
     setDisplayCells(s.displays, 0);
     drawOrientationBoards(s);
     s.redrawClocks();

@@ -19,7 +19,7 @@ void exitProgram(Session& s, Command) {
     const bool saved = saveToSwapFile(sc, 0, 0, 639, 479);
     for (int y = 0; y < 480; ++y) darkenRow(sc, int16_t(y), uint8_t(y % 2 == 0 ? 0xAA : 0x55));
     if (askYesNo(s.screen, poolText(Text::AskExit))) {
-        s.control.screenMode = ScreenMode::None;
+        s.screenMode = ScreenMode::None;
         return;
     }
     if (saved) loadFromSwapFile(sc, 0, 0);
@@ -83,12 +83,12 @@ void newGame(Session& s, Command) {
     c.whiteName.fill(0);
     c.blackName.fill(0);
     c.notesText.fill(0);
-    c.openingName.fill(0);
+    s.openingName.fill(0);
 }
 
 void setGameMode(Session& s, Command code) {
     GameControl& c = s.control;
-    c.gameMode = int16_t(code - Command::GameMode);
+    s.gameMode = int16_t(code - Command::GameMode);
     showGameModeButtons(s);
     s.clocks.resetClocks();
     c.clockRunning = int16_t(c.playingLevel == 0 ? 1 : 0);

@@ -1,6 +1,5 @@
 // The game control: the settings and the state of the game in play that the configuration file
-// keeps, with the switches and the screen of this run; and the game itself (the position stack,
-// the moves, the parking slots).
+// keeps; and the game itself (the position stack, the moves, the parking slots).
 #pragma once
 
 #include <array>
@@ -9,7 +8,6 @@
 #include "base/fixed_text.h"
 #include "board/position.h"
 #include "screen/board_cursor.h"
-#include "screen/screen_mode.h"
 
 namespace kelpo {
 
@@ -36,17 +34,6 @@ struct GameControl {
     int16_t showReplies = 1;
     int16_t soundEnabled = 1;
     int16_t interfaceLanguage = 1;
-
-    // The screen and the switches of this run, which start from these values every time.
-    ScreenMode screenMode = ScreenMode::Board;
-    int16_t gameMode = 3;  // the program plays colour c when gameMode & (4 * c)
-    uint8_t showLegalMoves = 0;
-    int16_t showBookMoves = 0;
-    int16_t autoSave = 0;
-    int16_t linkPort = 0;
-    std::array<char, 51> openingName{};
-    std::array<uint8_t, 64> recordNumbers{};
-    std::array<int16_t, 3> dbFilters{1, 0, 0};  // opening, black name, white name
 };
 
 // The two clocks as the files keep them: the limit and the time left of each colour.

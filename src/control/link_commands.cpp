@@ -13,15 +13,15 @@ namespace {
 
 void switchLink(Session& s) {
     GameControl& c = s.control;
-    if (c.linkPort != 0) {
+    if (s.linkPort != 0) {
         s.showPicture("K5Mask06", 488, 424);
-        c.linkPort = 0;
+        s.linkPort = 0;
     } else {
         s.showPicture("K5Mask07", 488, 424);
-        c.linkPort = c.configuredPort;
-        setUpLinkPort(s.platform, c.linkPort, c.linkDivisor);
+        s.linkPort = c.configuredPort;
+        setUpLinkPort(s.platform, s.linkPort, c.linkDivisor);
     }
-    setZoneLatched(s.zones, Command::SerialLink, c.linkPort != 0 ? 1 : 0);
+    setZoneLatched(s.zones, Command::SerialLink, s.linkPort != 0 ? 1 : 0);
 }
 
 // The port and speed buttons; Enter keeps them, Esc leaves everything as it was.
@@ -59,9 +59,9 @@ void editLinkParameters(Session& s) {
             c.linkDivisor = linkDivisorOf(index);
         }
     }
-    if (c.linkPort != 0) {
-        c.linkPort = c.configuredPort;
-        setUpLinkPort(s.platform, c.linkPort, c.linkDivisor);
+    if (s.linkPort != 0) {
+        s.linkPort = c.configuredPort;
+        setUpLinkPort(s.platform, s.linkPort, c.linkDivisor);
     }
 }
 

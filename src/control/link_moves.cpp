@@ -6,15 +6,15 @@
 namespace kelpo {
 
 void sendLinkMove(Session& s, Square q) {
-    sendMoveOnLink(s.platform, s.control.linkPort, s.control.linkDivisor, int(q));
+    sendMoveOnLink(s.platform, s.linkPort, s.control.linkDivisor, int(q));
 }
 
 void sendLinkPass(Session& s) {
-    sendByteOnLink(s.platform, s.control.linkPort, LINK_PASS);
+    sendByteOnLink(s.platform, s.linkPort, LINK_PASS);
 }
 
 void sendLinkFarewell(Session& s) {
-    sendByteOnLink(s.platform, s.control.linkPort, LINK_FAREWELL);
+    sendByteOnLink(s.platform, s.linkPort, LINK_FAREWELL);
 }
 
 }  // namespace kelpo

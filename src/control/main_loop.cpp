@@ -13,19 +13,18 @@
 namespace kelpo {
 
 Command waitForCommand(Session& s) {
-    GameControl& c = s.control;
     for (;;) {
         // A script that ended, a signal, or the window asked to close: only here, where the
         // program waits for its user, so that a game the program plays itself goes on.
         if (s.platform.quitting()) {
-            c.screenMode = ScreenMode::None;
+            s.screenMode = ScreenMode::None;
             return Command::None;
         }
         if (std::exchange(s.closeAsked, false) || s.platform.takeCloseRequest())
             return Command::Exit;
         s.clocks.clockTick();
         s.activityStep();
-        const PolledInput in = pollInput(s.screen, s.zones, c.screenMode, s.menuPage, c.linkPort);
+        const PolledInput in = pollInput(s.screen, s.zones, s.screenMode, s.menuPage, s.linkPort);
         s.eventSource = in.source;
         Command polled = in.command;
         if (s.firstRun) {
@@ -45,16 +44,15 @@ Command waitForCommand(Session& s) {
 }
 
 void mainLoopPass(Session& s) {
-    GameControl& c = s.control;
     refreshPass(s);
 
     // The program's move or the user's command.
     Command command;
-    if (c.screenMode == ScreenMode::Board && s.programPlays(s.side) && !s.holdProgram) {
+    if (s.screenMode == ScreenMode::Board && s.programPlays(s.side) && !s.holdProgram) {
         // Between two of its own moves the program still hears the window's close button and
         // a signal, which do not wait for a game it plays against itself to end.
         if (quitSignalled()) {
-            c.screenMode = ScreenMode::None;
+            s.screenMode = ScreenMode::None;
             return;
         }
         command = std::exchange(s.closeAsked, false) || s.platform.takeCloseRequest()
@@ -66,7 +64,7 @@ void mainLoopPass(Session& s) {
     s.keepAnalysis = 0;
     s.pendingCoordinate = 0;
     s.holdProgram = 0;
-    if (c.screenMode == ScreenMode::None) return;
+    if (s.screenMode == ScreenMode::None) return;
     if (command != Command::None) {
         s.failedWrite = false;  // the message has been seen: the next command ends it
         dispatchCommand(s, command);
@@ -75,7 +73,7 @@ void mainLoopPass(Session& s) {
 }
 
 void runMainLoop(Session& s) {
-    while (s.control.screenMode != ScreenMode::None) mainLoopPass(s);
+    while (s.screenMode != ScreenMode::None) mainLoopPass(s);
 }
 
 }  // namespace kelpo

@@ -12,7 +12,7 @@ void redrawMenu(Session& s) {
 
 void showGameModeButtons(Session& s) {
     for (int m : {3, 6, 9, 12})
-        setZoneLatched(s.zones, Command::GameMode + m, int16_t(s.control.gameMode == m));
+        setZoneLatched(s.zones, Command::GameMode + m, int16_t(s.gameMode == m));
 }
 
 void showClockButton(Session& s) {

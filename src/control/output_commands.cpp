@@ -276,23 +276,22 @@ OutputContext outputContext(Session& s) {
 
 // 2381: the named opening's moves, replayed from the start of the game.
 void openingByName(Session& s) {
-    GameControl& c = s.control;
-    if (chooseName(s.screen, c.openingName, NameKind::OpeningName, programDialogSetup(s)) != 1)
+    if (chooseName(s.screen, s.openingName, NameKind::OpeningName, programDialogSetup(s)) != 1)
         return;
     GameState& g = *s.game;
     loadOpeningMoves(std::filesystem::path(OPENINGS_FILE_NAME),
-                     std::string_view(c.openingName.data()),
+                     std::string_view(s.openingName.data()),
                      std::span<int16_t>(g.moveList.data(), 60));
     // The replay makes its moves with evaluation: the tables first.
     refreshTables();
     int last = -1;
     g.currentIndex = int16_t(replayMoves(g.stack, g.moveList, 0, last));
-    if (c.screenMode == ScreenMode::Board) {
+    if (s.screenMode == ScreenMode::Board) {
         if (last >= 0) s.cursorToSquare(last);
-    } else if (c.screenMode == ScreenMode::Database) {
-        c.dbFilters[0] = 1;
+    } else if (s.screenMode == ScreenMode::Database) {
+        s.dbFilters[0] = 1;
         s.dbRequest = 1;
-    } else if (c.screenMode == ScreenMode::Analysis) {
+    } else if (s.screenMode == ScreenMode::Analysis) {
         // The analysis screen starts again on the new game, as when it is entered.
         enterAnalysisScreen(s);
     }
@@ -336,7 +335,7 @@ void output(Session& s, Command code) {
                 s.screen, black ? std::span<char>(c.blackName) : std::span<char>(c.whiteName),
                 black ? NameKind::BlackName : NameKind::WhiteName, programDialogSetup(s));
             // The player filter follows the dialog: on for a name given, off when cancelled.
-            c.dbFilters[black ? 1 : 2] = int16_t(chosen);
+            s.dbFilters[black ? 1 : 2] = int16_t(chosen);
             s.dbRequest = 2;
             break;
         }

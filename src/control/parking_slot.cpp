@@ -84,7 +84,8 @@ void retrieveGame(ParkingSlot& slot, GameState& game, GameControl& control, Cloc
     slot.inUse = 0;
 }
 
-int parkingCommand(Command c, GameState& game, GameControl& control, ClockTimes& clocks) {
+int parkingCommand(Command c, ScreenMode screen, GameState& game, GameControl& control,
+                   ClockTimes& clocks) {
     int k = -1;
     if (c == Command::ParkGame) {
         for (int i = 0; i < PARKING_SLOTS && k < 0; ++i)
@@ -100,7 +101,7 @@ int parkingCommand(Command c, GameState& game, GameControl& control, ClockTimes&
     if (!slot.inUse) {
         parkGame(slot, game, control, clocks);
     } else {
-        if (control.screenMode != ScreenMode::Board) return -1;
+        if (screen != ScreenMode::Board) return -1;
         retrieveGame(slot, game, control, clocks);
     }
     return k;

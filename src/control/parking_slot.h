@@ -6,6 +6,7 @@
 
 #include "base/command_codes.h"
 #include "control/game_control.h"
+#include "screen/screen_mode.h"
 
 namespace kelpo {
 
@@ -23,8 +24,9 @@ void parkGame(ParkingSlot& slot, const GameState& game, const GameControl& contr
 void retrieveGame(ParkingSlot& slot, GameState& game, GameControl& control, ClockTimes& clocks);
 
 // The parking commands: ParkGame the first free slot, RetrieveGame the last used one, or slot
-// c - ParkingSlot. A used slot is retrieved only on the board screen. Returns the slot acted on,
-// or -1.
-int parkingCommand(Command c, GameState& game, GameControl& control, ClockTimes& clocks);
+// c - ParkingSlot. A used slot is retrieved only when `screen` is the board. Returns the slot acted
+// on, or -1.
+int parkingCommand(Command c, ScreenMode screen, GameState& game, GameControl& control,
+                   ClockTimes& clocks);
 
 }  // namespace kelpo

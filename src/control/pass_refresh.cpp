@@ -26,28 +26,27 @@ constexpr const char* OPENING_NAMES_FILE = "K5APRE.Dat";
 
 void drawTexts(Session& s) {
     GameControl& c = s.control;
-    const bool board = c.screenMode == ScreenMode::Board;
+    const bool board = s.screenMode == ScreenMode::Board;
     const char* title = poolText(Text::ProgramTitle);
-    kelpo::drawTexts(s.screen, c.openingName.data(), c.notesText.data(),
+    kelpo::drawTexts(s.screen, s.openingName.data(), c.notesText.data(),
                      board && s.programPlays(BLACK) ? title : c.blackName.data(),
                      board && s.programPlays(WHITE) ? title : c.whiteName.data());
 }
 
 void refreshDisplays(Session& s, const Position& p) {
-    GameControl& c = s.control;
     GameState& g = *s.game;
-    switch (c.screenMode) {
+    switch (s.screenMode) {
         case ScreenMode::Board:
         case ScreenMode::SetUp:
             refreshPlayDisplays(s.screen, p, s.displays, s.keepAnalysis ? 1 : 0);
             s.redrawCursor();
-            if (c.showLegalMoves) drawLegalCrosses(s.screen, p, s.displays[0], s.legalMarks, true);
+            if (s.showLegalMoves) drawLegalCrosses(s.screen, p, s.displays[0], s.legalMarks, true);
             break;
         case ScreenMode::Record:
             for (int k = 4; k >= 1; --k) drawDiscs(s.screen, p, s.displays[size_t(k)]);
             drawDiscs(s.screen, g.stack[0], s.displays[0]);
             s.redrawCursor();
-            drawSquareNumbers(s.screen, c.recordNumbers, s.displays[0]);
+            drawSquareNumbers(s.screen, s.recordNumbers, s.displays[0]);
             break;
         default:
             refreshStripScreen(s);
@@ -77,15 +76,15 @@ void refreshPass(Session& s) {
 
     // The boards, the status line, the results panel.
     refreshDisplays(s, p);
-    StatusLine line = statusLineFor(c.screenMode, p);
+    StatusLine line = statusLineFor(s.screenMode, p);
     if (s.failedWrite) {
         line.text = poolText(Text::WriteFailed);
         line.textColour = 15;
         line.fill = line.stipple = 4;
     }
     drawStatusLine(sc, line);
-    if (line.gameOver && (c.gameMode != 3 || c.clockRunning != 0)) {
-        c.gameMode = 3;
+    if (line.gameOver && (s.gameMode != 3 || c.clockRunning != 0)) {
+        s.gameMode = 3;
         c.clockRunning = 0;
         showGameModeButtons(s);
         showClockButton(s);
@@ -94,16 +93,16 @@ void refreshPass(Session& s) {
     refreshResultsPanel(s);
 
     // The book's moves, the opening name, the texts.
-    if (c.screenMode == ScreenMode::Board && c.showBookMoves && g.stack[0].emptyCount == 60)
+    if (s.screenMode == ScreenMode::Board && s.showBookMoves && g.stack[0].emptyCount == 60)
         showBookMoves(s);
-    c.openingName.fill(0);
-    if ((c.screenMode == ScreenMode::Board || c.screenMode == ScreenMode::Database ||
-         c.screenMode == ScreenMode::Analysis) &&
+    s.openingName.fill(0);
+    if ((s.screenMode == ScreenMode::Board || s.screenMode == ScreenMode::Database ||
+         s.screenMode == ScreenMode::Analysis) &&
         g.currentIndex >= 2) {
         std::string name;
         recogniseOpening(std::filesystem::path(OPENING_NAMES_FILE),
                          std::span<const int16_t>(g.moveList), g.currentIndex, s.openingTree, name);
-        setText(c.openingName, name.c_str());
+        setText(s.openingName, name.c_str());
     }
     drawTexts(s);
 
@@ -115,8 +114,8 @@ void refreshPass(Session& s) {
 void finishPass(Session& s) {
     GameControl& c = s.control;
     refreshTables();
-    if (c.screenMode == ScreenMode::Database && s.dbRequest > 0) databaseStep(s);
-    if (c.autoSave && !writeConfiguration(CONFIG_FILE_NAME, c, *s.game, clockTimesOf(s.clocks)))
+    if (s.screenMode == ScreenMode::Database && s.dbRequest > 0) databaseStep(s);
+    if (s.autoSave && !writeConfiguration(CONFIG_FILE_NAME, c, *s.game, clockTimesOf(s.clocks)))
         s.writeFailed();
 }
 

@@ -90,7 +90,7 @@ Command programMove(Session& s) {
     r.ticks = [ticks] { return ticks ? ticks->now() : 0; };
     const ProgramMove m = chooseProgramMove(r);
     if (m.kind == ProgramMoveKind::OutOfTime) {
-        c.gameMode = 3;
+        s.gameMode = 3;
         showGameModeButtons(s);
         s.tune(6);
         return Command::None;
@@ -99,7 +99,7 @@ Command programMove(Session& s) {
         s.cursorToSquare(m.square);
         s.redrawCursor();
         if (m.stopRequest == 27) {
-            c.gameMode = 3;
+            s.gameMode = 3;
             showGameModeButtons(s);
         }
     }

@@ -16,29 +16,28 @@
 namespace kelpo::commands {
 
 void enterRecord(Session& s, Command) {
-    GameControl& c = s.control;
-    c.screenMode = ScreenMode::Record;
+    s.screenMode = ScreenMode::Record;
     redrawMenu(s);
     setDisplayCells(s.displays, STALE_CELL);
-    fillRecordSheet(c.recordNumbers, *s.game);
+    fillRecordSheet(s.recordNumbers, *s.game);
 }
 
 void runRecord(Session& s, Command) {
-    s.control.screenMode = ScreenMode::Board;
+    s.screenMode = ScreenMode::Board;
     redrawMenu(s);
     setDisplayCells(s.displays, STALE_CELL);
-    const int last = runRecordSheet(s.control.recordNumbers, *s.game);
+    const int last = runRecordSheet(s.recordNumbers, *s.game);
     if (last >= 0) s.cursorToSquare(last);
 }
 
 void clearRecordNumber(Session& s, Command) {
-    kelpo::clearRecordNumber(s.control.recordNumbers, s.game->stack[0], s.cursorSquare());
+    kelpo::clearRecordNumber(s.recordNumbers, s.game->stack[0], s.cursorSquare());
 }
 
 void typeRecordDigit(Session& s, Command code) {
     GameControl& c = s.control;
     const Position& start = s.game->stack[0];
-    if (!kelpo::typeRecordDigit(c.recordNumbers, start, s.cursorSquare(),
+    if (!kelpo::typeRecordDigit(s.recordNumbers, start, s.cursorSquare(),
                                 code - Command::RecordDigit))
         return;
     const int cell = nextRecordCell(start, s.orientation(), c.cursor.row * 8 + c.cursor.column);
@@ -63,7 +62,7 @@ void loadFile(Session& s, Command) {
 
 void parking(Session& s, Command code) {
     ClockTimes times = clockTimesOf(s.clocks);
-    const int k = parkingCommand(code, *s.game, s.control, times);
+    const int k = parkingCommand(code, s.screenMode, *s.game, s.control, times);
     if (k < 0) return;
     // The in-use flag flips: a slot free now was just retrieved.
     if (!s.game->parking[size_t(k)].inUse) {

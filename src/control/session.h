@@ -2,6 +2,7 @@
 // database, over the screen and the machine it is handed.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -21,6 +22,7 @@
 #include "screen/help.h"
 #include "screen/hot_zones.h"
 #include "screen/screen.h"
+#include "screen/screen_mode.h"
 #include "screen/windows.h"
 #include "search/analysis_view.h"
 
@@ -53,7 +55,21 @@ class SearchKeyboard final : public Keyboard {
     bool& closeAsked_;
 };
 
-struct Session {
+// The screen and the switches of this run, which the configuration file does not keep: every
+// start begins from these values.
+struct RunSwitches {
+    ScreenMode screenMode = ScreenMode::Board;
+    int16_t gameMode = 3;  // the program plays colour c when gameMode & (4 * c)
+    uint8_t showLegalMoves = 0;
+    int16_t showBookMoves = 0;
+    int16_t autoSave = 0;
+    int16_t linkPort = 0;
+    std::array<char, 51> openingName{};
+    std::array<uint8_t, 64> recordNumbers{};
+    std::array<int16_t, 3> dbFilters{1, 0, 0};  // opening, black name, white name
+};
+
+struct Session : RunSwitches {
     explicit Session(Platform& machine);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -104,9 +120,8 @@ struct Session {
     BookView* bookView() { return &mainBook; }
     // The browser draws only while its screen is shown.
     DatabaseView& databaseView() {
-        return control.screenMode == ScreenMode::Database
-                   ? static_cast<DatabaseView&>(databaseScreen)
-                   : noDatabaseView;
+        return screenMode == ScreenMode::Database ? static_cast<DatabaseView&>(databaseScreen)
+                                                  : noDatabaseView;
     }
     // The activity indicator: its colours from the status line, and one step.
     void setActivityColours(int a, int b, int erase);
@@ -123,7 +138,7 @@ struct Session {
     }
     bool failedWrite = false;
     // The program plays colour c in the current game mode.
-    bool programPlays(int colour) const { return (control.gameMode & (4 * colour)) != 0; }
+    bool programPlays(int colour) const { return (gameMode & (4 * colour)) != 0; }
     // The square under the board cursor, through the main board's orientation.
     Square cursorSquare() const;
     // Puts the cursor (its target) on the view cell of a board square.

@@ -23,15 +23,15 @@ void toggle(Session& s, Command code) {
     int16_t value = 0;
     switch (code) {
         case Command::LegalMoves:
-            c.showLegalMoves = uint8_t(!c.showLegalMoves);
-            value = c.showLegalMoves;
-            if (!c.showLegalMoves)
+            s.showLegalMoves = uint8_t(!s.showLegalMoves);
+            value = s.showLegalMoves;
+            if (!s.showLegalMoves)
                 drawLegalCrosses(s.screen, s.current(), s.displays[0], s.legalMarks, false);
             break;
         case Command::BookMoves:
-            value = c.showBookMoves = int16_t(!c.showBookMoves);
+            value = s.showBookMoves = int16_t(!s.showBookMoves);
             // the book's marks go when every square is drawn again
-            if (!c.showBookMoves) s.displays[0].cells.fill(STALE_CELL);
+            if (!s.showBookMoves) s.displays[0].cells.fill(STALE_CELL);
             break;
         case Command::ShowReplies:
             value = c.showReplies = int16_t(!c.showReplies);
@@ -40,7 +40,7 @@ void toggle(Session& s, Command code) {
             value = c.randomPlay = int16_t(!c.randomPlay);
             break;
         case Command::AutoSave:
-            value = c.autoSave = int16_t(!c.autoSave);
+            value = s.autoSave = int16_t(!s.autoSave);
             break;
         default:
             return;
@@ -66,8 +66,8 @@ void sound(Session& s, Command) {
 void language(Session& s, Command) {
     GameControl& c = s.control;
     switchLanguage(c.interfaceLanguage);
-    if (c.screenMode == ScreenMode::Board || c.screenMode == ScreenMode::Record ||
-        c.screenMode == ScreenMode::SetUp) {
+    if (s.screenMode == ScreenMode::Board || s.screenMode == ScreenMode::Record ||
+        s.screenMode == ScreenMode::SetUp) {
         s.showPicture("K5Mask01", 0, 0);
         setDisplayCells(s.displays, 0);
         drawOrientationBoards(s);

@@ -22,12 +22,12 @@ void setContent(Session& s, Square q, int content) {
 }  // namespace
 
 void enterSetUp(Session& s, Command) {
-    s.control.screenMode = ScreenMode::SetUp;
+    s.screenMode = ScreenMode::SetUp;
     redrawMenu(s);
 }
 
 void leaveSetUp(Session& s, Command) {
-    s.control.screenMode = ScreenMode::Board;
+    s.screenMode = ScreenMode::Board;
     redrawMenu(s);
 }
 

@@ -91,6 +91,7 @@ int startUp(Session& s) {
 
     // The defaults and a new game.
     c = GameControl{};
+    static_cast<RunSwitches&>(s) = RunSwitches{};
     for (ParkingSlot& slot : s.game->parking) slot = ParkingSlot{};
     showGameModeButtons(s);
     startNewGame(s);

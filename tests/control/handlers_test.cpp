@@ -80,7 +80,7 @@ TEST_F(HandlerTest, TheMoveAtTheCursorIsPlayedOnlyWhenLegal) {
 // A move played here goes to the peer; one that came from the link does not go back.
 TEST_F(HandlerTest, TheLinkCarriesOnlyTheMovesPlayedHere) {
     run(Command::SerialLink);
-    ASSERT_EQ(s->control.linkPort, s->control.configuredPort);
+    ASSERT_EQ(s->linkPort, s->control.configuredPort);
     cursorOn("f5");
     s->eventSource = InputSource::Key;
     run(Command::PlayMove);
@@ -92,7 +92,7 @@ TEST_F(HandlerTest, TheLinkCarriesOnlyTheMovesPlayedHere) {
     EXPECT_EQ(s->game->currentIndex, 2);
     EXPECT_EQ(backend->linkLog.size(), sent);
     run(Command::SerialLink);
-    EXPECT_EQ(s->control.linkPort, 0);
+    EXPECT_EQ(s->linkPort, 0);
 }
 
 TEST_F(HandlerTest, WithoutAMoveTheCursorsMovePasses) {
@@ -137,11 +137,11 @@ TEST_F(HandlerTest, LevelsAndGameModes) {
     run(Command::Level + 9);
     EXPECT_EQ(c.playingLevel, 9);
     run(Command::ProgramProgram);
-    EXPECT_EQ(c.gameMode, 12);
+    EXPECT_EQ(s->gameMode, 12);
     EXPECT_EQ(c.clockRunning, 0);  // a level plays without the clock
     c.playingLevel = 0;
     run(Command::HumanProgram);
-    EXPECT_EQ(c.gameMode, 9);
+    EXPECT_EQ(s->gameMode, 9);
     EXPECT_EQ(c.clockRunning, 1);
 }
 
@@ -193,12 +193,12 @@ TEST_F(HandlerTest, ASquareClickedIsEnterOnItsScreen) {
     run(Command::BoardSquare + f5);  // the main board is seen from the south: cell = square
     EXPECT_EQ(s->game->currentIndex, 1);
 
-    s->control.screenMode = ScreenMode::SetUp;
+    s->screenMode = ScreenMode::SetUp;
     const int a1 = parseSquare("a1");
     run(Command::BoardSquare + a1);
     EXPECT_EQ(squareContent(s->current(), a1), BLACK);
 
-    s->control.screenMode = ScreenMode::Record;
+    s->screenMode = ScreenMode::Record;
     startPass();
     const Position before = s->current();
     run(Command::BoardSquare + parseSquare("h8"));
@@ -208,7 +208,7 @@ TEST_F(HandlerTest, ASquareClickedIsEnterOnItsScreen) {
 
 TEST_F(HandlerTest, TheSetUpEditsSquaresButKeepsFourDiscs) {
     run(Command::CreateSetUp);
-    EXPECT_EQ(s->control.screenMode, ScreenMode::SetUp);
+    EXPECT_EQ(s->screenMode, ScreenMode::SetUp);
     cursorOn("d4");
     run(Command::SetEmpty);  // three discs would be left: refused, the cursor goes on
     EXPECT_NE(squareContent(s->current(), parseSquare("d4")), EMPTY);
@@ -220,7 +220,7 @@ TEST_F(HandlerTest, TheSetUpEditsSquaresButKeepsFourDiscs) {
     run(Command::CycleSquare);
     EXPECT_EQ(squareContent(s->current(), parseSquare("a1")), EMPTY);
     run(Command::UseSetUp);
-    EXPECT_EQ(s->control.screenMode, ScreenMode::Board);
+    EXPECT_EQ(s->screenMode, ScreenMode::Board);
 }
 
 TEST_F(HandlerTest, AnAnalysisMovesTheCursorToTheBestMoveOrIsRefused) {
@@ -241,9 +241,9 @@ TEST_F(HandlerTest, AnAnalysisMovesTheCursorToTheBestMoveOrIsRefused) {
 TEST_F(HandlerTest, SwitchesFlipAndTheLatchFollows) {
     GameControl& c = s->control;
     run(Command::LegalMoves);
-    EXPECT_EQ(c.showLegalMoves, 1);
+    EXPECT_EQ(s->showLegalMoves, 1);
     run(Command::LegalMoves);
-    EXPECT_EQ(c.showLegalMoves, 0);
+    EXPECT_EQ(s->showLegalMoves, 0);
     run(Command::RandomPlay);
     EXPECT_EQ(c.randomPlay, 1);
     for (const HotZone& z : mainZones)
@@ -256,23 +256,23 @@ TEST_F(HandlerTest, SwitchesFlipAndTheLatchFollows) {
 
 TEST_F(HandlerTest, TheDatabaseScreenAsksTheBrowserAtTheEndOfThePass) {
     run(Command::DatabaseScreen);
-    EXPECT_EQ(s->control.screenMode, ScreenMode::Database);
+    EXPECT_EQ(s->screenMode, ScreenMode::Database);
     EXPECT_EQ(s->dbRequest, 1);
     run(Command::WhiteFilter);
-    EXPECT_EQ(s->control.dbFilters[2], 1);
+    EXPECT_EQ(s->dbFilters[2], 1);
     run(Command::DatabaseLast);
     EXPECT_EQ(s->dbRequest, code(Command::DatabaseLast) - code(Command::DatabaseRequest));
     run(Command::BackToBoard);
-    EXPECT_EQ(s->control.screenMode, ScreenMode::Board);
+    EXPECT_EQ(s->screenMode, ScreenMode::Board);
 }
 
 TEST_F(HandlerTest, TheRecordSheetNumbersTheGameAndRunsIt) {
     playMoves("f5d6c3");
     run(Command::CreateRecord);
-    EXPECT_EQ(s->control.screenMode, ScreenMode::Record);
-    EXPECT_EQ(s->control.recordNumbers[size_t(parseSquare("c3"))], 3);
+    EXPECT_EQ(s->screenMode, ScreenMode::Record);
+    EXPECT_EQ(s->recordNumbers[size_t(parseSquare("c3"))], 3);
     run(Command::RunRecord);
-    EXPECT_EQ(s->control.screenMode, ScreenMode::Board);
+    EXPECT_EQ(s->screenMode, ScreenMode::Board);
     EXPECT_EQ(s->game->currentIndex, 3);
 }
 

@@ -9,7 +9,10 @@ namespace kelpo {
 namespace {
 
 using RecordSheetTest = GameTest;
-using ParkingTest = GameTest;
+class ParkingTest : public GameTest {
+  protected:
+    ScreenMode screen = ScreenMode::Board;  // the screen the commands come from
+};
 
 TEST_F(RecordSheetTest, FilledFromTheGameAndRunBack) {
     play("f5d6c3d3c4f4f6f3e6e7d7c5");
@@ -99,7 +102,7 @@ TEST_F(ParkingTest, ParkedGameRetrievedEqual) {
     const GameControl savedControl = control;
     const ClockTimes savedClocks = clocks;
 
-    EXPECT_EQ(parkingCommand(Command(2371), *game, control, clocks), 0);
+    EXPECT_EQ(parkingCommand(Command(2371), screen, *game, control, clocks), 0);
     ASSERT_EQ(game->parking[0].inUse, 1);
     // The slot survives the file.
     std::array<uint8_t, PARKING_SLOT_SIZE> image{};
@@ -109,7 +112,7 @@ TEST_F(ParkingTest, ParkedGameRetrievedEqual) {
     newGame(*game);
     control = GameControl{};
     clocks = ClockTimes{};
-    EXPECT_EQ(parkingCommand(Command(2372), *game, control, clocks), 0);
+    EXPECT_EQ(parkingCommand(Command(2372), screen, *game, control, clocks), 0);
     EXPECT_EQ(game->parking[0].inUse, 0);
     EXPECT_EQ(game->currentIndex, 7);
     EXPECT_EQ(game->moveList, saved->moveList);
@@ -124,17 +127,17 @@ TEST_F(ParkingTest, ParkedGameRetrievedEqual) {
 TEST_F(ParkingTest, ChoosingTheSlot) {
     play("f5d6");
     for (int i = 0; i < PARKING_SLOTS; ++i)
-        EXPECT_EQ(parkingCommand(Command(2371), *game, control, clocks), i);
-    EXPECT_EQ(parkingCommand(Command(2371), *game, control, clocks), -1);  // all six in use
-    control.screenMode = ScreenMode::Database;
-    EXPECT_EQ(parkingCommand(Command(2372), *game, control, clocks),
+        EXPECT_EQ(parkingCommand(Command(2371), screen, *game, control, clocks), i);
+    EXPECT_EQ(parkingCommand(Command(2371), screen, *game, control, clocks), -1);  // all six in use
+    screen = ScreenMode::Database;
+    EXPECT_EQ(parkingCommand(Command(2372), screen, *game, control, clocks),
               -1);  // retrieved only on the board
-    EXPECT_EQ(parkingCommand(Command(2375), *game, control, clocks), -1);
-    control.screenMode = ScreenMode::Board;
-    EXPECT_EQ(parkingCommand(Command(2372), *game, control, clocks), 5);
-    EXPECT_EQ(parkingCommand(Command(2375), *game, control, clocks), 2);
-    EXPECT_EQ(parkingCommand(Command(2371), *game, control, clocks), 2);
-    EXPECT_EQ(parkingCommand(Command(2379), *game, control, clocks), -1);
+    EXPECT_EQ(parkingCommand(Command(2375), screen, *game, control, clocks), -1);
+    screen = ScreenMode::Board;
+    EXPECT_EQ(parkingCommand(Command(2372), screen, *game, control, clocks), 5);
+    EXPECT_EQ(parkingCommand(Command(2375), screen, *game, control, clocks), 2);
+    EXPECT_EQ(parkingCommand(Command(2371), screen, *game, control, clocks), 2);
+    EXPECT_EQ(parkingCommand(Command(2379), screen, *game, control, clocks), -1);
 }
 
 TEST_F(ParkingTest, DamagedSlotComesBackFree) {

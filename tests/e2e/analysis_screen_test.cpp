@@ -75,7 +75,7 @@ TEST_F(ProgramRun, TheAnalysisStripKeepsItsWindowAtBothEndsOfTheGame) {
             EXPECT_EQ(highlighted(*this), std::vector<int>{w.index - w.first}) << st.keys;
         }
         EXPECT_EQ(session->control.gameLength, c.moves);
-        EXPECT_EQ(session->control.screenMode, ScreenMode::Analysis);
+        EXPECT_EQ(session->screenMode, ScreenMode::Analysis);
         finish();
         TearDown();
         SetUp();

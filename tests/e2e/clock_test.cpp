@@ -40,7 +40,7 @@ TEST_F(ProgramRun, TheSameScriptGivesTheSameRun) {
 TEST_F(ProgramRun, EscDuringTheProgramsSearchMakesTheGameHumanAgainstHuman) {
     writeGameConfiguration(GameState{});
     ASSERT_TRUE(start("key Shift+F4\nkey Esc\n"));
-    EXPECT_EQ(session->control.gameMode, 3);
+    EXPECT_EQ(session->gameMode, 3);
     const Position& p = session->current();
     EXPECT_NE(mobilityOf(p, BLACK) + mobilityOf(p, WHITE), 0) << "stopped before the end";
     EXPECT_GT(session->game->currentIndex, 0);
@@ -55,7 +55,7 @@ TEST_F(ProgramRun, WithNoTimeLeftTheProgramGivesUpItsMoveWithTheErrorSound) {
     const size_t before = backend->speaker.log.size();
     step("type f5");
     EXPECT_EQ(session->game->currentIndex, 1) << "no answer";
-    EXPECT_EQ(session->control.gameMode, 3);
+    EXPECT_EQ(session->gameMode, 3);
     EXPECT_TRUE(tuneAt(before, 6));
 }
 

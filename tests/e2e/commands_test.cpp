@@ -31,11 +31,11 @@ TEST_F(ProgramRun, TheExitQuestionAnsweredNoRestoresTheScreenAndYesEnds) {
     step("type f5\nkey F11\nkey F11");
     const auto before = stillScreen(*this);
     step("key Esc\nkey n\nkey F11\nkey F11");
-    EXPECT_EQ(session->control.screenMode, ScreenMode::Board);
+    EXPECT_EQ(session->screenMode, ScreenMode::Board);
     EXPECT_TRUE(stillScreen(*this) == before) << "the screen after no";
     EXPECT_TRUE(std::filesystem::exists(SWAP_FILE_NAME));
     step("key Esc\nkey s");
-    EXPECT_EQ(session->control.screenMode, ScreenMode::None);
+    EXPECT_EQ(session->screenMode, ScreenMode::None);
     finish();
     EXPECT_FALSE(std::filesystem::exists(SWAP_FILE_NAME));
 }
@@ -74,13 +74,13 @@ TEST_F(ProgramRun, GameModesRestartTheClocksRunningOnlyAtLevelZero) {
     writeGameConfiguration(GameState{});
     ASSERT_TRUE(startUp());
     step("key Shift+F3");  // Umano - KELPO at level 0: the clock runs
-    EXPECT_EQ(session->control.gameMode, 9);
+    EXPECT_EQ(session->gameMode, 9);
     EXPECT_NE(session->control.clockRunning, 0);
     step("type f5");  // the program answers
     EXPECT_EQ(session->game->currentIndex, 2);
     EXPECT_LT(session->clocks.clockRemaining(WHITE), DEFAULT_TIME_LIMIT);
     step("key Shift+F5\nkey Shift+F1");  // level 6, then Umano - Umano: stopped, reset
-    EXPECT_EQ(session->control.gameMode, 3);
+    EXPECT_EQ(session->gameMode, 3);
     EXPECT_EQ(session->control.clockRunning, 0);
     EXPECT_EQ(session->clocks.clockRemaining(WHITE), DEFAULT_TIME_LIMIT);
     step("key Shift+F11");  // the clock switch

@@ -99,7 +99,7 @@ class DatabaseScreen : public ProgramRun {
 
 TEST_F(DatabaseScreen, FromFirstNextAndPreviousList) {
     step("key alt+f2\nclick 379 33");  // the opening filter off
-    EXPECT_EQ(session->control.dbFilters[0], 0);
+    EXPECT_EQ(session->dbFilters[0], 0);
     step("key home");
     EXPECT_EQ(session->database.currentGame(), 0);
     EXPECT_EQ(shown(*this), range(0, 16));
@@ -120,7 +120,7 @@ TEST_F(DatabaseScreen, PlayerFilterCountsItsGamesAndShowsTheShares) {
     step("key alt+f2\nclick 379 33");
     setText(session->control.blackName, "verdi");  // the name as the dialog would give it
     step("click 414 33");
-    EXPECT_EQ(session->control.dbFilters[1], 1);
+    EXPECT_EQ(session->dbFilters[1], 1);
     EXPECT_EQ(session->database.currentGame(), VERDI_GAMES[0]);
     EXPECT_EQ(shown(*this), (std::vector<int>{5, 9, 14}));
     const DatabaseStats& st = session->database.lastStatistics();
@@ -141,7 +141,7 @@ TEST_F(DatabaseScreen, PlayerFilterCountsItsGamesAndShowsTheShares) {
 
 TEST_F(DatabaseScreen, SteppingThroughTheGameWithTheOpeningFilterOn) {
     step("key alt+f2");
-    EXPECT_EQ(session->control.dbFilters[0], 1);
+    EXPECT_EQ(session->dbFilters[0], 1);
     EXPECT_EQ(session->control.gameLength, 3);
     const int game = session->database.currentGame();
     EXPECT_EQ(session->game->currentIndex, 0);
@@ -164,12 +164,12 @@ TEST_F(DatabaseScreen, ANameChosenInTheDialogFiltersFromTheFirstGame) {
         "key ctrl+f11\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey "
         "backspace\ntype Verdi\nkey enter");
     EXPECT_STREQ(session->control.blackName.data(), "Verdi");
-    EXPECT_EQ(session->control.dbFilters[1], 1);
+    EXPECT_EQ(session->dbFilters[1], 1);
     EXPECT_EQ(session->database.currentGame(), VERDI_GAMES[0]) << "searched from game 0";
     EXPECT_EQ(session->database.lastStatistics().games, 3);
     // Cancelled, the filter goes off and every game passes again.
     step("key ctrl+f11\nkey esc");
-    EXPECT_EQ(session->control.dbFilters[1], 0);
+    EXPECT_EQ(session->dbFilters[1], 0);
     EXPECT_EQ(session->database.lastStatistics().games, GAMES);
 }
 

@@ -101,7 +101,7 @@ TEST_F(ProgramRun, TheProgramPlaysItselfToTheEndAndAutoSaveKeepsTheGame) {
     ASSERT_TRUE(start("key Alt+F10\nkey Shift+F5\nkey Shift+F4\n"));
     const GameControl& c = session->control;
     const GameState& g = *session->game;
-    EXPECT_EQ(c.gameMode, 3);
+    EXPECT_EQ(session->gameMode, 3);
     EXPECT_EQ(c.clockRunning, 0);
     EXPECT_EQ(c.playingLevel, 6);
     const Position& end = g.stack[size_t(g.currentIndex)];

@@ -78,7 +78,7 @@ class WatchedHelp final : public HelpHandler, public Mouse {
 class HelpRun : public ProgramRun {
   public:
     void more(const std::string& script) {
-        session->control.screenMode = ScreenMode::Board;
+        session->screenMode = ScreenMode::Board;
         step(script);
     }
 };

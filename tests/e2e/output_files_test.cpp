@@ -98,14 +98,14 @@ TEST_F(ProgramRun, ThePlayersNamesSwitchTheirFilters) {
     step("key Ctrl+F11\ntype Rossi\nkey Enter");
     GameControl& c = session->control;
     EXPECT_STREQ(c.blackName.data(), "Rossi");
-    EXPECT_EQ(c.dbFilters[1], 1);
+    EXPECT_EQ(session->dbFilters[1], 1);
     step("key Ctrl+F12\ntype Bianchi\nkey Enter");
     EXPECT_STREQ(c.whiteName.data(), "Bianchi");
-    EXPECT_EQ(c.dbFilters[2], 1);
+    EXPECT_EQ(session->dbFilters[2], 1);
     // Esc clears the name, a second Esc cancels: the filter goes off.
     step("key Ctrl+F11\nkey Esc\nkey Esc");
     EXPECT_STREQ(c.blackName.data(), "");
-    EXPECT_EQ(c.dbFilters[1], 0);
+    EXPECT_EQ(session->dbFilters[1], 0);
     step("key Ctrl+F10\ntype Campionato\nkey Enter");
     EXPECT_STREQ(c.notesText.data(), "Campionato");
 }

@@ -69,13 +69,12 @@ void ProgramRun::step(const std::string& script) {
     backend->append(parsed.events);
     // Until the events are used up, and then while the program has a move to make.
     auto programToMove = [&] {
-        const GameControl& c = session->control;
         const Position& p = session->current();
-        return c.screenMode == ScreenMode::Board && !session->holdProgram &&
+        return session->screenMode == ScreenMode::Board && !session->holdProgram &&
                session->programPlays(p.sideToMove) &&
                mobilityOf(p, BLACK) + mobilityOf(p, WHITE) != 0;
     };
-    while (session->control.screenMode != ScreenMode::None &&
+    while (session->screenMode != ScreenMode::None &&
            (backend->eventsLeft() > 0 || programToMove()))
         mainLoopPass(*session);
 }

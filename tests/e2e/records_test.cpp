@@ -20,12 +20,11 @@ TEST_F(ProgramRun, TheRecordSheetShowsTheGameAndRunsItBack) {
     writeGameConfiguration(*game);
     ASSERT_TRUE(startUp());
     step("key Ctrl+F1");
-    const GameControl& c = session->control;
-    ASSERT_EQ(c.screenMode, ScreenMode::Record);
+    ASSERT_EQ(session->screenMode, ScreenMode::Record);
     for (int k = 0; k < 12; ++k)
-        EXPECT_EQ(c.recordNumbers[size_t(game->moveList[size_t(k)])], k + 1) << k;
+        EXPECT_EQ(session->recordNumbers[size_t(game->moveList[size_t(k)])], k + 1) << k;
     step("key Esc");
-    EXPECT_EQ(c.screenMode, ScreenMode::Board);
+    EXPECT_EQ(session->screenMode, ScreenMode::Board);
     EXPECT_EQ(session->game->currentIndex, 12);
     EXPECT_EQ(session->game->moveList, game->moveList);
 }
@@ -34,7 +33,7 @@ TEST_F(ProgramRun, TypingOnTheRecordSheet) {
     writeGameConfiguration(GameState{});
     ASSERT_TRUE(startUp());
     step("key Ctrl+F1");
-    const auto& numbers = session->control.recordNumbers;
+    const auto& numbers = session->recordNumbers;
     const BoardCursor& k = session->control.cursor;
     cursorTo(*session, parseSquare("a1"));
     step("type 23");  // two digits: written, and the cursor moves on
@@ -65,7 +64,7 @@ TEST_F(ProgramRun, SettingUpAPosition) {
     writeGameConfiguration(GameState{});
     ASSERT_TRUE(startUp());
     step("key Ctrl+F2");
-    ASSERT_EQ(session->control.screenMode, ScreenMode::SetUp);
+    ASSERT_EQ(session->screenMode, ScreenMode::SetUp);
     cursorTo(*session, parseSquare("a1"));
     step("type 1");  // black on a1, the cursor one square on
     EXPECT_EQ(squareContent(session->current(), parseSquare("a1")), BLACK);
@@ -80,7 +79,7 @@ TEST_F(ProgramRun, SettingUpAPosition) {
     EXPECT_EQ(squareContent(session->current(), parseSquare("d5")), BLACK);
     EXPECT_EQ(session->current().emptyCount, 60);
     step("key Esc");
-    EXPECT_EQ(session->control.screenMode, ScreenMode::Board);
+    EXPECT_EQ(session->screenMode, ScreenMode::Board);
     EXPECT_EQ(session->current().sideToMove, BLACK) << "the side to move is left alone";
 }
 

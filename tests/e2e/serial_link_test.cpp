@@ -37,7 +37,7 @@ TEST_F(ProgramRun, TheSwitchAndTheParametersSetThePortAndItsDivisor) {
     writeGameConfiguration(GameState{});
     ASSERT_TRUE(startUp());
     GameControl& c = session->control;
-    EXPECT_EQ(c.linkPort, 0);
+    EXPECT_EQ(session->linkPort, 0);
     EXPECT_EQ(c.configuredPort, 2);
     EXPECT_EQ(c.linkDivisor, 192);
 
@@ -50,7 +50,7 @@ TEST_F(ProgramRun, TheSwitchAndTheParametersSetThePortAndItsDivisor) {
     // COM2 at 4800 baud, then the link on: the port set up with divisor 24.
     step("key Shift+F8\nkey 4\nkey Enter\nkey Shift+F7");
     EXPECT_EQ(c.linkDivisor, 24);
-    EXPECT_EQ(c.linkPort, 2);
+    EXPECT_EQ(session->linkPort, 2);
     EXPECT_TRUE(backend->com2.isOpen());
     EXPECT_EQ(backend->com2.divisor(), 24);
 
@@ -59,13 +59,13 @@ TEST_F(ProgramRun, TheSwitchAndTheParametersSetThePortAndItsDivisor) {
          shotPath("link_dialog_com1_300.png") + "\nkey Enter");
     EXPECT_EQ(c.configuredPort, 1);
     EXPECT_EQ(c.linkDivisor, 384);
-    EXPECT_EQ(c.linkPort, 1);
+    EXPECT_EQ(session->linkPort, 1);
     EXPECT_TRUE(backend->com1.isOpen());
     EXPECT_EQ(backend->com1.divisor(), 384);
 
     // Off: nothing more is sent; the values stay for the next time.
     step("key Shift+F7\ntype f5");
-    EXPECT_EQ(c.linkPort, 0);
+    EXPECT_EQ(session->linkPort, 0);
     EXPECT_EQ(c.linkDivisor, 384);
     EXPECT_TRUE(backend->linkLog.empty());
 }
@@ -144,7 +144,7 @@ TEST_F(ProgramRun, ThePeersThirteenIsNoEnterOnTheSetUp) {
     writeGameConfiguration(GameState{});
     ASSERT_TRUE(startUp());
     step("key Shift+F7\nkey Ctrl+F2");
-    ASSERT_EQ(session->control.screenMode, ScreenMode::SetUp);
+    ASSERT_EQ(session->screenMode, ScreenMode::SetUp);
     session->cursorToSquare(parseSquare("b1"));
     backend->com2.feed("\r");
     step("wait 12");
@@ -178,7 +178,7 @@ TEST_F(ProgramRun, EscapeFromThePeerAsksTheExitQuestionAndExitSendsTheFarewell) 
     backend->com2.feed("\x1b");
     // The question is answered no: the program stays, and sent nothing back.
     step("wait 2\nshot " + shotPath("link_peer_escape.png") + "\nkey n");
-    EXPECT_EQ(session->control.screenMode, ScreenMode::Board);
+    EXPECT_EQ(session->screenMode, ScreenMode::Board);
     EXPECT_TRUE(std::filesystem::exists(SWAP_FILE_NAME)) << "the exit question was not shown";
     EXPECT_TRUE(backend->linkLog.empty());
     // Leaving with the link on sends exactly 27.

@@ -20,7 +20,7 @@ TEST_F(ProgramRun, AFirstStartInAnEmptyDirectory) {
     EXPECT_TRUE(tuneAt(0, 2)) << "the help opens at once";
     const GameControl& c = session->control;
     EXPECT_EQ(c.playingLevel, 0);
-    EXPECT_EQ(c.gameMode, 3);
+    EXPECT_EQ(session->gameMode, 3);
     EXPECT_EQ(session->clocks.clockLimit(BLACK), 5460);
     EXPECT_EQ(session->clocks.clockLimit(WHITE), 5460);
     EXPECT_FALSE(std::filesystem::exists(CONFIG_FILE_NAME)) << "written only by auto-save";
@@ -30,7 +30,7 @@ TEST_F(ProgramRun, AStartFromAGameSavedOnTheDatabaseScreen) {
     // A first run: auto-save on, three moves, then the database screen; the run ends there.
     writeGameConfiguration(GameState{});
     run("key Alt+F10\ntype f5d6c3\nkey Alt+F2\n");
-    ASSERT_EQ(session->control.screenMode, ScreenMode::None);
+    ASSERT_EQ(session->screenMode, ScreenMode::None);
     const auto saved = file(CONFIG_FILE_NAME);
     ASSERT_EQ(saved.size(), size_t(CONFIG_SIZE));
     session.reset();
@@ -40,12 +40,11 @@ TEST_F(ProgramRun, AStartFromAGameSavedOnTheDatabaseScreen) {
     // link and auto-save off, and leaves the file as it was.
     finished = false;
     ASSERT_TRUE(startUp());
-    const GameControl& c = session->control;
-    EXPECT_EQ(c.screenMode, ScreenMode::Board);
+    EXPECT_EQ(session->screenMode, ScreenMode::Board);
     EXPECT_EQ(session->game->currentIndex, 3);
-    EXPECT_EQ(c.gameMode, 3);
-    EXPECT_EQ(c.linkPort, 0);
-    EXPECT_EQ(c.autoSave, 0);
+    EXPECT_EQ(session->gameMode, 3);
+    EXPECT_EQ(session->linkPort, 0);
+    EXPECT_EQ(session->autoSave, 0);
     step("key F11\nkey F11");
     finish();
     EXPECT_EQ(file(CONFIG_FILE_NAME), saved);
@@ -58,7 +57,7 @@ TEST_F(ProgramRun, ShutdownClosesTheDatabaseSaysGoodbyeOnTheLinkAndPlaysItsTunes
     ASSERT_TRUE(std::filesystem::exists(SWAP_FILE_NAME));
     // The link as its switch leaves it: port 2 open.
     backend->com2.open(192);
-    session->control.linkPort = 2;
+    session->linkPort = 2;
     const size_t tonesBefore = backend->speaker.log.size();
     step("key Esc\nkey s");
     finish();
@@ -97,7 +96,7 @@ TEST_F(ProgramRun, ASignalEndsTheRunThroughShutdown) {
     installQuitSignals();
     std::raise(SIGTERM);
     step("wait 1");  // the next wait for input
-    EXPECT_EQ(session->control.screenMode, ScreenMode::None);
+    EXPECT_EQ(session->screenMode, ScreenMode::None);
     EXPECT_EQ(session->game->currentIndex, 1);
     finish();
     EXPECT_FALSE(backend->video.graphics());
@@ -112,7 +111,7 @@ TEST_F(ProgramRun, MovesGoOutOnTheLinkAndMovesFromItAreNotEchoed) {
     writeGameConfiguration(GameState{});
     ASSERT_TRUE(startUp());
     backend->com2.open(192);
-    session->control.linkPort = 2;
+    session->linkPort = 2;
     step("type f5");
     EXPECT_EQ(backend->com2.sent, (std::vector<uint8_t>{'F', '5'}));
     backend->com2.feed("d6");
@@ -128,11 +127,11 @@ namespace kelpo {
 TEST_F(ProgramRun, ASignalStopsAGameThatTheProgramPlaysAgainstItself) {
     writeGameConfiguration(GameState{});
     ASSERT_TRUE(startUp());
-    session->control.gameMode = 12;  // KELPO - KELPO: no wait for input until the game ends
+    session->gameMode = 12;  // KELPO - KELPO: no wait for input until the game ends
     installQuitSignals();
     std::raise(SIGINT);
     mainLoopPass(*session);
-    EXPECT_EQ(session->control.screenMode, ScreenMode::None);
+    EXPECT_EQ(session->screenMode, ScreenMode::None);
     EXPECT_EQ(session->game->currentIndex, 0) << "stopped before its next move";
     std::signal(SIGINT, SIG_DFL);
 }
@@ -144,17 +143,17 @@ namespace kelpo {
 TEST_F(ProgramRun, TheCloseButtonAsksEvenWhileTheProgramPlaysItself) {
     writeGameConfiguration(GameState{});
     ASSERT_TRUE(startUp());
-    session->control.gameMode = 12;
+    session->gameMode = 12;
     backend->closeClicked = true;
     backend->append(parseScript("key n\n").events);
     mainLoopPass(*session);  // the question instead of the program's first move: no
-    EXPECT_EQ(session->control.screenMode, ScreenMode::Board);
+    EXPECT_EQ(session->screenMode, ScreenMode::Board);
     EXPECT_EQ(session->game->currentIndex, 0);
-    EXPECT_EQ(session->control.gameMode, 12);
+    EXPECT_EQ(session->gameMode, 12);
     backend->closeClicked = true;
     backend->append(parseScript("key s\n").events);
     mainLoopPass(*session);
-    EXPECT_EQ(session->control.screenMode, ScreenMode::None);
+    EXPECT_EQ(session->screenMode, ScreenMode::None);
 }
 
 }  // namespace kelpo

@@ -21,7 +21,7 @@ TEST_F(ProgramRun, StripDocsScreens) {
     ASSERT_TRUE(startUp());
     // The database screen loads its first game; to the analysis screen at its last move.
     step("key alt+f2");
-    ASSERT_EQ(session->control.screenMode, ScreenMode::Database);
+    ASSERT_EQ(session->screenMode, ScreenMode::Database);
     ASSERT_EQ(session->control.gameLength, 60);
     step("key alt+f3\nkey end");
     step(full ? "key f9\nwait 6000\nkey esc" : "key f9\nwait 300\nkey esc");
@@ -33,8 +33,8 @@ TEST_F(ProgramRun, StripDocsScreens) {
     // Back to the database, the opening filter off and the black player's on: his games, and
     // how he fared with black.
     step("key alt+f2\nclick 379 33\nclick 414 33");
-    EXPECT_EQ(session->control.dbFilters[0], 0);
-    EXPECT_EQ(session->control.dbFilters[1], 1);
+    EXPECT_EQ(session->dbFilters[0], 0);
+    EXPECT_EQ(session->dbFilters[1], 1);
     saveDocsPicture("database.png");
 }
 

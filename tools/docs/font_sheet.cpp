@@ -2,12 +2,11 @@
 // with its advance width as a band under it, and lines of sample text in the program's colours.
 #include <cstdint>
 #include <cstdio>
-#include <vector>
 
 #include "platform/headless_platform.h"
-#include "platform/screenshot.h"
 #include "screen/font.h"
 #include "screen/screen.h"
+#include "sheet.h"
 
 namespace kelpo {
 namespace {
@@ -50,24 +49,12 @@ int drawSheet(const char* path) {
     drawText(s, "\xD0\xF8 \xD1\xF8 \xD5\xF8  \x91 \x92 \x93 \x94 \x90  \xB0 \xB1 \xB2 \xB3", 6,
              int16_t(sampleTop + 48), 0, 15, -1);
 
-    const int x2 = 415, y2 = sampleTop + 52;
-    std::vector<uint8_t> crop;
-    for (int y = 0; y <= y2; ++y)
-        for (int x = 0; x <= x2; ++x) crop.push_back(video.at(x, y));
-    if (!writeIndexedPng(path, crop.data(), x2 + 1, y2 + 1, standardPalette, 3)) {
-        std::fprintf(stderr, "kelpo-font-sheet: cannot write %s\n", path);
-        return 1;
-    }
-    return 0;
+    return writeSheet("kelpo-font-sheet", path, video, 416, sampleTop + 53, 3);
 }
 
 }  // namespace
 }  // namespace kelpo
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kelpo-font-sheet FILE.png\n");
-        return 2;
-    }
-    return kelpo::drawSheet(argv[1]);
+    return kelpo::sheetMain(argc, argv, "kelpo-font-sheet", kelpo::drawSheet);
 }
