@@ -46,8 +46,8 @@ std::vector<Position> oneMoveApart() {
 void PlayDisplaysAfterOneMove(benchmark::State& state) {
     static const auto positions = oneMoveApart();
     HeadlessVideo video;
-    Screen s;
-    s.video = &video;
+    DevicePlatform machine{Devices{&video}};
+    Screen s{machine};
     PlayDisplays displays{};
     BoardCursor cursor{};
     LegalMarks marks{};
@@ -65,8 +65,8 @@ BENCHMARK(PlayDisplaysAfterOneMove);
 void PlayDisplaysFullRepaint(benchmark::State& state) {
     static const auto positions = oneMoveApart();
     HeadlessVideo video;
-    Screen s;
-    s.video = &video;
+    DevicePlatform machine{Devices{&video}};
+    Screen s{machine};
     PlayDisplays displays{};
     BoardCursor cursor{};
     LegalMarks marks{};

@@ -1,6 +1,9 @@
-# One warning set for every target of the project.
+# One warning set for every target of the project. Narrowing conversions warn, sign changes do
+# not (an int index into a container is the rule here, not a fault). Formats are checked, but
+# not for being literals: the program's texts, formats included, come from its text pool.
 function(kelpo_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wpedantic)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wpedantic
+                         -Wconversion -Wno-sign-conversion -Wformat=2 -Wno-format-nonliteral)
   if(KELPO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

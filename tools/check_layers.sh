@@ -31,7 +31,7 @@ control_floors=(
     "program_move analysis_screen dialogs"             # what the handlers share
     "menu_buttons link_moves strip_window"             # small pieces over the session
     "session"                                          # the game in play and the loop's state
-    "configuration game_analysis position_file record_sheet opening_filter database_screen_view"  # files, analyses, texts
+    "configuration game_analysis position_file record_sheet opening_filter database_screen_view"
     "parking_slot game_analysis_table"
     "game_control"                                     # the plain records
 )

@@ -15,11 +15,19 @@ constexpr std::array<uint8_t, 96> upperHalf = {
     'd',  0xA4, 0x95, 0xA2, 0x93, 'o',  0x94, 0xF6, 'o',  0x97, 0xA3, 0x96, 0x81, 'y',  't',  0x98,
 };
 
-// Code page 437 0x80..0xAF as Unicode, for the letters above (0 elsewhere).
-constexpr std::array<char16_t, 48> lettersBack = {
-    u'Ç', u'ü', u'é', u'â', u'ä', u'à', u'å', u'ç', u'ê', 0,    u'è', u'ï', u'î', u'ì', u'Ä', u'Å',
-    u'É', u'æ', u'Æ', u'ô', u'ö', u'ò', u'û', u'ù', u'ÿ', u'Ö', u'Ü', u'¢', u'£', u'¥', 0,    0,
-    u'á', u'í', u'ó', u'ú', u'ñ', u'Ñ', u'ª', u'º', u'¿', 0,    u'¬', u'½', u'¼', u'¡', u'«', u'»',
+// What the font draws for each byte from 0x80 on, as UTF-8: its letters and signs as the
+// characters they are, its key caps as the key's name. The one table of the font's glyphs.
+constexpr std::array<const char*, 128> fontUpperHalf = {
+    "Ç",   "ü",   "é",  "â",   "ä",   "à",   "å",     "ç",    "ê",   " ",   "è",  "▦",  "⛶",
+    "ì",   "░",   "⋮",  "↲",   "←",   "→",   "↑",     "↓",    "ò",   "û",   "ù",  "ÿ",  "Ö",
+    "Ü",   "¢",   "£",  "¥",   "₧",   "ƒ",   "á",     "í",    "ó",   "ú",   "ñ",  "Ñ",  "ª",
+    "º",   " ",   " ",  " ",   "½",   "¼",   "¡",     "«",    "»",   "▒",   "🏆",  "☻",  "☺",
+    "©",   "⇈",   "⇊",  "Ini", "Fin", "Esc", "Shift", "Ctrl", "Alt", "Ins", "OK", "Pg", "Db",
+    "Fn",  " ",   "↵",  "F1",  "F2",  "F3",  "F4",    "F5",   "F6",  "F7",  "F8", "F9", "F10",
+    "F11", "F12", "10", "11",  "12",  "13",  "14",    "15",   "16",  "17",  "18", " ",  " ",
+    " ",   "●",   "●",  "●",   "●",   "α",   "β",     "Γ",    "π",   "Σ",   "σ",  "µ",  "τ",
+    "Φ",   "Θ",   "Ω",  "δ",   "∞",   "φ",   "ε",     "∩",    "≡",   "±",   "≥",  "≤",  "⌠",
+    "⌡",   "÷",   "≈",  "°",   "∙",   "·",   "√",     "ⁿ",    "²",   "■",   " ",
 };
 
 }  // namespace
@@ -30,20 +38,53 @@ uint8_t latin1ToCodePage(uint8_t c) {
     return 0;
 }
 
+std::string_view fontGlyphUtf8(uint8_t byte) {
+    static constexpr std::array<const char*, 4> suits = {"♥", "♦", "♣", "♠"};
+    static constexpr std::array<char, 128> ascii = [] {
+        std::array<char, 128> a{};
+        for (std::size_t i = 0; i < a.size(); ++i) a[i] = char(i);
+        return a;
+    }();
+    if (byte >= 0x80) return fontUpperHalf[byte - 0x80];
+    if (byte >= 3 && byte <= 6) return suits[byte - 3];
+    return {&ascii[byte], 1};
+}
+
 std::string codePageToUtf8(std::string_view text) {
     std::string out;
-    for (unsigned char c : text) {
-        char32_t u = c < 128 ? c : 0;
-        if (c >= 0x80 && c < 0xB0) u = lettersBack[c - 0x80];
-        if (c == 0xE1) u = U'ß';
-        if (c == 0x89) u = ' ';  // the font's thin space
-        if (u == 0) u = '?';
-        if (u < 0x80) {
-            out += char(u);
-        } else {
-            out += char(0xC0 | (u >> 6));
-            out += char(0x80 | (u & 0x3F));
+    for (unsigned char c : text) out += fontGlyphUtf8(c);
+    return out;
+}
+
+std::string utf8ToCodePage(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out += char(c);
+            ++i;
+            continue;
         }
+        const std::size_t n = c >= 0xF8 ? 0 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+        bool sequence = n > 0 && i + n <= text.size();
+        for (std::size_t k = 1; sequence && k < n; ++k)
+            sequence = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (!sequence) {
+            // Not UTF-8: a byte of the ISO-8859-1 texts older programs write.
+            const uint8_t b = latin1ToCodePage(c);
+            out += b ? char(b) : '?';
+            ++i;
+            continue;
+        }
+        const std::string_view character = text.substr(i, n);
+        i += n;
+        // The byte the font draws as this character, else its ISO-8859-1 stand-in.
+        uint8_t b = 0;
+        for (int f = 0x80; f <= 0xFF && !b; ++f)
+            if (f != 0x89 && fontUpperHalf[std::size_t(f - 0x80)] == character) b = uint8_t(f);
+        const int point = n == 2 ? (c & 0x1F) << 6 | (character[1] & 0x3F) : 256;
+        if (!b && point < 256) b = latin1ToCodePage(uint8_t(point));
+        out += b ? char(b) : '?';
     }
     return out;
 }

@@ -152,16 +152,39 @@ int GameDatabase::playerFilterValue(std::span<const char> name) const {
     return value;
 }
 
-bool GameDatabase::passes(const DatabaseGame& game, bool useOpening, int blackValue, int whiteValue,
-                          int compared, OpeningFilter& opening) const {
-    if (blackValue >= 0 && game.black + 1 != blackValue) return false;
-    if (whiteValue >= 0 && game.white + 1 != whiteValue) return false;
-    if (!useOpening) return true;
+GameDatabase::ActiveFilters GameDatabase::prepareFilters(const DatabaseFilters& filters,
+                                                         const BrowseTarget& target,
+                                                         OpeningFilter* opening) {
+    ActiveFilters a;
+    a.opening = filters.opening ? (opening ? opening : &standIn_) : nullptr;
+    a.compared = std::clamp(std::min(target.movesPlayed, 30), 0,
+                            int(std::min<std::size_t>(target.moves.size(), 30)));
+    if (a.opening)
+        a.opening->prepare(std::span<const int16_t>(target.moves.data(), std::size_t(a.compared)));
+    a.blackValue = filters.black ? playerFilterValue(target.blackName) : -1;
+    a.whiteValue = filters.white ? playerFilterValue(target.whiteName) : -1;
+    return a;
+}
+
+bool GameDatabase::passes(const DatabaseGame& game, const ActiveFilters& a) const {
+    if (a.blackValue >= 0 && game.black + 1 != a.blackValue) return false;
+    if (a.whiteValue >= 0 && game.white + 1 != a.whiteValue) return false;
+    if (!a.opening) return true;
     // A byte that names no square reaches the filter as 0, which matches no move.
     std::array<uint8_t, 30> bytes{};
-    for (int k = 0; k < compared; ++k)
+    for (int k = 0; k < a.compared; ++k)
         bytes[k] = databaseSquare(game.moves[k]) >= 0 ? game.moves[k] : 0;
-    return opening.matches(std::span<const uint8_t>(bytes.data(), std::size_t(compared)));
+    return a.opening->matches(std::span<const uint8_t>(bytes.data(), std::size_t(a.compared)));
+}
+
+std::vector<int> GameDatabase::passingGames(const DatabaseFilters& filters,
+                                            const BrowseTarget& target, OpeningFilter* opening) {
+    std::vector<int> out;
+    if (!open_) return out;
+    const ActiveFilters active = prepareFilters(filters, target, opening);
+    for (int g = 0; g < image_.gameCount(); ++g)
+        if (passes(image_.game(g), active)) out.push_back(g);
+    return out;
 }
 
 int GameDatabase::browse(BrowseCommand command, const DatabaseFilters& filters,
@@ -214,16 +237,8 @@ int GameDatabase::browse(BrowseCommand command, const DatabaseFilters& filters,
         command == BrowseCommand::FromCurrent || command == BrowseCommand::FromFirst;
     view.clearList();
 
-    OpeningFilter& openingFilter = opening ? *opening : standIn_;
-    const int compared = std::clamp(std::min(target.movesPlayed, 30), 0,
-                                    int(std::min<std::size_t>(target.moves.size(), 30)));
-    if (filters.opening)
-        openingFilter.prepare(std::span<const int16_t>(target.moves.data(), std::size_t(compared)));
-    const int blackValue = filters.black ? playerFilterValue(target.blackName) : -1;
-    const int whiteValue = filters.white ? playerFilterValue(target.whiteName) : -1;
-    auto pass = [&](const DatabaseGame& game) {
-        return passes(game, filters.opening, blackValue, whiteValue, compared, openingFilter);
-    };
+    const ActiveFilters active = prepareFilters(filters, target, opening);
+    auto pass = [&](const DatabaseGame& game) { return passes(game, active); };
 
     int found = -1;
     for (int i = 0, g = start; i < n; ++i, g = (g + step + n) % n) {

@@ -169,10 +169,22 @@ class GameDatabase {
     const DatabaseStats& lastStatistics() const { return stats_; }
     GameLine line(int g) const;
 
+    // Every game that passes the filters as browse would set them from the target, in the
+    // order of the file; nothing while the file is not open.
+    std::vector<int> passingGames(const DatabaseFilters& filters, const BrowseTarget& target,
+                                  OpeningFilter* opening = nullptr);
+
   private:
+    struct ActiveFilters {
+        OpeningFilter* opening = nullptr;  // null when the opening filter is off
+        int compared = 0;
+        int blackValue = -1;  // -1 when off
+        int whiteValue = -1;
+    };
+    ActiveFilters prepareFilters(const DatabaseFilters& filters, const BrowseTarget& target,
+                                 OpeningFilter* opening);
     int playerFilterValue(std::span<const char> name) const;
-    bool passes(const DatabaseGame& game, bool useOpening, int blackValue, int whiteValue,
-                int compared, OpeningFilter& opening) const;
+    bool passes(const DatabaseGame& game, const ActiveFilters& filters) const;
 
     DatabaseImage image_;
     bool open_ = false;

@@ -92,10 +92,7 @@ bool parseBoard(std::string_view v, Position& p, std::string& error) {
             }
             continue;
         }
-        const int content = (c == '*' || c == 'X' || c == 'x') ? BLACK
-                            : (c == 'O' || c == 'o')           ? WHITE
-                            : (c == '-' || c == '.')           ? EMPTY
-                                                               : -1;
+        const int content = boardSquareContent(c);
         if (content < 0) {
             error = "bad square '" + quotedText(v.substr(i, 1)) + "' in BO";
             return false;
@@ -112,6 +109,11 @@ bool parseBoard(std::string_view v, Position& p, std::string& error) {
         return false;
     }
     return true;
+}
+
+// Where the text begins: after the byte order mark some editors put before UTF-8 text.
+std::size_t textStart(std::string_view text) {
+    return text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
 }
 
 bool isGameType8(std::string_view v) {
@@ -252,7 +254,7 @@ void appendField(std::string& out, const char* name, std::string_view v) {
 }  // namespace
 
 bool looksLikeGgf(std::string_view text) {
-    std::size_t i = 0;
+    std::size_t i = textStart(text);
     while (i < text.size() && isBlank(text[i])) ++i;
     return text.substr(i, 2) == "(;";
 }
@@ -266,7 +268,7 @@ GgfGame standardGgfGame() {
 }
 
 bool readGgfGame(std::string_view text, GgfGame& game, std::string& error, std::size_t* used) {
-    std::size_t at = 0;
+    std::size_t at = textStart(text);
     if (!readGame(text, at, game, error)) return false;
     if (used) *used = at;
     return true;
@@ -274,7 +276,7 @@ bool readGgfGame(std::string_view text, GgfGame& game, std::string& error, std::
 
 bool readGgfGames(std::string_view text, std::vector<GgfGame>& games, std::string& error) {
     games.clear();
-    std::size_t at = 0;
+    std::size_t at = textStart(text);
     for (;;) {
         while (at < text.size() && isBlank(text[at])) ++at;
         if (at == text.size()) break;

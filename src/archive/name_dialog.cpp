@@ -4,12 +4,13 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
 #include "base/ascii_case.h"
 #include "base/command_codes.h"
+#include "base/file_read.h"
+#include "base/fixed_text.h"
 
 #include "platform/quit_signal.h"
 #include "screen/font.h"
@@ -196,11 +197,10 @@ void NameDialog::drawPreview() {
     if (list_.count() == 0) return;  // nothing selected: an empty pane rather than a stale one
     std::string path(directoryPart(text_));
     path += list_.trimmed(selectedIndex());
-    if (!canReadFile(path)) return;
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(PREVIEW_BYTES, '\0');
-    in.read(bytes.data(), std::streamsize(bytes.size()));
-    bytes.resize(std::size_t(std::max<std::streamsize>(in.gcount(), 0)));
+    std::vector<uint8_t> start;
+    std::uint64_t size = 0;
+    if (!readFileStart(path, start, PREVIEW_BYTES, size)) return;
+    const std::string bytes(start.begin(), start.end());
 
     std::size_t at = 0;
     for (int line = 0; line < PREVIEW_LINES && at < bytes.size(); ++line) {
@@ -236,8 +236,9 @@ void NameDialog::drawCursorCell(bool swapped) {
 
 // The next command, or None with the key when a key without a zone came.
 Command NameDialog::waitForEvent(int16_t& key) {
+    Ticks* ticks = s_.platform.ticks();
     bool swapped = false;
-    int32_t last = s_.ticks ? s_.ticks->now() : 0;
+    int32_t last = ticks ? ticks->now() : 0;
     for (;;) {
         if (quitting(s_) || quitSignalled()) {
             text_.clear();
@@ -253,7 +254,7 @@ Command NameDialog::waitForEvent(int16_t& key) {
             key = in.key;
             return Command::None;
         }
-        const int32_t now = s_.ticks ? s_.ticks->now() : last;
+        const int32_t now = ticks ? ticks->now() : last;
         if (now - last >= BLINK_TICKS || now < last) {
             last = now;
             swapped = !swapped;
@@ -403,7 +404,11 @@ bool NameDialog::accept(bool listed) {
                     setup_.askYesNo ? setup_.askYesNo(s_, question) : askYesNo(s_, question);
                 if (yes == 0) return false;
             }
-            return canReplaceFile(text_);
+            // A folder that takes no file (a full disk, no right to write) is said aloud: the
+            // dialog stays for another name.
+            if (canReplaceFile(text_)) return true;
+            if (setup_.refused) setup_.refused();
+            return false;
         default:
             return true;
     }
@@ -452,11 +457,7 @@ int NameDialog::run(std::span<char> buffer) {
 
     if (result_ == 0) text_.clear();
     while (!text_.empty() && text_.back() == ' ') text_.pop_back();
-    if (!buffer.empty()) {
-        const std::size_t m = std::min(text_.size(), buffer.size() - 1);
-        std::copy_n(text_.begin(), m, buffer.begin());
-        std::fill(buffer.begin() + std::ptrdiff_t(m), buffer.end(), '\0');
-    }
+    kelpo::setText(buffer, text_);
     return result_;
 }
 
@@ -469,11 +470,8 @@ bool fileExists(std::string_view name) {
 
 bool canReadFile(std::string_view name) {
     if (name.empty()) return false;
-    const std::string path(name);
-    std::error_code ec;
     // Only a regular file: a folder opens but gives nothing, a pipe would never end.
-    if (!fs::is_regular_file(path, ec)) return false;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = openRegularFile(std::string(name), false);
     if (!f) return false;
     std::fclose(f);
     return true;

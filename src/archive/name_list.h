@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/game_database.h"
+
 namespace kelpo {
 
 class DatabaseImage;
@@ -101,7 +103,7 @@ void listPlayers(NameList& list, const DatabaseImage& database, std::string_view
 // Where the sources lie; the dialog reads them afresh each time the list is rebuilt.
 struct NameSources {
     std::string openingNamesFile = "K5APRE.Dat";
-    std::string databaseFile = "K5THOR.DBA";
+    std::string databaseFile = DATABASE_FILE_NAME;
 };
 
 // Clears the list and fills it for the kind and the typed text, then sorts it.

@@ -88,8 +88,9 @@ std::size_t recordCount(const WthorFile& f, std::size_t record, std::string& err
     return n;
 }
 
-// Replays a game; "" when every move is legal and nothing follows the last one.
-std::string checkMoves(std::span<const uint8_t> moves) {
+}  // namespace
+
+std::string checkWthorMoves(std::span<const uint8_t> moves) {
     Bits own = squareBit(28) | squareBit(35), opp = squareBit(27) | squareBit(36);
     std::size_t k = 0;
     for (; k < moves.size() && moves[k] != 0; ++k) {
@@ -107,8 +108,6 @@ std::string checkMoves(std::span<const uint8_t> moves) {
         if (moves[k] != 0) return "a move follows the end of the game";
     return "";
 }
-
-}  // namespace
 
 ImportResult importWthor(const WthorFile& players, const WthorFile& tournaments,
                          std::span<const WthorFile> gameFiles, std::vector<uint8_t>& out) {
@@ -159,7 +158,7 @@ ImportResult importWthor(const WthorFile& players, const WthorFile& tournaments,
                 r.error = format("%s game %ld: score %ld", f.name, long(g), long(score));
                 return r;
             }
-            const std::string bad = checkMoves(rec.subspan(8, 60));
+            const std::string bad = checkWthorMoves(rec.subspan(8, 60));
             if (!bad.empty()) {
                 r.error = format("%s game %ld: ", f.name, long(g)) + bad;
                 return r;

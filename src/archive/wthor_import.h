@@ -29,6 +29,10 @@ constexpr std::size_t WTHOR_HEADER = 16;
 // the header and the records it announces. Readers take no more than this from a file.
 std::size_t wthorUsedSize(std::span<const uint8_t> header, WthorKind kind);
 
+// Replays the 60 move bytes of a game from the standard start; "" when every move is legal and
+// nothing follows the last one, else why not.
+std::string checkWthorMoves(std::span<const uint8_t> moves);
+
 // Players and tournaments are renumbered in order of first use, a tournament record per
 // tournament and year (the year as its tag). Every game is replayed; an index out of range,
 // a move that is not legal or a table that overflows fails the whole conversion.

@@ -29,6 +29,13 @@ std::string quotedText(std::string_view text) {
     return out;
 }
 
+int boardSquareContent(char c) {
+    if (c == 'X' || c == 'x' || c == '*') return BLACK;
+    if (c == 'O' || c == 'o') return WHITE;
+    if (c == '-' || c == '.') return EMPTY;
+    return -1;
+}
+
 namespace {
 
 // After a move, a side with no legal move passes when the opponent has one.
@@ -45,14 +52,8 @@ bool parseBoard(std::string_view text, Position& p, std::string& error) {
     p = Position{};
     for (int i = 0; i < 64; ++i) {
         const char ch = text[i];
-        int content;
-        if (ch == 'X' || ch == 'x' || ch == '*')
-            content = BLACK;
-        else if (ch == 'O' || ch == 'o')
-            content = WHITE;
-        else if (ch == '-' || ch == '.')
-            content = EMPTY;
-        else {
+        const int content = boardSquareContent(ch);
+        if (content < 0) {
             error = "bad board character '" + quotedText(std::string_view(&ch, 1)) + "' at " +
                     squareName(i);
             return false;

@@ -12,6 +12,9 @@ namespace kelpo {
 std::string squareName(Square s);
 // "a1".."h8" in either case; -1 when it is not a square.
 Square parseSquare(std::string_view text);
+// What a square of a written board holds: X, x or * black, O or o white, - or . empty; -1 for
+// any other character.
+int boardSquareContent(char c);
 // The user's text as an error message quotes it: one line whatever it holds, and not too long.
 std::string quotedText(std::string_view text);
 

@@ -30,18 +30,18 @@ void analyse(Session& s, Command code) {
         s.tune(6);
         return;
     }
-    GameClocks& clocks = s.clocks;
-    clocks.setSearchBudget(OPEN_SEARCH_BUDGET);
-    clocks.setSearchTiming(true);
-    GameClocksSearchClock clock(clocks);
-    SearchContext ctx(clock, *s.analysisView());
-    ctx.solver = &programSolver();
-    const int depth = s.control.playingLevel == 0 ? 16 : s.control.playingLevel;
-    const AnalysisResult found = analysePosition(
-        ctx, std::span<Position>(g.stack).subspan(size_t(g.currentIndex)), mode, depth);
-    clocks.setSearchTiming(false);
-    s.control.keepAnalysis = 1;
-    s.cursorToSquare(found.bestMove);
+    Square best = 0;
+    {
+        TimedSearch timed(s.clocks, OPEN_SEARCH_BUDGET);
+        SearchContext ctx(timed.clock(), *s.analysisView());
+        ctx.solver = &programSolver();
+        const int depth = s.control.playingLevel == 0 ? 16 : s.control.playingLevel;
+        best = analysePosition(ctx, std::span<Position>(g.stack).subspan(size_t(g.currentIndex)),
+                               mode, depth)
+                   .bestMove;
+    }
+    s.keepAnalysis = 1;
+    s.cursorToSquare(best);
     s.redrawCursor();
 }
 

@@ -179,13 +179,10 @@ void rotateAnalysisStrip(Session& s) {
 void analyseGameOnScreen(Session& s, Command code) {
     GameControl& c = s.control;
     GameState& g = *s.game;
-    GameClocks& clocks = s.clocks;
-    clocks.setSearchBudget(OPEN_SEARCH_BUDGET);
-    clocks.setSearchTiming(true);
+    TimedSearch timed(s.clocks, OPEN_SEARCH_BUDGET);
     fillRect(s.screen, LIST_X1, LIST_Y1, LIST_X2, LIST_Y2, LIST_COLOUR);
-    GameClocksSearchClock clock(clocks);
     NullAnalysisView silent;
-    SearchContext ctx(clock, silent);
+    SearchContext ctx(timed.clock(), silent);
     ctx.solver = &programSolver();
     GameAnalysisRequest request;
     request.stack = &g.stack;
@@ -197,7 +194,6 @@ void analyseGameOnScreen(Session& s, Command code) {
     request.showReplies = c.showReplies != 0;
     ScreenRows rows(s);
     analyseGame(ctx, request, s.gameAnalysis, rows);
-    clocks.setSearchTiming(false);
 }
 
 }  // namespace kelpo

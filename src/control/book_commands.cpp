@@ -2,7 +2,7 @@
 // compaction.
 #include "control/book_commands.h"
 
-#include "control/handlers.h"
+#include <cerrno>
 
 #include "book/book_compaction.h"
 #include "book/book_edit.h"
@@ -10,6 +10,7 @@
 #include "book/book_lookup.h"
 #include "book/value_dialog.h"
 #include "control/dialogs.h"
+#include "control/handlers.h"
 #include "control/session.h"
 #include "screen/font.h"
 #include "screen/text_pool.h"
@@ -62,17 +63,19 @@ void deleteBranch(Session& s, Command) {
 
 void compactBook(Session& s, Command) {
     GameClocks& clocks = s.clocks;
-    clocks.setSearchBudget(70000);
-    clocks.setSearchTiming(true);
+    int result = 0;
     {
+        TimedSearch timed(clocks, 70000);
         WindowGuard window(s.screen, openWindow(s.screen, 150, 200, 450, 234, 12, 4, 7, 5));
         if (window) drawText(s.screen, poolText(Text::PleaseWait), 210, 221, 0, 0, -1);
-        kelpo::compactBook(std::filesystem::path(BOOK_FILE_NAME), [&] {
+        result = kelpo::compactBook(std::filesystem::path(BOOK_FILE_NAME), [&] {
             clocks.clockTick();
             s.activityStep();
         });
     }
-    clocks.setSearchTiming(false);
+    // The old book is kept when the new one cannot be written; the user must hear it was not
+    // compacted. A missing or damaged book and another writer at work are no failed write.
+    if (result > 0 && result != EBUSY) s.writeFailed();
 }
 
 }  // namespace commands

@@ -202,7 +202,6 @@ int readConfiguration(const char* fileName, GameControl& control, GameState& gam
     std::vector<uint8_t> bytes;
     std::uint64_t size = 0;
     if (!readFileStart(fileName, bytes, CONFIG_SIZE, size) || bytes.empty()) {
-        control.firstRun = 1;
         return 0;
     }
     decodeConfiguration(bytes, control, game, clocks);

@@ -22,7 +22,7 @@ std::array<uint8_t, CONFIG_SIZE> encodeConfiguration(const GameControl& control,
 void decodeConfiguration(std::span<const uint8_t> bytes, GameControl& control, GameState& game,
                          ClockTimes& clocks);
 
-// 1 when the file was read; 0 when it cannot be opened, which sets `firstRun`.
+// 1 when the file was read; 0 when it cannot be opened (the program's first run).
 int readConfiguration(const char* fileName, GameControl& control, GameState& game,
                       ClockTimes& clocks);
 // Written to a temporary file and renamed into place; 1 on success, 0 (nothing changed) else.

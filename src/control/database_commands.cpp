@@ -69,11 +69,11 @@ void databaseStep(Session& s) {
     GameState& g = *s.game;
     layoutDatabaseDisplays(s.strip, s.orientation());
     s.showPicture("K5Mask15", 8, 255);
-    browse(s, c.dbRequest);
+    browse(s, s.dbRequest);
     rebuildPosition(g.stack[0]);
     int lastMove = -1;
     c.gameLength = int16_t(replayMoves(g.stack, g.moveList, 0, lastMove));
-    c.dbRequest = 0;
+    s.dbRequest = 0;
     g.currentIndex = std::min(g.currentIndex, c.gameLength);
     const int n = g.currentIndex, length = c.gameLength;
     if (length <= 9) {
@@ -106,18 +106,18 @@ void database(Session& s, Command code) {
         redrawMenu(s);
         // The total the browser showed when it opened, on the fresh picture.
         s.databaseView().showGameTotal(s.database.image().gameCount());
-        c.dbRequest = 1;
+        s.dbRequest = 1;
     } else if (code == Command::DatabasePageUp) {
         s.tune(6);
     } else if (inRun(code, Command::OpeningFilter, 3)) {
         int16_t& flag = c.dbFilters[size_t(code - Command::OpeningFilter)];
         flag = int16_t(!flag);
-        c.dbRequest = 1;
+        s.dbRequest = 1;
     } else if (inRun(code, Command::DatabaseBack, 2) || inRun(code, Command::DatabaseBoard, 10)) {
         moveInGame(s, code);
-        c.dbRequest = c.dbFilters[0];
+        s.dbRequest = c.dbFilters[0];
     } else {
-        c.dbRequest = int16_t(code - Command::DatabaseRequest);
+        s.dbRequest = int16_t(code - Command::DatabaseRequest);
     }
 }
 

@@ -48,7 +48,7 @@ void ScreenValueDialog::show(int value) {
 
 ValueStep ScreenValueDialog::nextStep() {
     const bool cut = value_ == BookValue::CutValue;
-    const Command code = Command(pollDialog(s_, zones_.data()));
+    const Command code = pollDialog(s_, zones_.data());
     if (code == (cut ? Command::CutValueUp : Command::ScoreUp)) return ValueStep::Raise;
     if (code == (cut ? Command::CutValueDown : Command::ScoreDown)) return ValueStep::Lower;
     if (code == (cut ? Command::CutValueConfirm : Command::ScoreConfirm)) return ValueStep::Confirm;

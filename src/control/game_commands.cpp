@@ -34,7 +34,7 @@ void stepGame(Session& s, Command code) {
             g.currentIndex = 0;
             c.cursor.row = 2;
             c.cursor.column = 3;
-            c.holdProgram = 1;
+            s.holdProgram = 1;
             break;
         case Command::TakeBack:
             if (g.currentIndex > 0) {
@@ -44,7 +44,7 @@ void stepGame(Session& s, Command code) {
                 else
                     --g.currentIndex;
             }
-            c.holdProgram = 1;
+            s.holdProgram = 1;
             break;
         case Command::Forward: {
             Position& p = g.stack[g.currentIndex];
@@ -122,11 +122,11 @@ void playAtCursor(Session& s, Command) {
         if (g.currentIndex < MOVE_LIST_SIZE - 1 && playSquare(p, g.stack[g.currentIndex + 1], q)) {
             g.moveList[g.currentIndex] = int16_t(q);
             ++g.currentIndex;
-            if (s.control.eventSource != InputSource::Link) sendLinkMove(s, q);
+            if (s.eventSource != InputSource::Link) sendLinkMove(s, q);
         }
     } else if (mobilityOf(p, opponent(side)) > 0) {
         p.sideToMove = uint8_t(opponent(side));
-        if (s.control.eventSource != InputSource::Link) sendLinkPass(s);
+        if (s.eventSource != InputSource::Link) sendLinkPass(s);
     }
 }
 

@@ -1,4 +1,6 @@
-// The state of the main loop and the game in play.
+// The game control: the settings and the state of the game in play that the configuration file
+// keeps, with the switches and the screen of this run; and the game itself (the position stack,
+// the moves, the parking slots).
 #pragma once
 
 #include <array>
@@ -7,7 +9,6 @@
 #include "base/fixed_text.h"
 #include "board/position.h"
 #include "screen/board_cursor.h"
-#include "screen/hot_zones.h"
 #include "screen/screen_mode.h"
 
 namespace kelpo {
@@ -16,40 +17,35 @@ constexpr int32_t DEFAULT_TIME_LIMIT = 5460;  // five minutes of clock ticks
 constexpr int PARKING_SLOTS = 6;
 
 struct GameControl {
-    ScreenMode screenMode = ScreenMode::Board;
-    int16_t gameMode = 3;  // the program plays colour c when gameMode & (4 * c)
+    // Kept by the configuration file.
     int16_t playingLevel = 0;
     int16_t randomPlay = 0;
-    int16_t bookCutValue = 35;
-    int16_t clockRunning = 0;
-    uint8_t showLegalMoves = 0;
-    int16_t showBookMoves = 0;
-    int16_t showReplies = 1;
-    int16_t soundEnabled = 1;
-    int16_t interfaceLanguage = 1;
-    int16_t autoSave = 0;
-    int16_t outputType = 40;
-    int16_t linkPort = 0;
     int16_t configuredPort = 2;
     int16_t linkDivisor = 192;
-    int16_t menuPage = 1;
-    int16_t menuHeld = 0;
-    int16_t holdProgram = 0;
-    int16_t keepAnalysis = 0;
-    int16_t pendingCoordinate = 0;
-    InputSource eventSource = InputSource::None;
-    int16_t firstRun = 0;
+    int16_t clockRunning = 0;
+    int16_t outputType = 40;
     BoardCursor cursor;
     int16_t gameWindowFirst = 0;
     int16_t gameWindowLast = 0;
     int16_t gameLength = 0;
-    std::array<char, 51> openingName{};
+    std::array<char, 40> fileDirectory{};
     std::array<char, 32> notesText{};
     std::array<char, 20> blackName{};
     std::array<char, 20> whiteName{};
-    std::array<char, 40> fileDirectory{};
+    int16_t bookCutValue = 35;
+    int16_t showReplies = 1;
+    int16_t soundEnabled = 1;
+    int16_t interfaceLanguage = 1;
+
+    // The screen and the switches of this run, which start from these values every time.
+    ScreenMode screenMode = ScreenMode::Board;
+    int16_t gameMode = 3;  // the program plays colour c when gameMode & (4 * c)
+    uint8_t showLegalMoves = 0;
+    int16_t showBookMoves = 0;
+    int16_t autoSave = 0;
+    int16_t linkPort = 0;
+    std::array<char, 51> openingName{};
     std::array<uint8_t, 64> recordNumbers{};
-    int16_t dbRequest = 0;
     std::array<int16_t, 3> dbFilters{1, 0, 0};  // opening, black name, white name
 };
 

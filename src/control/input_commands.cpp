@@ -7,9 +7,8 @@ namespace kelpo::commands {
 
 namespace {
 void setPage(Session& s, int page) {
-    GameControl& c = s.control;
-    if (c.menuPage != page) {
-        c.menuPage = int16_t(page);
+    if (s.menuPage != page) {
+        s.menuPage = int16_t(page);
         redrawMenu(s);
     }
 }
@@ -17,8 +16,8 @@ void setPage(Session& s, int page) {
 // A typed row or column: the other one typed before it completes the square.
 Command typed(Session& s, int thisOne, int otherOne) {
     s.redrawCursor();
-    if (s.control.pendingCoordinate == otherOne) return Command::PlayMove;
-    s.control.pendingCoordinate = int16_t(thisOne);
+    if (s.pendingCoordinate == otherOne) return Command::PlayMove;
+    s.pendingCoordinate = int16_t(thisOne);
     return Command::None;
 }
 
@@ -26,18 +25,18 @@ constexpr int ROW_TYPED = 1, COLUMN_TYPED = 2;
 }  // namespace
 
 Command releasePage(Session& s, Command) {
-    if (s.control.menuHeld && s.control.menuPage != 1) setPage(s, 1);
+    if (s.menuHeld && s.menuPage != 1) setPage(s, 1);
     return Command::None;
 }
 
 Command holdPage(Session& s, Command code) {
-    s.control.menuHeld = 1;
+    s.menuHeld = 1;
     setPage(s, code - Command::ShiftHeld + 2);
     return Command::None;
 }
 
 Command pickPage(Session& s, Command code) {
-    s.control.menuHeld = 0;
+    s.menuHeld = 0;
     setPage(s, code - Command::PagePlain + 1);
     return Command::None;
 }

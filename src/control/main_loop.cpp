@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "board/position.h"
 #include "control/command_table.h"
 #include "control/pass_refresh.h"
 #include "control/program_move.h"
@@ -24,13 +25,20 @@ Command waitForCommand(Session& s) {
             return Command::Exit;
         s.clocks.clockTick();
         s.activityStep();
-        const PolledInput in = pollInput(s.screen, s.zones, c.screenMode, c.menuPage, c.linkPort);
-        c.eventSource = in.source;
+        const PolledInput in = pollInput(s.screen, s.zones, c.screenMode, s.menuPage, c.linkPort);
+        s.eventSource = in.source;
         Command polled = in.command;
-        if (c.firstRun) {
+        if (s.firstRun) {
             polled = Command::Help;
-            c.firstRun = 0;
+            s.firstRun = 0;
         }
+        // From the link, 13 is the peer's pass and nothing else: it never plays the square
+        // under the cursor, which the peer did not choose and would not hear of, nor acts as
+        // Enter on the record sheet or the set-up.
+        if (in.source == InputSource::Link &&
+            ((polled == Command::PlayMove && mobilityOf(s.current(), s.current().sideToMove) > 0) ||
+             polled == Command::RecordEnter || polled == Command::CycleSquare))
+            continue;
         const Command command = takeWaitingCode(s, polled);
         if (command != Command::None) return command;
     }
@@ -42,7 +50,7 @@ void mainLoopPass(Session& s) {
 
     // The program's move or the user's command.
     Command command;
-    if (c.screenMode == ScreenMode::Board && s.programPlays(s.side) && !c.holdProgram) {
+    if (c.screenMode == ScreenMode::Board && s.programPlays(s.side) && !s.holdProgram) {
         // Between two of its own moves the program still hears the window's close button and
         // a signal, which do not wait for a game it plays against itself to end.
         if (quitSignalled()) {
@@ -55,11 +63,14 @@ void mainLoopPass(Session& s) {
     } else {
         command = waitForCommand(s);
     }
-    c.keepAnalysis = 0;
-    c.pendingCoordinate = 0;
-    c.holdProgram = 0;
+    s.keepAnalysis = 0;
+    s.pendingCoordinate = 0;
+    s.holdProgram = 0;
     if (c.screenMode == ScreenMode::None) return;
-    if (command != Command::None) dispatchCommand(s, command);
+    if (command != Command::None) {
+        s.failedWrite = false;  // the message has been seen: the next command ends it
+        dispatchCommand(s, command);
+    }
     finishPass(s);
 }
 

@@ -223,7 +223,7 @@ int saveOutputPicture(OutputContext& out) {
     const std::string name = askFileName(out, NameKind::SavePicture);
     if (name.empty()) return 0;
     rememberDirectory(out.control, name);
-    return savePcx(s, name, 24, 18, 279, h - 6, standardPcxPalette()) ? 1 : 0;
+    return savePcx(s, name, 24, 18, 279, h - 6, standardPcxPalette()) ? 1 : -1;
 }
 
 int saveOutputText(OutputContext& out) {
@@ -259,9 +259,11 @@ int saveOutputText(OutputContext& out) {
     const std::string name = askFileName(out, NameKind::SaveFile);
     if (name.empty()) return 0;
     rememberDirectory(out.control, name);
-    if (listing) return replaceFile(name, formatAnalysisFile(out.analysis)) ? 1 : 0;
+    if (listing) return replaceFile(name, formatAnalysisFile(out.analysis)) ? 1 : -1;
     return writeTextDiagram(name.c_str(), texts.title, texts.blackName, texts.whiteName, *p, moves,
-                            out.view);
+                            out.view) == 1
+               ? 1
+               : -1;
 }
 
 namespace commands {
@@ -289,7 +291,7 @@ void openingByName(Session& s) {
         if (last >= 0) s.cursorToSquare(last);
     } else if (c.screenMode == ScreenMode::Database) {
         c.dbFilters[0] = 1;
-        c.dbRequest = 1;
+        s.dbRequest = 1;
     } else if (c.screenMode == ScreenMode::Analysis) {
         // The analysis screen starts again on the new game, as when it is entered.
         enterAnalysisScreen(s);
@@ -313,12 +315,12 @@ void output(Session& s, Command code) {
             break;
         case Command::SavePicture: {
             OutputContext out = outputContext(s);
-            saveOutputPicture(out);
+            if (saveOutputPicture(out) < 0) s.writeFailed();
             break;
         }
         case Command::SaveListing: {
             OutputContext out = outputContext(s);
-            saveOutputText(out);
+            if (saveOutputText(out) < 0) s.writeFailed();
             break;
         }
         case Command::OpeningByName:
@@ -335,7 +337,7 @@ void output(Session& s, Command code) {
                 black ? NameKind::BlackName : NameKind::WhiteName, programDialogSetup(s));
             // The player filter follows the dialog: on for a name given, off when cancelled.
             c.dbFilters[black ? 1 : 2] = int16_t(chosen);
-            c.dbRequest = 2;
+            s.dbRequest = 2;
             break;
         }
         default:

@@ -33,7 +33,8 @@ struct Session;
 void nextOutputType(Screen& s, GameControl& control);
 
 // Both release the large tables first (the main loop rebuilds them), show the output in a
-// window, ask for the file name and write the file; 1 when a file was written.
+// window, ask for the file name and write the file; 1 when a file was written, -1 when the
+// write failed, 0 when nothing was asked to be written.
 int saveOutputPicture(OutputContext& out);
 int saveOutputText(OutputContext& out);
 

@@ -39,7 +39,7 @@ void refreshDisplays(Session& s, const Position& p) {
     switch (c.screenMode) {
         case ScreenMode::Board:
         case ScreenMode::SetUp:
-            refreshPlayDisplays(s.screen, p, s.displays, c.keepAnalysis ? 1 : 0);
+            refreshPlayDisplays(s.screen, p, s.displays, s.keepAnalysis ? 1 : 0);
             s.redrawCursor();
             if (c.showLegalMoves) drawLegalCrosses(s.screen, p, s.displays[0], s.legalMarks, true);
             break;
@@ -77,7 +77,12 @@ void refreshPass(Session& s) {
 
     // The boards, the status line, the results panel.
     refreshDisplays(s, p);
-    const StatusLine line = statusLineFor(c.screenMode, p);
+    StatusLine line = statusLineFor(c.screenMode, p);
+    if (s.failedWrite) {
+        line.text = poolText(Text::WriteFailed);
+        line.textColour = 15;
+        line.fill = line.stipple = 4;
+    }
     drawStatusLine(sc, line);
     if (line.gameOver && (c.gameMode != 3 || c.clockRunning != 0)) {
         c.gameMode = 3;
@@ -110,8 +115,9 @@ void refreshPass(Session& s) {
 void finishPass(Session& s) {
     GameControl& c = s.control;
     refreshTables();
-    if (c.screenMode == ScreenMode::Database && c.dbRequest > 0) databaseStep(s);
-    if (c.autoSave) writeConfiguration(CONFIG_FILE_NAME, c, *s.game, clockTimesOf(s.clocks));
+    if (c.screenMode == ScreenMode::Database && s.dbRequest > 0) databaseStep(s);
+    if (c.autoSave && !writeConfiguration(CONFIG_FILE_NAME, c, *s.game, clockTimesOf(s.clocks)))
+        s.writeFailed();
 }
 
 }  // namespace kelpo

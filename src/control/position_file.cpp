@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "archive/code_page.h"
 #include "base/file_read.h"
 #include "base/fixed_text.h"
 #include "board/notation.h"
@@ -77,14 +78,15 @@ void readGame(TextSource& in, GameState& game, GameControl& control) {
 // A one-line transcript or board, an OBF line's ";" part left out.
 bool readPositionLine(std::span<const uint8_t> text, GameState& game) {
     std::string_view line(reinterpret_cast<const char*>(text.data()), text.size());
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!line.empty() && blank(line.back())) line.remove_suffix(1);
+    while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+    // A game file has lines, and its first may hold a ';' too.
+    if (line.find_first_of("\r\n") != std::string_view::npos) return false;
     line = line.substr(0, line.find(';'));
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r' ||
-                             line.back() == '\n'))
-        line.remove_suffix(1);
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    // A game file has lines; the longest position text is a transcript of 60 moves.
-    if (line.empty() || line.size() > 120 || line.find_first_of("\r\n") != std::string_view::npos)
-        return false;
+    while (!line.empty() && blank(line.back())) line.remove_suffix(1);
+    // The longest position text is a transcript of 60 moves.
+    if (line.empty() || line.size() > 120) return false;
     ParsedPosition parsed;
     std::string error;
     if (!parsePosition(line, parsed, error)) return false;
@@ -96,14 +98,23 @@ bool readPositionLine(std::span<const uint8_t> text, GameState& game) {
 
 }  // namespace
 
+long firstBinaryByte(std::span<const uint8_t> bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const uint8_t c = bytes[i];
+        if (c < 32 && c != '\t' && c != '\n' && c != '\r' && c != 0x1A) return long(i);
+    }
+    return -1;
+}
+
 void setGgfGame(const GgfGame& ggf, GameState& game, GameControl& control) {
     newGame(game);
     for (int i = 0; i < STACK_SIZE; ++i) game.stack[i] = ggf.start;
     for (std::size_t j = 0; j < ggf.moves.size() && j < 60; ++j)
         game.moveList[j] = int16_t(ggf.moves[j]);
-    setText(std::span<char>(control.notesText), ggf.place);
-    setText(std::span<char>(control.blackName), ggf.blackName);
-    setText(std::span<char>(control.whiteName), ggf.whiteName);
+    // GGF texts are UTF-8 (or ISO-8859-1 from older programs); the program's are the font's.
+    setText(std::span<char>(control.notesText), utf8ToCodePage(ggf.place));
+    setText(std::span<char>(control.blackName), utf8ToCodePage(ggf.blackName));
+    setText(std::span<char>(control.whiteName), utf8ToCodePage(ggf.whiteName));
 }
 
 GameTextKind readGameText(std::span<const uint8_t> text, GameState& game, GameControl& control) {

@@ -17,6 +17,11 @@ void readPositionText(std::span<const uint8_t> text, GameState& game, GameContro
 // A game file is a few lines; what lies beyond this much of a file is never read.
 constexpr std::size_t GAME_FILE_READ_MAX = std::size_t(1) << 20;
 
+// The offset of the first byte no text holds (below the blank, other than line ends, tabs and
+// the DOS end-of-file mark), or -1: the loader makes a game of anything, and of such a file it
+// would make garbage.
+long firstBinaryByte(std::span<const uint8_t> bytes);
+
 // What a loaded file held, recognised by its content.
 enum class GameTextKind { GameFile, Ggf, Position };
 

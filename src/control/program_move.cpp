@@ -59,25 +59,24 @@ ProgramMove chooseProgramMove(const ProgramMoveRequest& request) {
 
     const SearchPlan plan = programSearchPlan(p.emptyCount, request.playingLevel, remaining);
     NullAnalysisView silent;
-    GameClocksSearchClock searchClock(clocks);
-    SearchContext ctx(searchClock, request.view ? *request.view : silent);
-    ctx.solver = &programSolver();
-    clocks.setSearchBudget(plan.budget);
-    clocks.setSearchTiming(true);
-    const AnalysisResult found =
-        analysePosition(ctx, std::span<Position>(stack).subspan(size_t(request.currentIndex)),
-                        plan.mode, plan.depth);
-    clocks.setSearchTiming(false);
-    result.square = found.bestMove;
+    {
+        TimedSearch timed(clocks, plan.budget);
+        SearchContext ctx(timed.clock(), request.view ? *request.view : silent);
+        ctx.solver = &programSolver();
+        const AnalysisResult found =
+            analysePosition(ctx, std::span<Position>(stack).subspan(size_t(request.currentIndex)),
+                            plan.mode, plan.depth);
+        result.square = found.bestMove;
+        result.nodes = ctx.nodes;
+    }
     result.stopRequest = clocks.stopRequest;
-    result.nodes = ctx.nodes;
     return result;
 }
 
 Command programMove(Session& s) {
     GameControl& c = s.control;
     GameState& g = *s.game;
-    c.eventSource = InputSource::None;
+    s.eventSource = InputSource::None;
     ProgramMoveRequest r;
     r.stack = &g.stack;
     r.moveList = &g.moveList;
@@ -87,7 +86,7 @@ Command programMove(Session& s) {
     r.randomPlay = c.randomPlay;
     r.clocks = &s.clocks;
     r.view = s.analysisView();
-    Ticks* ticks = s.platform.ticks;
+    Ticks* ticks = s.platform.ticks();
     r.ticks = [ticks] { return ticks ? ticks->now() : 0; };
     const ProgramMove m = chooseProgramMove(r);
     if (m.kind == ProgramMoveKind::OutOfTime) {

@@ -14,11 +14,11 @@
 
 namespace kelpo {
 
-Session::Session(const Platform& machine)
+Session::Session(Platform& machine)
     : platform(machine),
-      screen(Screen::fromPlatform(machine)),
+      screen(machine),
       clockView(screen),
-      clocks(ClockDevices{machine.ticks, &searchKeyboard, machine.mouse, machine.speaker,
+      clocks(ClockDevices{machine.ticks(), &searchKeyboard, machine.mouse(), machine.speaker(),
                           &clockView, &control.soundEnabled}),
       zones(mainZones.data()) {
     screen.help = &helpPopup;
@@ -31,7 +31,7 @@ void Session::redrawClocks() {
 }
 
 void Session::tune(int n) {
-    if (control.soundEnabled) playTune(platform.speaker, n);
+    if (control.soundEnabled) playTune(platform.speaker(), n);
 }
 
 Square Session::cursorSquare() const {

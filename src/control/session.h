@@ -31,7 +31,7 @@ namespace kelpo {
 // wait for input.
 class SearchKeyboard final : public Keyboard {
   public:
-    SearchKeyboard(const Platform& machine, bool& closeAsked)
+    SearchKeyboard(Platform& machine, bool& closeAsked)
         : machine_(machine), closeAsked_(closeAsked) {}
     bool keyPending() override { return closing() || (keys() && keys()->keyPending()); }
     int readKey() override {
@@ -41,7 +41,7 @@ class SearchKeyboard final : public Keyboard {
     int heldModifier() override { return keys() ? keys()->heldModifier() : 0; }
 
   private:
-    Keyboard* keys() const { return machine_.keyboard; }
+    Keyboard* keys() const { return machine_.keyboard(); }
     bool closing() {
         if (!closeAsked_ && machine_.takeCloseRequest()) {
             closeAsked_ = true;
@@ -49,16 +49,16 @@ class SearchKeyboard final : public Keyboard {
         }
         return false;
     }
-    const Platform& machine_;
+    Platform& machine_;
     bool& closeAsked_;
 };
 
 struct Session {
-    explicit Session(const Platform& machine);
+    explicit Session(Platform& machine);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    const Platform& platform;
+    Platform& platform;
     Screen screen;
     GameControl control;
     std::unique_ptr<GameState> game;  // allocated at start-up; the program cannot run without it
@@ -70,8 +70,20 @@ struct Session {
     GameAnalysisTable gameAnalysis;  // the last whole-game analysis, until a new game
     HotZone* zones;                  // the main table of every screen
 
-    // The side to move as read at the start of the pass; the commands of the pass use it.
+    // The loop's passing state. The side to move as read at the start of the pass, for the
+    // commands of the pass; where the last input came from; the menu page and whether it is
+    // shown while a modifier is held; a typed row (1) or column (2) waiting for the other.
     int16_t side = BLACK;
+    InputSource eventSource = InputSource::None;
+    int16_t menuPage = 1;
+    int16_t menuHeld = 0;
+    int16_t pendingCoordinate = 0;
+    // Set by a command for the next pass only: the program does not move (after going back in
+    // the game), the analysis stays on the board.
+    int16_t holdProgram = 0;
+    int16_t keepAnalysis = 0;
+    int16_t firstRun = 0;   // no configuration was found: the help opens first
+    int16_t dbRequest = 0;  // the database browser's request for the end of the pass
     PlayDisplays displays{};
     StripDisplays strip{};  // the database's and the game analysis's small boards
     LegalMarks legalMarks{};
@@ -103,6 +115,13 @@ struct Session {
     void showPicture(const char* name, int x, int y, bool setPalette = false);
     // Plays tune n when the sound is on.
     void tune(int n);
+    // A file the user believes saved was not written (a full disk, a size limit, a folder that
+    // takes no files): tune 6, and the status line says so until the next command.
+    void writeFailed() {
+        failedWrite = true;
+        tune(6);
+    }
+    bool failedWrite = false;
     // The program plays colour c in the current game mode.
     bool programPlays(int colour) const { return (control.gameMode & (4 * colour)) != 0; }
     // The square under the board cursor, through the main board's orientation.

@@ -33,8 +33,8 @@ int outOfMemory(Session& s) {
     std::fputs(OUT_OF_MEMORY_TEXT, stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
-    playTune(s.platform.speaker, 4);
-    playTune(s.platform.speaker, 5);
+    playTune(s.platform.speaker(), 4);
+    playTune(s.platform.speaker(), 5);
     return 0;
 }
 
@@ -85,44 +85,31 @@ int startUp(Session& s) {
     s.showPicture("K5Mask02", 472, 186);
     s.showPicture("K5Mask03", 0, 392);
     s.showPicture("K5Mask06", 488, 424);
-    c.menuPage = 1;
-    c.screenMode = ScreenMode::Board;
-    c.menuHeld = 0;
+    s.menuPage = 1;
+    s.menuHeld = 0;
+    s.pendingCoordinate = s.keepAnalysis = s.holdProgram = s.dbRequest = 0;
 
     // The defaults and a new game.
-    c.linkPort = 0;
-    c.configuredPort = 2;
-    c.linkDivisor = 192;
-    c.showLegalMoves = 0;
-    c.pendingCoordinate = c.autoSave = c.keepAnalysis = c.clockRunning = c.holdProgram = 0;
-    c.playingLevel = c.randomPlay = c.showBookMoves = 0;
-    c.outputType = 40;
+    c = GameControl{};
     for (ParkingSlot& slot : s.game->parking) slot = ParkingSlot{};
-    c.fileDirectory.fill(0);
-    c.whiteName.fill(0);
-    c.blackName.fill(0);
-    c.notesText.fill(0);
-    c.openingName.fill(0);
-    c.gameMode = 3;
     showGameModeButtons(s);
-    c.interfaceLanguage = 1;
-    c.soundEnabled = 1;
-    c.showReplies = 1;
     startNewGame(s);
 
     // Clocks, book, database.
     s.clocks.setClockLimit(1, DEFAULT_TIME_LIMIT);
     s.clocks.setClockLimit(2, DEFAULT_TIME_LIMIT);
     s.clocks.resetClocks();
-    c.bookCutValue = 35;
-    if (!bookOpens()) createBookFile(BOOK_FILE_NAME);
-    c.dbRequest = 0;
-    c.dbFilters = {1, 0, 0};
+    // A book that cannot be made is reported; whatever stands under its name stays as it is.
+    if (!bookOpens() && !createBookFile(BOOK_FILE_NAME) && !std::filesystem::exists(BOOK_FILE_NAME))
+        s.writeFailed();
     openDatabase(s);
 
     // The configuration over the defaults; without it the help opens first.
     ClockTimes times = clockTimesOf(s.clocks);
-    if (readConfiguration(CONFIG_FILE_NAME, c, *s.game, times)) setClockTimes(s.clocks, times);
+    if (readConfiguration(CONFIG_FILE_NAME, c, *s.game, times))
+        setClockTimes(s.clocks, times);
+    else
+        s.firstRun = 1;
 
     // The settings shown.
     setZoneLatched(s.zones, Command::ShowReplies, c.showReplies);
@@ -148,7 +135,7 @@ void shutDown(Session& s) {
     deleteSwapFile();
 }
 
-int runProgram(const Platform& platform) {
+int runProgram(Platform& platform) {
     auto session = std::make_unique<Session>(platform);
     if (!startUp(*session)) return 1;
     runMainLoop(*session);

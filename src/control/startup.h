@@ -23,6 +23,6 @@ int startUp(Session& s);
 void shutDown(Session& s);
 
 // Start-up, the main loop, shutdown: 0 after a run, 1 when the program could not start.
-int runProgram(const Platform& platform);
+int runProgram(Platform& platform);
 
 }  // namespace kelpo

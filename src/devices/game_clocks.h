@@ -89,4 +89,23 @@ class GameClocksSearchClock final : public SearchClock {
     GameClocks& clocks_;
 };
 
+// A timed search on the clocks while the object lives: the budget set and the search timed from
+// the start, the timing ended at the end (each with its tick of the clocks).
+class TimedSearch {
+  public:
+    TimedSearch(GameClocks& clocks, int32_t budget) : clocks_(clocks) {
+        clocks_.setSearchBudget(budget);
+        clocks_.setSearchTiming(true);
+    }
+    ~TimedSearch() { clocks_.setSearchTiming(false); }
+    TimedSearch(const TimedSearch&) = delete;
+    TimedSearch& operator=(const TimedSearch&) = delete;
+
+    SearchClock& clock() { return clock_; }
+
+  private:
+    GameClocks& clocks_;
+    GameClocksSearchClock clock_{clocks_};
+};
+
 }  // namespace kelpo

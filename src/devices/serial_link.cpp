@@ -6,8 +6,8 @@
 
 namespace kelpo {
 
-SerialPort* linkSerialPort(const Platform& p, int16_t port) {
-    return port == 1 ? p.com1 : port == 2 ? p.com2 : nullptr;
+SerialPort* linkSerialPort(Platform& p, int16_t port) {
+    return p.serialPort(port);
 }
 
 int16_t linkSpeedIndex(int16_t divisor) {
@@ -20,7 +20,7 @@ int16_t linkDivisorOf(int16_t index) {
     return int16_t(1536 >> index);
 }
 
-void setUpLinkPort(const Platform& p, int16_t port, int16_t divisor) {
+void setUpLinkPort(Platform& p, int16_t port, int16_t divisor) {
     SerialPort* sp = linkSerialPort(p, port);
     if (!sp) {
         std::fprintf(stderr, "kelpo: COM%d: no such port, the link is silent\n", port);
@@ -33,12 +33,9 @@ void setUpLinkPort(const Platform& p, int16_t port, int16_t divisor) {
     }
 }
 
-void linkPause(const Platform& p, int ms) {
+void linkPause(Platform& p, int ms) {
     if (ms <= 0) return;
-    if (p.pause) {
-        p.pause(p.backend, ms);
-        return;
-    }
+    if (p.pause(ms)) return;
     // The backend's pump waits a little when nothing is pending, so this does not spin.
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     do {
@@ -46,7 +43,7 @@ void linkPause(const Platform& p, int ms) {
     } while (std::chrono::steady_clock::now() < end);
 }
 
-void sendMoveOnLink(const Platform& p, int16_t port, int16_t divisor, int square) {
+void sendMoveOnLink(Platform& p, int16_t port, int16_t divisor, int square) {
     SerialPort* sp = linkSerialPort(p, port);
     if (!sp || square < 0 || square > 63) return;
     linkPause(p, 3 * divisor);
@@ -55,7 +52,7 @@ void sendMoveOnLink(const Platform& p, int16_t port, int16_t divisor, int square
     sp->writeByte(uint8_t('1' + square / 8));
 }
 
-void sendByteOnLink(const Platform& p, int16_t port, uint8_t byte) {
+void sendByteOnLink(Platform& p, int16_t port, uint8_t byte) {
     if (SerialPort* sp = linkSerialPort(p, port)) sp->writeByte(byte);
 }
 

@@ -11,7 +11,7 @@ namespace kelpo {
 constexpr uint8_t LINK_PASS = 13, LINK_FAREWELL = 27;
 
 // The port of that number (1 COM1, 2 COM2); null for 0 or a port the machine lacks.
-SerialPort* linkSerialPort(const Platform& p, int16_t port);
+SerialPort* linkSerialPort(Platform& p, int16_t port);
 
 // The dialog numbers the speeds 2..6 (300..4800 baud); divisor = 1536 >> index.
 int16_t linkSpeedIndex(int16_t divisor);
@@ -19,14 +19,14 @@ int16_t linkDivisorOf(int16_t index);
 
 // Sets the port up at 115200 / divisor baud. A port that cannot be opened leaves a silent link
 // and says why in one line on stderr.
-void setUpLinkPort(const Platform& p, int16_t port, int16_t divisor);
+void setUpLinkPort(Platform& p, int16_t port, int16_t divisor);
 
 // Waits ms milliseconds, the window kept drawn and answering.
-void linkPause(const Platform& p, int ms);
+void linkPause(Platform& p, int ms);
 
 // Each does nothing when port is 0. A move: pause, the column letter, pause, the row digit,
 // each pause 3 x divisor ms.
-void sendMoveOnLink(const Platform& p, int16_t port, int16_t divisor, int square);
-void sendByteOnLink(const Platform& p, int16_t port, uint8_t byte);
+void sendMoveOnLink(Platform& p, int16_t port, int16_t divisor, int square);
+void sendByteOnLink(Platform& p, int16_t port, uint8_t byte);
 
 }  // namespace kelpo

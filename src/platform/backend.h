@@ -8,11 +8,12 @@
 
 namespace kelpo {
 
-// Owns the objects a Platform points to; the Platform stays valid as long as the backend lives.
+// Owns the devices of its Platform; the Platform stays valid as long as the backend lives. Its
+// serial ports may be replaced by others that outlive it.
 class Backend {
   public:
     virtual ~Backend() = default;
-    virtual Platform& platform() = 0;
+    virtual DevicePlatform& platform() = 0;
     // The screen as shown, as PNG (or PCX for a ".pcx" path); false on failure.
     virtual bool screenshot(const std::string& path) = 0;
 };

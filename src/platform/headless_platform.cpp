@@ -41,29 +41,25 @@ bool HeadlessSerialPort::writeByte(uint8_t byte) {
 
 HeadlessBackend::HeadlessBackend(std::vector<ScriptEvent> script, std::string shotDir)
     : script_(std::move(script)), shotDir_(std::move(shotDir)) {
-    platform_.video = &video;
-    platform_.keyboard = this;
-    platform_.mouse = this;
-    platform_.ticks = &ticks;
-    platform_.speaker = &speaker;
-    platform_.com1 = &com1;
-    platform_.com2 = &com2;
+    platform_.devices = {&video, this, this, &ticks, &speaker, &com1, &com2};
     com1.log = com2.log = &linkLog;
     com1.number = 1;
     com2.number = 2;
-    platform_.pause = [](void* b, int ms) {
-        static_cast<HeadlessBackend*>(b)->linkLog.push_back({0, ms});
-    };
-    platform_.backend = this;
-    platform_.pump = [](void* b) {
-        auto* self = static_cast<HeadlessBackend*>(b);
-        self->settle(true);
-        // Sleeping on a peer: do not spin a core while the program polls.
-        if (self->sleeping_) usleep(2000);
-    };
-    platform_.quitRequested = [](void* b) {
-        return static_cast<HeadlessBackend*>(b)->quitRequested() || quitSignalled();
-    };
+}
+
+void HeadlessBackend::Machine::pumpEvents() {
+    b_.settle(true);
+    // Sleeping on a peer: do not spin a core while the program polls.
+    if (b_.sleeping_) usleep(2000);
+}
+
+bool HeadlessBackend::Machine::quitting() {
+    return b_.quitRequested() || quitSignalled();
+}
+
+bool HeadlessBackend::Machine::pause(int ms) {
+    b_.linkLog.push_back({0, ms});
+    return true;
 }
 
 void HeadlessBackend::append(const std::vector<ScriptEvent>& events) {

@@ -20,6 +20,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -104,7 +105,7 @@ class HeadlessBackend final : public Backend, public Keyboard, public Mouse {
   public:
     // Shots named in the script are written under shotDir (the working directory when empty).
     explicit HeadlessBackend(std::vector<ScriptEvent> script, std::string shotDir = "");
-    Platform& platform() override { return platform_; }
+    DevicePlatform& platform() override { return platform_; }
     bool screenshot(const std::string& path) override;
 
     // Keyboard
@@ -126,6 +127,9 @@ class HeadlessBackend final : public Backend, public Keyboard, public Mouse {
     HeadlessSerialPort com1, com2;
     std::vector<LinkRecord> linkLog;
     bool pointerVisible() const { return pointerVisible_; }
+    // A click on the window's close button, as a test makes one: the next takeCloseRequest of
+    // the platform answers it.
+    bool closeClicked = false;
     // Shots the script asked for that could not be written.
     std::vector<std::string> failedShots;
     size_t eventsLeft() const { return script_.size() - next_; }
@@ -150,7 +154,20 @@ class HeadlessBackend final : public Backend, public Keyboard, public Mouse {
     MouseState mouse_{SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2, 0};
     bool pointerVisible_ = false;
     std::string shotDir_;
-    Platform platform_;
+
+    // The platform the program sees: the devices above, and the script's own loop.
+    class Machine final : public DevicePlatform {
+      public:
+        explicit Machine(HeadlessBackend& b) : b_(b) {}
+        void pumpEvents() override;
+        bool quitting() override;
+        bool takeCloseRequest() override { return std::exchange(b_.closeClicked, false); }
+        bool pause(int ms) override;
+
+      private:
+        HeadlessBackend& b_;
+    };
+    Machine platform_{*this};
 };
 
 std::unique_ptr<HeadlessBackend> makeHeadlessPlatform(std::vector<ScriptEvent> script,

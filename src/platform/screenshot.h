@@ -1,6 +1,7 @@
 // Pictures of the screen for tests and scripted runs: PNG through libpng, and PCX.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -24,6 +25,10 @@ constexpr uint8_t dacTo8(uint8_t v) {
 RgbImage screenImage(Video& video);
 
 bool encodePng(const RgbImage& image, std::vector<uint8_t>& out);
+// Colour indices written as an 8-bit RGB PNG through the palette, each pixel scaled up `scale`
+// times (the pictures of the documentation).
+bool writeIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height,
+                     const std::array<Rgb, 16>& palette, int scale);
 // Any PNG, converted to 8-bit RGB; false for anything libpng refuses.
 bool decodePng(std::span<const uint8_t> bytes, RgbImage& out);
 

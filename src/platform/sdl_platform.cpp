@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "base/safe_file.h"
 #include "platform/key_names.h"
@@ -175,22 +176,7 @@ bool SdlBackend::start(int scale, std::string& error) {
     speaker_ = std::make_unique<SdlSpeaker>();
     speaker_->setWait([this](int ms) { waitShowing(ms); });
 
-    platform_.video = &video_;
-    platform_.keyboard = this;
-    platform_.mouse = this;
-    platform_.ticks = &ticks_;
-    platform_.speaker = speaker_.get();
-    platform_.backend = this;
-    platform_.pump = [](void* b) { static_cast<SdlBackend*>(b)->pumpEvents(IDLE_WAIT_MS); };
-    platform_.quitRequested = [](void* b) {
-        return static_cast<SdlBackend*>(b)->quit_ || quitSignalled();
-    };
-    platform_.closeRequested = [](void* b) {
-        auto* self = static_cast<SdlBackend*>(b);
-        const bool asked = self->closeRequest_;
-        self->closeRequest_ = false;
-        return asked;
-    };
+    platform_.devices = {&video_, this, this, &ticks_, speaker_.get(), nullptr, nullptr};
     presentIfDue(true);
     return true;
 }
@@ -608,6 +594,18 @@ bool SdlBackend::screenshot(const std::string& path) {
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
     std::vector<uint8_t> bytes;
     return encodePng(image, bytes) && replaceFile(path, bytes).ok();
+}
+
+void SdlBackend::Machine::pumpEvents() {
+    b_.pumpEvents(IDLE_WAIT_MS);
+}
+
+bool SdlBackend::Machine::quitting() {
+    return b_.quit_ || quitSignalled();
+}
+
+bool SdlBackend::Machine::takeCloseRequest() {
+    return std::exchange(b_.closeRequest_, false);
 }
 
 std::unique_ptr<Backend> makeSdlPlatform(int scale, std::string* error) {

@@ -62,7 +62,7 @@ class SdlBackend final : public Backend, public Keyboard, public Mouse {
     SdlBackend& operator=(const SdlBackend&) = delete;
     bool start(int scale, std::string& error);
 
-    Platform& platform() override { return platform_; }
+    DevicePlatform& platform() override { return platform_; }
     bool screenshot(const std::string& path) override;
 
     bool keyPending() override;
@@ -118,7 +118,19 @@ class SdlBackend final : public Backend, public Keyboard, public Mouse {
     // Full screen as the window manager makes it, or by the window covering the screen.
     enum class FullScreen { Off, Asked, Covered } fullScreen_ = FullScreen::Off;
     SDL_Rect windowed_{};  // where the window was before it went full screen
-    Platform platform_;
+
+    // The platform the program sees: the devices above, and the window's own loop.
+    class Machine final : public DevicePlatform {
+      public:
+        explicit Machine(SdlBackend& b) : b_(b) {}
+        void pumpEvents() override;
+        bool quitting() override;
+        bool takeCloseRequest() override;
+
+      private:
+        SdlBackend& b_;
+    };
+    Machine platform_{*this};
 };
 
 }  // namespace kelpo

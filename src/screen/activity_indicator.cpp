@@ -15,6 +15,7 @@ void drawBall(Screen& s, uint8_t glyph, int16_t x, int16_t colour) {
 }  // namespace
 
 void activityIndicator(Screen& s, ActivityIndicator& a, ActivityOp op, int16_t value) {
+    Ticks* ticks = s.platform.ticks();
     switch (op) {
         case ActivityOp::Reset:
             a = ActivityIndicator{};
@@ -31,7 +32,7 @@ void activityIndicator(Screen& s, ActivityIndicator& a, ActivityOp op, int16_t v
         case ActivityOp::Step:
             break;
     }
-    const uint16_t tick = s.ticks ? uint16_t(s.ticks->now()) : 0;
+    const uint16_t tick = ticks ? uint16_t(ticks->now()) : 0;
     if (tick == a.lastTick) return;
     a.lastTick = tick;
     if (++a.stepCount <= 1) return;

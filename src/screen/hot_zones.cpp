@@ -70,9 +70,13 @@ PolledInput pollInput(Screen& s, HotZone* table, ScreenMode mode, int16_t page,
         in.source = InputSource::Key;
         in.key = k;
     } else if (serialPort != 0) {
-        SerialPort* port = serialPort == 1 ? s.com1 : serialPort == 2 ? s.com2 : nullptr;
+        SerialPort* port = s.platform.serialPort(serialPort);
         const int byte = port ? port->readByte() : -1;
-        k = int16_t(byte > 0 ? byte : 0);
+        // A peer sends moves, passes and its farewell; any other byte is line noise or a
+        // hostile peer, and must not act as the key it equals (8 would take a move back).
+        const bool linkByte = (byte >= 'a' && byte <= 'h') || (byte >= 'A' && byte <= 'H') ||
+                              (byte >= '1' && byte <= '8') || byte == 13 || byte == 27;
+        k = int16_t(linkByte ? byte : 0);
         in.source = InputSource::Link;
     }
 

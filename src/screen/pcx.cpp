@@ -203,21 +203,23 @@ PcxPalette standardPcxPalette() {
 
 PcxStatus showPicture(Screen& s, std::string_view name, int x, int y, bool setPalette,
                       const std::string& archivePath) {
-    if (!s.video) return PcxStatus::Missing;
+    Video* video = s.platform.video();
+    if (!video) return PcxStatus::Missing;
     const PointerHidden hidden(s);
     std::vector<uint8_t> archive;
     if (!readWholeFile(archivePath, archive, MAX_PICTURE_FILE)) return PcxStatus::Missing;
     const int64_t offset = findPicture(archive, name);
     if (offset == -1) return PcxStatus::Missing;
-    return drawPcxImage(*s.video, archive, offset, x, y, setPalette);
+    return drawPcxImage(*video, archive, offset, x, y, setPalette);
 }
 
 PcxStatus showPcxFile(Screen& s, const std::string& path, int x, int y, bool setPalette) {
-    if (!s.video) return PcxStatus::Missing;
+    Video* video = s.platform.video();
+    if (!video) return PcxStatus::Missing;
     const PointerHidden hidden(s);
     std::vector<uint8_t> file;
     if (!readWholeFile(path, file, MAX_PICTURE_FILE)) return PcxStatus::Missing;
-    return drawPcxImage(*s.video, file, 0, x, y, setPalette);
+    return drawPcxImage(*video, file, 0, x, y, setPalette);
 }
 
 std::vector<uint8_t> encodePcx(Video& video, int x1, int y1, int x2, int y2,
@@ -234,9 +236,10 @@ std::vector<uint8_t> encodePcx(Video& video, int x1, int y1, int x2, int y2,
 
 bool savePcx(Screen& s, const std::string& path, int x1, int y1, int x2, int y2,
              const PcxPalette& palette) {
-    if (!s.video) return false;
+    Video* video = s.platform.video();
+    if (!video) return false;
     const PointerHidden hidden(s);
-    const std::vector<uint8_t> bytes = encodePcx(*s.video, x1, y1, x2, y2, palette);
+    const std::vector<uint8_t> bytes = encodePcx(*video, x1, y1, x2, y2, palette);
     if (bytes.empty()) return false;
     return replaceFile(path, bytes).ok();
 }

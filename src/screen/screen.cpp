@@ -24,48 +24,39 @@ const std::array<Rgb, 16> standardPalette = {{
     {0xFF, 0xFF, 0xFF},
 }};
 
-Screen Screen::fromPlatform(const Platform& platform) {
-    Screen s;
-    s.video = platform.video;
-    s.keyboard = platform.keyboard;
-    s.mouse = platform.mouse;
-    s.ticks = platform.ticks;
-    s.com1 = platform.com1;
-    s.com2 = platform.com2;
-    s.pump = platform.pump;
-    s.backend = platform.backend;
-    s.quitRequested = platform.quitRequested;
-    return s;
-}
-
 void setGraphicsMode(Screen& s) {
-    if (!s.video) return;
+    Video* video = s.platform.video();
+    if (!video) return;
     // The mode set clears the screen memory; the palette comes with the start-up picture.
-    s.video->setMode(true);
-    std::memset(s.video->pixels(), 0, size_t(SCREEN_WIDTH) * SCREEN_HEIGHT);
-    s.video->markDirty();
+    video->setMode(true);
+    std::memset(video->pixels(), 0, size_t(SCREEN_WIDTH) * SCREEN_HEIGHT);
+    video->markDirty();
 }
 
 void setTextMode(Screen& s) {
-    if (s.video) s.video->setMode(false);
+    Video* video = s.platform.video();
+    if (video) video->setMode(false);
 }
 
 void loadPalette(Screen& s, const std::array<Rgb, 16>& colours) {
-    if (!s.video) return;
-    auto& dac = s.video->palette();
+    Video* video = s.platform.video();
+    if (!video) return;
+    auto& dac = video->palette();
     for (size_t k = 0; k < 16; ++k)
         dac[k] = {uint8_t(colours[k].r >> 2), uint8_t(colours[k].g >> 2),
                   uint8_t(colours[k].b >> 2)};
-    s.video->markDirty();
+    video->markDirty();
 }
 
 int pixelAt(const Screen& s, int x, int y) {
-    if (!s.video || x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT) return 0;
-    return s.video->pixels()[y * SCREEN_WIDTH + x];
+    Video* video = s.platform.video();
+    if (!video || x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT) return 0;
+    return video->pixels()[y * SCREEN_WIDTH + x];
 }
 
 void fillRect(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
-    if (!s.video) return;
+    Video* video = s.platform.video();
+    if (!video) return;
     // Corners are ordered as unsigned numbers, so a negative coordinate lies far to the right
     // or below; whatever falls off the screen is dropped rather than written past the memory.
     uint16_t ax = uint16_t(x1), bx = uint16_t(x2), ay = uint16_t(y1), by = uint16_t(y2);
@@ -74,11 +65,11 @@ void fillRect(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t
     if (ax >= SCREEN_WIDTH || ay >= SCREEN_HEIGHT) return;
     if (bx >= SCREEN_WIDTH) bx = SCREEN_WIDTH - 1;
     if (by >= SCREEN_HEIGHT) by = SCREEN_HEIGHT - 1;
-    uint8_t* pixels = s.video->pixels();
+    uint8_t* pixels = video->pixels();
     const uint8_t value = uint8_t(colour & 15);
     for (int y = ay; y <= by; ++y)
         std::memset(pixels + y * SCREEN_WIDTH + ax, value, size_t(bx - ax + 1));
-    s.video->markDirty();
+    video->markDirty();
 }
 
 void putPixel(Screen& s, int16_t x, int16_t y, int16_t colour) {
@@ -140,11 +131,12 @@ void ditherRect(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16
 }
 
 void darkenRow(Screen& s, int16_t y, uint8_t mask) {
-    if (!s.video || y < 0 || y >= SCREEN_HEIGHT) return;
-    uint8_t* row = s.video->pixels() + y * SCREEN_WIDTH;
+    Video* video = s.platform.video();
+    if (!video || y < 0 || y >= SCREEN_HEIGHT) return;
+    uint8_t* row = video->pixels() + y * SCREEN_WIDTH;
     for (int x = 0; x < SCREEN_WIDTH; ++x)
         if (mask & (0x80 >> (x & 7))) row[x] = 0;
-    s.video->markDirty();
+    video->markDirty();
 }
 
 }  // namespace kelpo

@@ -14,26 +14,18 @@ class HelpHandler;
 // What the screen and input routines work on: the devices of the machine plus the little state
 // the mouse driver kept for us (presence and the hide counter).
 struct Screen {
-    Video* video = nullptr;
-    Keyboard* keyboard = nullptr;
-    Mouse* mouse = nullptr;
-    Ticks* ticks = nullptr;
-    SerialPort* com1 = nullptr;
-    SerialPort* com2 = nullptr;
-    void (*pump)(void* backend) = nullptr;
-    void* backend = nullptr;
-    // True once a script ended or a signal came: a dialog waiting for an answer gives up.
-    bool (*quitRequested)(void* backend) = nullptr;
+    explicit Screen(Platform& machine) : platform(machine) {}
+
+    Platform& platform;
     HelpHandler* help = nullptr;  // right clicks on buttons go here; none waits for the release
 
     bool mousePresent = false;
     int pointerHidden = 1;  // 0 = shown; the driver starts with the pointer hidden
-
-    static Screen fromPlatform(const Platform& platform);
 };
 
+// True once a script ended or a signal came: a dialog waiting for an answer gives up.
 inline bool quitting(const Screen& s) {
-    return s.quitRequested && s.quitRequested(s.backend);
+    return s.platform.quitting();
 }
 
 // The program's sixteen colours, 8 bits per component.

@@ -59,6 +59,8 @@ TEXT(No, "", "No")
 
 // Windows and prompts.
 TEXT(PleaseWait, "", "Attendere qualche minuto ...")
+// On the status line, from a failed write until the next command.
+TEXT(WriteFailed, "", "File NON salvato !")
 TEXT(EscKey, "", "Esc")
 TEXT(StopAnalysis, "", "per interrompere la Valutazione")
 TEXT(PromptLoadFile, "", "Nome del File da Caricare :")

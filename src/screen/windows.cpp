@@ -44,6 +44,7 @@ int32_t blockMemoryInUse() {
 }
 
 BlockHandle saveBlock(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    Video* video = s.platform.video();
     uint16_t left = uint16_t(uint16_t(x1) / 8), right = uint16_t(uint16_t(x2) / 8);
     uint16_t top = uint16_t(y1), bottom = uint16_t(y2);
     if (left > right) std::swap(left, right);
@@ -70,13 +71,13 @@ BlockHandle saveBlock(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2)
     block->rightColumn = int16_t(right);
     block->bottom = int16_t(bottom);
 
-    if (!s.video) return block;  // no screen: the block holds zeros
+    if (!video) return block;  // no screen: the block holds zeros
     const PointerHidden hidden(s);
     size_t i = 0;
     for (int plane = SCREEN_PLANES - 1; plane >= 0; --plane)
         for (int y = top; y <= bottom; ++y)
             for (int c = right; c >= left; --c)
-                block->bytes[i++] = readPlaneByte(*s.video, plane, y, c);
+                block->bytes[i++] = readPlaneByte(*video, plane, y, c);
     return block;
 }
 
@@ -91,15 +92,16 @@ BlockHandle reserveBlockMemory(int32_t paragraphs) {
 }
 
 void restoreBlock(Screen& s, BlockHandle handle) {
-    if (!handle || !s.video) return;
+    Video* video = s.platform.video();
+    if (!handle || !video) return;
     const SavedBlock& b = *handle;
     const PointerHidden hidden(s);
     size_t i = 0;
     for (int plane = SCREEN_PLANES - 1; plane >= 0; --plane)
         for (int y = b.top; y <= b.bottom; ++y)
             for (int c = b.rightColumn; c >= b.leftColumn; --c)
-                writePlaneByte(*s.video, plane, y, c, b.bytes[i++]);
-    s.video->markDirty();
+                writePlaneByte(*video, plane, y, c, b.bytes[i++]);
+    video->markDirty();
 }
 
 BlockHandle openWindow(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t light,

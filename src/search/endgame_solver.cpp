@@ -28,10 +28,11 @@ namespace {
 constexpr int TABLE_FROM_EMPTIES = 8;  // table and fastest first from here up: 39 % fewer nodes
                                        // than from 10, 65 % fewer than from 12
 constexpr int ETC_FROM_EMPTIES = 14;   // enhanced transposition cutoffs: 6 % fewer nodes
-constexpr int STABILITY_FROM_EMPTIES = 12;  // stable discs bound the margin: under 1 %, kept for
-                                            // the lopsided positions of the game analysis
-constexpr int HELPERS_FROM_EMPTIES = 16;    // smaller trees are searched by the main thread alone
-constexpr int TICK_NODES = 1 << 14;         // the main thread's clock readings inside a search
+// Stable discs bound the margin: under 1 % fewer nodes on these positions and no clear change in
+// time; kept, as it prunes most where one side is far ahead.
+constexpr int STABILITY_FROM_EMPTIES = 12;
+constexpr int HELPERS_FROM_EMPTIES = 16;  // smaller trees are searched by the main thread alone
+constexpr int TICK_NODES = 1 << 14;       // the main thread's clock readings inside a search
 // From here up the children are ordered by the evaluation plus a short midgame search of depth
 // (n - 14) / 2, as the plain search orders them from 18 empty squares; the root's children too.
 // One thread, CPU seconds: FFO #40-#44 (20-23 empties) 382 M nodes 14 s against 632 M 19 s

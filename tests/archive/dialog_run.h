@@ -50,34 +50,42 @@ struct TempDir {
 };
 
 struct DialogRun {
+    // The headless backend's devices. When the script has ended, Esc keys close the dialog so
+    // that a fault cannot hang; the run ends only when a test says so.
+    class Machine final : public DevicePlatform {
+      public:
+        explicit Machine(DialogRun& run) : run_(run) {}
+        void pumpEvents() override {
+            if (run_.snapshot.empty() && int(run_.backend->eventsLeft()) == run_.snapshotAt)
+                run_.snapshot = run_.pixels();
+            if (run_.backend->eventsLeft() == 0) {
+                ScriptEvent esc;
+                esc.code = keys::ESC;
+                run_.backend->append({esc});
+                ++run_.escapesAdded;
+            }
+            run_.backend->platform().pumpEvents();
+        }
+        bool quitting() override { return run_.ending; }
+
+      private:
+        DialogRun& run_;
+    };
+
     std::unique_ptr<HeadlessBackend> backend;
-    Screen s;
+    Machine machine{*this};
+    Screen s{machine};
     int escapesAdded = 0;
     bool ending = false;  // the script ran out with the dialog still open
     std::vector<std::string> questions;
     int answer = 0;
+    int refusals = 0;  // names refused aloud
 
     explicit DialogRun(const std::string& script, const std::string& shotDir = "") {
         const ScriptParse parsed = parseScript(script);
         EXPECT_TRUE(parsed.ok()) << parsed.error;
         backend = makeHeadlessPlatform(parsed.events, shotDir);
-        s = Screen::fromPlatform(backend->platform());
-        // When the script has ended, Esc keys close the dialog so that a fault cannot hang.
-        s.pump = [](void* self) {
-            auto* run = static_cast<DialogRun*>(self);
-            if (run->snapshot.empty() && int(run->backend->eventsLeft()) == run->snapshotAt)
-                run->snapshot = run->pixels();
-            if (run->backend->eventsLeft() == 0) {
-                ScriptEvent esc;
-                esc.code = keys::ESC;
-                run->backend->append({esc});
-                ++run->escapesAdded;
-            }
-            run->backend->platform().pumpEvents();
-        };
-        s.backend = this;
-        // The run ends only when a test says so; until then Esc keys close what is left open.
-        s.quitRequested = [](void* self) { return static_cast<DialogRun*>(self)->ending; };
+        machine.devices = backend->platform().devices;
         setGraphicsMode(s);
         loadPalette(s, standardPalette);
         mouseReset(s);
@@ -91,6 +99,7 @@ struct DialogRun {
             questions.push_back(q);
             return answer;
         };
+        st.refused = [this] { ++refusals; };
         return st;
     }
 

@@ -92,7 +92,8 @@ TEST_F(GgfGameTest, SeveralGames) {
     const std::string two = "(;GM[Othello]PB[c]PW[d]" + std::string(START_BOARD) + "B[e6];)";
     std::vector<GgfGame> games;
     std::string error;
-    ASSERT_TRUE(readGgfGames(one + "\r\n" + two + "\n\n", games, error)) << error;
+    // A byte order mark before the first game is no text outside the games.
+    ASSERT_TRUE(readGgfGames("\xEF\xBB\xBF" + one + "\r\n" + two + "\n\n", games, error)) << error;
     ASSERT_EQ(games.size(), 2u);
     EXPECT_EQ(games[1].blackName, "c");
     EXPECT_EQ(transcript(games[0].moves), "f5d6");

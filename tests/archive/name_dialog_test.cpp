@@ -183,7 +183,7 @@ TEST(NameDialog, WritingOverAFileAsksFirstAndLeavesItAsItWas) {
     }
 }
 
-TEST(NameDialog, AReadOnlyFolderKeepsTheDialogOpenAndLosesNothing) {
+TEST(NameDialog, AReadOnlyFolderKeepsTheDialogOpenAloudAndLosesNothing) {
     TempDir d;
     d.write("kept.txt", "mine");
     fs::permissions(d.path, fs::perms::owner_read | fs::perms::owner_exec);
@@ -193,6 +193,7 @@ TEST(NameDialog, AReadOnlyFolderKeepsTheDialogOpenAndLosesNothing) {
         std::string text;
         EXPECT_EQ(run.choose(NameKind::SaveFile, d.path, text), 0) << script;
         EXPECT_EQ(run.escapesAdded, 2) << script;  // still open when the script ended
+        EXPECT_EQ(run.refusals, 1) << script;
     }
     fs::permissions(d.path, fs::perms::owner_all);
     EXPECT_EQ(d.names(), std::vector<std::string>{"kept.txt"});
@@ -313,12 +314,7 @@ TEST(NameDialog, TheScreenComesBackAndTheLayoutIsDrawn) {
     // Run in the folder, as the program runs in its own.
     const fs::path was = fs::current_path();
     fs::current_path(d.path);
-    // With KELPO_DOCS_DIR set the picture goes to docs/screens too.
-    const char* docs = std::getenv("KELPO_DOCS_DIR");
-    const std::string shots =
-        (docs ? std::string(docs) : std::string(KELPO_PICTURE_DIR)) + "/screens";
-    fs::create_directories(shots);
-    DialogRun run("type p\nshot file-dialog.png\nkey Enter\nkey Esc\nkey Esc\n", shots);
+    DialogRun run("type p\nshot file-dialog.png\nkey Enter\nkey Esc\nkey Esc\n", KELPO_PICTURE_DIR);
     run.snapshotAt = 2;  // the name copied
     const std::vector<uint8_t> before = run.pixels();
     std::string text;

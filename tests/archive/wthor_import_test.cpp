@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/game_database.h"
+#include "archive/wthor_export.h"
 #include "archive/wthor_import.h"
 
 namespace kelpo {
@@ -161,6 +162,115 @@ TEST(WthorImport, ShippedDatabaseIsReproducible) {
     EXPECT_EQ(line.black, "Beck David");
     EXPECT_EQ(line.white, "Leader Imre");
     EXPECT_EQ(line.blackDiscs, 26);
+}
+
+std::vector<uint8_t> readBytes(const std::filesystem::path& p) {
+    std::vector<uint8_t> bytes(std::filesystem::file_size(p));
+    std::FILE* in = std::fopen(p.c_str(), "rb");
+    if (!in) return {};
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+    std::fclose(in);
+    return bytes;
+}
+
+std::vector<int> everyGame(const DatabaseImage& db) {
+    std::vector<int> all(std::size_t(db.gameCount()));
+    for (int g = 0; g < db.gameCount(); ++g) all[std::size_t(g)] = g;
+    return all;
+}
+
+std::vector<uint8_t> importAgain(const ExportResult& e) {
+    std::vector<uint8_t> out;
+    const ImportResult r = importWthor(e.players, e.tournaments, e.gameFiles, out);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.notes.empty()) << r.notes.front();
+    return out;
+}
+
+TEST(WthorExport, ShippedDatabaseComesBackByteForByte) {
+    const std::vector<uint8_t> shipped =
+        readBytes(std::filesystem::path(KELPO_SOURCE_DIR) / "data/database/K5THOR.DBA");
+    const DatabaseImage db(shipped);
+    const std::vector<int> all = everyGame(db);
+    const ExportResult e = exportWthor(db, all, {2026, 12, 25});
+    ASSERT_TRUE(e.ok) << e.error;
+    EXPECT_TRUE(e.notes.empty());
+    ASSERT_EQ(e.gameFiles.size(), 4u);
+    EXPECT_EQ(e.gameFiles[0].name, "WTH_2019.wtb");
+    EXPECT_EQ(e.gameFiles[0].bytes[0], 20);  // created 2026-12-25
+    EXPECT_EQ(e.gameFiles[0].bytes[1], 26);
+    EXPECT_TRUE(importAgain(e) == shipped);
+}
+
+TEST(WthorExport, YearsThatComeBackKeepTheirOrderAndAccentsTheirLetters) {
+    const WthorFile jou = names({"Rossi Mario",
+                                 "B\xe9"
+                                 "atrice",
+                                 "Verdi Anna"},
+                                20);
+    const WthorFile trn = names({"Open", "Pr\xe9qualif de Paris"}, 26);
+    const std::vector<WthorFile> years = {
+        year(2021, {{1, 0, 1, 40, OPENING}}),
+        year(2020, {{0, 2, 0, 32, OPENING}, {1, 1, 2, 10, {}}}),
+        year(2021, {{0, 1, 0, 0, OPENING}}),
+    };
+    std::vector<uint8_t> dba;
+    ASSERT_TRUE(importWthor(jou, trn, years, dba).ok);
+    const DatabaseImage db(dba);
+    const ExportResult e = exportWthor(db, everyGame(db), {});
+    ASSERT_TRUE(e.ok) << e.error;
+    ASSERT_EQ(e.gameFiles.size(), 3u);
+    EXPECT_EQ(e.gameFiles[0].name, "WTH_001_2021.wtb");
+    EXPECT_EQ(e.gameFiles[1].name, "WTH_002_2020.wtb");
+    EXPECT_EQ(e.gameFiles[2].name, "WTH_003_2021.wtb");
+    EXPECT_EQ(e.players.bytes[16 + 20 + 1], 0xe9);  // back in ISO-8859-1
+    EXPECT_TRUE(importAgain(e) == dba);
+
+    // A chosen few: the indices of the tables stay, the importer renumbers them.
+    const std::vector<int> two = {1, 3};
+    const ExportResult some = exportWthor(db, two, {});
+    ASSERT_TRUE(some.ok) << some.error;
+    GameDatabase again;
+    again.open(importAgain(some));
+    ASSERT_EQ(again.image().gameCount(), 2);
+    EXPECT_EQ(again.line(0).black, db.playerName(db.game(1).black));
+    EXPECT_EQ(again.line(1).tournament, db.tournamentLine(db.game(3).tournament));
+}
+
+TEST(WthorExport, RefusesWhatWthorCannotHold) {
+    std::vector<uint8_t> dba;
+    ASSERT_TRUE(importWthor(names({"a", "b"}, 20), names({"t"}, 26),
+                            std::vector<WthorFile>{year(2020, {{0, 0, 1, 40, OPENING}})}, dba)
+                    .ok);
+    auto spoiled = [&](std::size_t at, uint8_t value) {
+        std::vector<uint8_t> b = dba;
+        b[at] = value;
+        return b;
+    };
+    const std::size_t game = DB_GAME_OFFSET;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* error;
+    } cases[] = {
+        {"a tag that is no year", spoiled(DB_TOURNAMENT_OFFSET + 26, 'x'), "not a year"},
+        {"a player outside the table", spoiled(game + 4, 7), "outside the tables"},
+        {"a tournament outside the table", spoiled(game, 3), "outside the tables"},
+        {"an illegal move", spoiled(game + 9, 56), "move 2 is not legal"},
+        {"more discs than squares", spoiled(game + 2, 65), "black's discs 65"},
+    };
+    for (const auto& c : cases) {
+        const DatabaseImage db(c.bytes);
+        const ExportResult e = exportWthor(db, everyGame(db), {});
+        EXPECT_FALSE(e.ok) << c.what;
+        EXPECT_NE(e.error.find(c.error), std::string::npos) << c.what << ": " << e.error;
+    }
+    // A result letter that does not follow the discs is said, and the discs are kept.
+    const DatabaseImage letter(spoiled(game + 3, 'B'));
+    const ExportResult e = exportWthor(letter, everyGame(letter), {});
+    ASSERT_TRUE(e.ok);
+    ASSERT_EQ(e.notes.size(), 1u);
+    EXPECT_NE(e.notes[0].find("result letter"), std::string::npos);
 }
 
 }  // namespace

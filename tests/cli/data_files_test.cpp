@@ -136,5 +136,14 @@ TEST_F(DataFiles, DamagedInputIsRefusedInOnePrintableLine) {
     }
 }
 
+TEST_F(DataFiles, ResultsThatCannotBeWrittenAreAnError) {
+    // /dev/full: every write fails as on a full disk.
+    for (const char* command : {"perft 2 > /dev/full", "--raw perft 2 > /dev/full"}) {
+        const CliResult r = cli(command);
+        EXPECT_EQ(r.status, 2) << command;
+        EXPECT_EQ(r.errLines(), 1) << command << ": " << r.err;
+    }
+}
+
 }  // namespace
 }  // namespace kelpo::test

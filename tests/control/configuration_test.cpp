@@ -84,7 +84,6 @@ TEST_F(ConfigurationTest, WrittenAndReadBackEqual) {
     newGame(*g2);
     ClockTimes k2;
     ASSERT_EQ(readConfiguration(path.c_str(), c2, *g2, k2), 1);
-    EXPECT_EQ(c2.firstRun, 0);
     EXPECT_EQ(encodeConfiguration(c2, *g2, k2), encodeConfiguration(control, *game, clocks));
     EXPECT_EQ(g2->parking[2], game->parking[2]);
     EXPECT_EQ(k2, clocks);
@@ -95,7 +94,6 @@ TEST_F(ConfigurationTest, WrittenAndReadBackEqual) {
 
 TEST_F(ConfigurationTest, MissingAndUnwritableFiles) {
     EXPECT_EQ(readConfiguration("/nonexistent/K5Config.Dat", control, *game, clocks), 0);
-    EXPECT_EQ(control.firstRun, 1);
     EXPECT_EQ(writeConfiguration("/nonexistent/K5Config.Dat", control, *game, clocks), 0);
 }
 

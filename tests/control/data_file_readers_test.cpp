@@ -19,6 +19,7 @@
 #include "book/opening_names.h"
 #include "control/configuration.h"
 #include "control/position_file.h"
+#include "screen/help.h"
 #include "screen/phrases.h"
 
 namespace kelpo {
@@ -100,12 +101,13 @@ TEST_F(DataFileReaders, EveryProgramReaderTakesABadFileForAMissingOne) {
         EXPECT_EQ(update.isOpen() ? update.recordCount() : 0u, 0u) << p;
     }
     for (const fs::path& p : spoilt("K5Frasi.dat")) EXPECT_EQ(applyPhrases(1, p), 0) << p;
+    for (const fs::path& p : spoilt("K5HELP.Dat"))
+        EXPECT_FALSE(readHelpEntry(p.string(), 2001, 1, 30).found) << p;
     auto game = std::make_unique<GameState>();
     for (const fs::path& p : spoilt("K5Config.Dat")) {
         GameControl control;
         ClockTimes clocks;
         EXPECT_EQ(readConfiguration(p.c_str(), control, *game, clocks), 0) << p;
-        EXPECT_EQ(control.firstRun, 1);
     }
     // "Carica da File": a folder opens for reading here, and used to be read for ever.
     for (const fs::path& p : spoilt("game.txt")) {

@@ -175,6 +175,7 @@ TEST_F(GameFileTest, OtherFormatsAreRecognisedByContent) {
         {start + "\n", GameTextKind::Position, start + " X", "", ""},
         // None of them: read as a game file, whose first line becomes the notes.
         {"f5d6c3 Rossi\n", GameTextKind::GameFile, start + " X", "", ""},
+        {"f5d6; notes\nBianchi\n", GameTextKind::GameFile, start + " X", "", "Bianchi"},
         {"(;GM[Othello]B[a1];)\n", GameTextKind::GameFile, start + " X", "", ""},
         {"(;GM[Othello]B[f5]W[PA];)", GameTextKind::GameFile, start + " X", "", ""},
         {"f5\nd6\n", GameTextKind::GameFile, start + " X", "", "d6"},

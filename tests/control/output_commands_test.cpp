@@ -27,16 +27,12 @@ namespace {
 using test::DialogRun;
 using test::TempDir;
 
-// The pictures land in the test's build folder, and with KELPO_DOCS_DIR set in docs/ as well
-// (KELPO_DOCS_DIR=$PWD/docs build/tests/control/test_control --gtest_filter='Output*').
+// The pictures land in the test's build folder, and with KELPO_DOCS_DIR set the saved diagram
+// goes to docs/ as well (KELPO_DOCS_DIR=$PWD/docs build/tests/control/test_control
+// --gtest_filter='Output*').
 std::string picturesDir() {
     const char* d = std::getenv("KELPO_DOCS_DIR");
     return d ? std::string(d) : std::string(KELPO_PICTURE_DIR);
-}
-std::string screensDir() {
-    const std::string dir = picturesDir() + "/screens";
-    std::filesystem::create_directories(dir);
-    return dir;
 }
 
 // A crop of the screen as a PNG.
@@ -96,7 +92,7 @@ TEST_F(OutputTest, ASavedPictureIsExactlyTheWindowsPixels) {
     setText(control.notesText, "Campionato Italiano");
     setText(control.blackName, "Rossi");
     setText(control.whiteName, "Bianchi");
-    DialogRun r("type partita.pcx\nshot output-pcx.png\nkey Enter\n", screensDir());
+    DialogRun r("type partita.pcx\nshot output-pcx.png\nkey Enter\n", KELPO_PICTURE_DIR);
     r.snapshotAt = 2;  // the dialog open, the name typed
     ASSERT_EQ(run(r, true), 1);
     EXPECT_EQ(r.escapesAdded, 0);
@@ -159,8 +155,7 @@ TEST_F(OutputTest, AWholeGameWrittenAsTextLoadsBackInAnyView) {
     setText(control.blackName, "Rossi");
     setText(control.whiteName, "");
     for (int view : {1, 2, 3, 4}) {
-        DialogRun r("type g.txt\nshot output-ascii.png\nkey Enter\nkey Enter\n",
-                    view == 1 ? screensDir() : std::string(KELPO_PICTURE_DIR));
+        DialogRun r("type g.txt\nshot output-ascii.png\nkey Enter\nkey Enter\n", KELPO_PICTURE_DIR);
         r.answer = 1;  // written over from the second view on
         ASSERT_EQ(run(r, false, view), 1) << view;
         EXPECT_EQ(r.questions.size(), view == 1 ? 0u : 1u);

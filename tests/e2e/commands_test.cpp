@@ -112,7 +112,7 @@ TEST_F(ProgramRun, AnalysisAnnotatesEveryLegalSquareAndRefusesTheEndgameEarly) {
         EXPECT_EQ(valued, key[5] == '5' ? 1 : 4) << key;
         EXPECT_GT(valueInk(*this, session->cursorSquare()), 0) << key << ": the best move";
         EXPECT_EQ(valueInk(*this, 0), 0) << key << ": a1 is not a move";
-        EXPECT_EQ(session->control.keepAnalysis, 1) << "until the next command";
+        EXPECT_EQ(session->keepAnalysis, 1) << "until the next command";
     }
     const size_t tonesBefore = backend->speaker.log.size();
     step("key F7");
@@ -122,15 +122,15 @@ TEST_F(ProgramRun, AnalysisAnnotatesEveryLegalSquareAndRefusesTheEndgameEarly) {
 TEST_F(ProgramRun, HeldCtrlShowsItsPageUntilReleased) {
     writeGameConfiguration(GameState{});
     run("hold Ctrl\nwait 4\n");
-    EXPECT_EQ(session->control.menuPage, 3);
-    EXPECT_EQ(session->control.menuHeld, 1);
+    EXPECT_EQ(session->menuPage, 3);
+    EXPECT_EQ(session->menuHeld, 1);
 }
 
 TEST_F(ProgramRun, TheCtrButtonKeepsItsPage) {
     writeGameConfiguration(GameState{});
     run("hold Ctrl\nwait 4\nrelease\nwait 4\nclick 530 6\nwait 4\n");
-    EXPECT_EQ(session->control.menuPage, 3);
-    EXPECT_EQ(session->control.menuHeld, 0);
+    EXPECT_EQ(session->menuPage, 3);
+    EXPECT_EQ(session->menuHeld, 0);
 }
 
 }  // namespace kelpo
@@ -158,7 +158,7 @@ TEST_F(ProgramRun, AfterTakingBackTheProgramWaitsForTheNextCommand) {
     ASSERT_EQ(session->game->currentIndex, 2);
     step("key PgUp");  // back to white's move: the program does not play it again at once
     EXPECT_EQ(session->game->currentIndex, 1);
-    EXPECT_EQ(session->control.holdProgram, 1);
+    EXPECT_EQ(session->holdProgram, 1);
     step("key F11\nkey F11");  // the next command lets it play
     EXPECT_EQ(session->game->currentIndex, 2);
 }

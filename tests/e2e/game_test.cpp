@@ -34,8 +34,8 @@ std::string movesOf(const GameState& g) {
 // indicator's row below them is left out).
 void expectStatusLine(const ProgramRun& run, const Position& p, const char* what) {
     HeadlessVideo reference;
-    Screen s;
-    s.video = &reference;
+    DevicePlatform machine{Devices{&reference}};
+    Screen s{machine};
     drawStatusLine(s, statusLineFor(ScreenMode::Board, p));
     int differing = 0;
     for (int y = 258; y <= 270; ++y)

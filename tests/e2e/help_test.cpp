@@ -43,14 +43,15 @@ bool sameIn(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x1
 // see the right button held for a few reads so that what it shows can be looked at.
 class WatchedHelp final : public HelpHandler, public Mouse {
   public:
-    WatchedHelp(HelpHandler& real, HeadlessVideo& video) : real_(real), video_(video) {}
+    WatchedHelp(HelpHandler& real, DevicePlatform& machine, HeadlessVideo& video)
+        : real_(real), machine_(machine), video_(video) {}
     void showHelp(Screen& s, Command command) override {
         codes.push_back(code(command));
-        Mouse* mouse = s.mouse;
-        s.mouse = this;
+        Mouse* mouse = machine_.devices.mouse;
+        machine_.devices.mouse = this;
         held_ = {{540, 34, 2}, {540, 34, 2}, {540, 34, 0}};
         real_.showHelp(s, command);
-        s.mouse = mouse;
+        machine_.devices.mouse = mouse;
     }
     bool present() override { return true; }
     MouseState state() override {
@@ -65,6 +66,7 @@ class WatchedHelp final : public HelpHandler, public Mouse {
 
   private:
     HelpHandler& real_;
+    DevicePlatform& machine_;
     HeadlessVideo& video_;
     std::deque<MouseState> held_;
 };
@@ -89,7 +91,7 @@ TEST_F(HelpRun, RightClickHelpPagesAndTheLanguageSwitch) {
     const auto board = screenOf(backend->video);
 
     // A right click on "Nuova Partita" (menu row 2) shows the entry of 2110 and returns.
-    WatchedHelp watched(*session->screen.help, backend->video);
+    WatchedHelp watched(*session->screen.help, backend->platform(), backend->video);
     session->screen.help = &watched;
     more("rclick 540 34\nwait 2\n");
     ASSERT_EQ(watched.codes, std::vector<int16_t>{2110});
@@ -143,8 +145,8 @@ TEST_F(HelpRun, RightClickHelpPagesAndTheLanguageSwitch) {
         ASSERT_TRUE(dialog.open());
         dialog.show(35);
         HeadlessVideo expected;
-        Screen plain;
-        plain.video = &expected;
+        DevicePlatform machine{Devices{&expected}};
+        Screen plain{machine};
         drawText(plain, "Book cut value ?   +35", 120, 290, 0, 0, int16_t(220 * 16 + 7));
         int differing = 0;
         for (int y = 283; y <= 290; ++y)

@@ -1,6 +1,6 @@
 // The file and name dialogs in whole runs: a game saved as a text diagram and loaded back with
-// "Carica da File", a picture saved, the opening chosen by name, the players' names and the
-// database filters they switch.
+// "Carica da File", a GGF game and a transcript loaded, a picture saved, the opening chosen by
+// name, the players' names and the database filters they switch.
 #include <fstream>
 
 #include "board/notation.h"
@@ -39,6 +39,31 @@ TEST_F(ProgramRun, AGameSavedAsTextLoadsBackInTheViewItWasSavedIn) {
     EXPECT_STREQ(session->control.notesText.data(), ".");
     step("key End");
     EXPECT_EQ(session->game->currentIndex, 30);
+}
+
+TEST_F(ProgramRun, AGgfGameAndATranscriptLoadFromFile) {
+    writeGameConfiguration(GameState{});
+    std::ofstream(dir / "server.ggf")
+        << "(;GM[Othello]PC[GGS/os]PB[Rossi]PW[M\xc3\xbcller]RE[+4]TI[05:00]TY[8]BO[8 -------- "
+           "-------- -------- ---O*--- ---*O--- -------- -------- -------- O]W[c5/0.5/1.2]"
+           "B[c6];)\n";
+    std::ofstream(dir / "pasted.txt") << "f5d6c3d3c4\n";
+    ASSERT_TRUE(startUp());
+    step("hold Ctrl\nkey Ctrl+F3\nrelease\ntype server.ggf\nkey Enter");
+    const GameState& g = *session->game;
+    EXPECT_EQ(g.stack[0].sideToMove, WHITE);
+    EXPECT_EQ(movesOf(g.moveList, 2), "c5c6");
+    EXPECT_EQ(g.moveList[2], -1);
+    EXPECT_STREQ(session->control.blackName.data(), "Rossi");
+    EXPECT_STREQ(session->control.whiteName.data(), "M\x81ller");  // UTF-8 in, the font's bytes
+    EXPECT_STREQ(session->control.notesText.data(), "GGS/os");
+    step("key End");
+    EXPECT_EQ(session->game->currentIndex, 2);
+
+    step("hold Ctrl\nkey Ctrl+F3\nrelease\ntype pasted.txt\nkey Enter\nkey End");
+    EXPECT_EQ(movesOf(session->game->moveList, 5), "f5d6c3d3c4");
+    EXPECT_EQ(session->game->currentIndex, 5);
+    EXPECT_STREQ(session->control.blackName.data(), "");
 }
 
 TEST_F(ProgramRun, APictureOfTheBoardAndTheOutputType) {

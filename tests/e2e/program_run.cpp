@@ -71,7 +71,7 @@ void ProgramRun::step(const std::string& script) {
     auto programToMove = [&] {
         const GameControl& c = session->control;
         const Position& p = session->current();
-        return c.screenMode == ScreenMode::Board && !c.holdProgram &&
+        return c.screenMode == ScreenMode::Board && !session->holdProgram &&
                session->programPlays(p.sideToMove) &&
                mobilityOf(p, BLACK) + mobilityOf(p, WHITE) != 0;
     };

@@ -88,13 +88,19 @@ TEST_F(ProgramRun, MovesGoOutWithTheirPausesAndArrivingBytesActAsKeysUnechoed) {
     EXPECT_EQ(movesOf(g), "f5d6c3");
     EXPECT_EQ(log.size(), 4u);
 
-    // An illegal square is ignored; 13 then plays the square under the cursor for the side to
-    // move (white here): the cursor is put on d3.
+    // An illegal square is ignored. 13 is a pass only: with a legal move it does not play the
+    // square under the cursor. Other bytes are no keys: 8 takes nothing back, ' ' and Tab
+    // and a letter beyond h do nothing.
     backend->com2.feed("a1");
     step(RECEIVE);
     EXPECT_EQ(movesOf(g), "f5d6c3");
     session->cursorToSquare(parseSquare("d3"));
-    backend->com2.feed("\r");
+    for (const char* noise : {"\r", "\b", " ", "\t", "z", "9", "\x7f", "\xb9"}) {
+        backend->com2.feed(noise);
+        step(RECEIVE);
+        EXPECT_EQ(movesOf(g), "f5d6c3") << int(noise[0]);
+    }
+    backend->com2.feed("d3");
     step(RECEIVE);
     EXPECT_EQ(movesOf(g), "f5d6c3d3");
     EXPECT_EQ(log.size(), 4u);
@@ -107,8 +113,8 @@ TEST_F(ProgramRun, MovesGoOutWithTheirPausesAndArrivingBytesActAsKeysUnechoed) {
     EXPECT_EQ(std::vector<LinkRecord>(log.begin() + 4, log.end()), moveOnLink(2, "c4", 192));
 }
 
-TEST_F(ProgramRun, APassGoesOutAsThirteenAndTheProgramsMovesGoOut) {
-    // A finished game played up to its first pass.
+// A finished game played up to its first pass, as the configuration the run starts from.
+void startAtAPass(ProgramRun& run) {
     auto game = std::make_unique<GameState>();
     int k = 1;
     for (; k < 60; ++k) {
@@ -121,7 +127,32 @@ TEST_F(ProgramRun, APassGoesOutAsThirteenAndTheProgramsMovesGoOut) {
     ASSERT_LT(k, 60);
     playTranscript(*game, GAME_WITH_PASSES, k);
     writeGameConfiguration(*game);
+    ASSERT_TRUE(run.startUp());
+}
+
+TEST_F(ProgramRun, ThePeersThirteenIsItsPass) {
+    startAtAPass(*this);
+    const int side = session->current().sideToMove;
+    step("key Shift+F7");
+    backend->com2.feed("\r");
+    step(RECEIVE);
+    EXPECT_EQ(session->current().sideToMove, opponent(side));
+    EXPECT_TRUE(backend->linkLog.empty());
+}
+
+TEST_F(ProgramRun, ThePeersThirteenIsNoEnterOnTheSetUp) {
+    writeGameConfiguration(GameState{});
     ASSERT_TRUE(startUp());
+    step("key Shift+F7\nkey Ctrl+F2");
+    ASSERT_EQ(session->control.screenMode, ScreenMode::SetUp);
+    session->cursorToSquare(parseSquare("b1"));
+    backend->com2.feed("\r");
+    step("wait 12");
+    EXPECT_EQ(squareContent(session->current(), parseSquare("b1")), EMPTY);
+}
+
+TEST_F(ProgramRun, APassGoesOutAsThirteenAndTheProgramsMovesGoOut) {
+    startAtAPass(*this);
     const int before = session->game->currentIndex;
     step("key Shift+F7\nkey Enter");
     EXPECT_EQ(backend->linkLog, (std::vector<LinkRecord>{{2, 13}}));

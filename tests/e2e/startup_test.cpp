@@ -141,22 +141,17 @@ TEST_F(ProgramRun, ASignalStopsAGameThatTheProgramPlaysAgainstItself) {
 
 namespace kelpo {
 
-namespace {
-bool closeClicked = false;
-}
-
 TEST_F(ProgramRun, TheCloseButtonAsksEvenWhileTheProgramPlaysItself) {
     writeGameConfiguration(GameState{});
     ASSERT_TRUE(startUp());
-    backend->platform().closeRequested = [](void*) { return std::exchange(closeClicked, false); };
     session->control.gameMode = 12;
-    closeClicked = true;
+    backend->closeClicked = true;
     backend->append(parseScript("key n\n").events);
     mainLoopPass(*session);  // the question instead of the program's first move: no
     EXPECT_EQ(session->control.screenMode, ScreenMode::Board);
     EXPECT_EQ(session->game->currentIndex, 0);
     EXPECT_EQ(session->control.gameMode, 12);
-    closeClicked = true;
+    backend->closeClicked = true;
     backend->append(parseScript("key s\n").events);
     mainLoopPass(*session);
     EXPECT_EQ(session->control.screenMode, ScreenMode::None);

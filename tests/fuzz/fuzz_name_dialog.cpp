@@ -66,7 +66,19 @@ constexpr NameKind KINDS[] = {NameKind::LoadFile,    NameKind::SaveFile,  NameKi
                               NameKind::OpeningName, NameKind::GameNotes, NameKind::BlackName,
                               NameKind::WhiteName};
 
-struct Run {
+// The headless backend's devices; once the input is used up, Esc keys close the dialog, and
+// the run never quits on its own.
+class Run final : public DevicePlatform {
+  public:
+    void pumpEvents() override {
+        if (backend->eventsLeft() == 0) {
+            ScriptEvent esc;
+            esc.code = 27;
+            backend->append({esc});
+            if (++added > 8) std::abort();  // two clear the line and cancel
+        }
+        backend->platform().pumpEvents();
+    }
     std::unique_ptr<HeadlessBackend> backend;
     int added = 0;
 };
@@ -98,20 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Run run;
     run.backend = makeHeadlessPlatform(events);
-    Screen s = Screen::fromPlatform(run.backend->platform());
-    s.backend = &run;
-    // Once the input is used up, Esc keys close the dialog.
-    s.pump = [](void* self) {
-        auto* r = static_cast<Run*>(self);
-        if (r->backend->eventsLeft() == 0) {
-            ScriptEvent esc;
-            esc.code = 27;
-            r->backend->append({esc});
-            if (++r->added > 8) std::abort();  // two clear the line and cancel
-        }
-        r->backend->platform().pumpEvents();
-    };
-    s.quitRequested = nullptr;
+    run.devices = run.backend->platform().devices;
+    Screen s{run};
     setGraphicsMode(s);
     mouseReset(s);
     fillRect(s, 0, 0, 639, 479, 6);

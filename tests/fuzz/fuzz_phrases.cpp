@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "screen/phrases.h"
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A copy of the pool with a guard after it.
     std::vector<char> pool(TEXT_POOL_SIZE + 16, '\x55');
     std::memcpy(pool.data(), textPoolBytes().data(), TEXT_POOL_SIZE);
-    for (int16_t language : {2, 1}) {
+    for (const int16_t language : std::initializer_list<int16_t>{2, 1}) {
         TextSource src{std::span(data, size)};
         applyPhrasePairs(std::span(pool.data(), TEXT_POOL_SIZE), src, language);
     }

@@ -40,6 +40,8 @@ class Nboard : public test::CliTest {
 
 // The session of the protocol's own description, and a ping that stops the search of the
 // program's move on a fifteen-minute clock: the move found so far is answered, then the pong.
+// A hint that a ping stops reports the iterations it finished (the first always finishes) and
+// nothing after them.
 TEST_F(Nboard, TheProtocolsExample) {
     const std::string example =
         "nboard 2\n"
@@ -49,12 +51,14 @@ TEST_F(Nboard, TheProtocolsExample) {
         "set depth 6\n"
         "ping 1\n"
         "go\n"
-        "ping 2\n";
+        "ping 2\n"
+        "hint 3\n"
+        "ping 3\n";
     const test::CliResult r = nboard(example);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     const std::vector<std::string> out = linesOf(r.out);
-    ASSERT_EQ(out.size(), 6u) << r.out;
+    ASSERT_GE(out.size(), 10u) << r.out;
     EXPECT_EQ(out[0], "set myname KELPO");
     EXPECT_EQ(out[1], "pong 1");
     EXPECT_EQ(out[2], "status KELPO is thinking");
@@ -63,6 +67,16 @@ TEST_F(Nboard, TheProtocolsExample) {
     EXPECT_TRUE(legalAnswer(out[4], 4, "f5f6d3c5e6f7e7f4")) << out[4];
     EXPECT_NE(out[4].find('/'), std::string::npos) << "a searched move has its value and time";
     EXPECT_EQ(out[5], "pong 2");
+    EXPECT_EQ(out[6], "status KELPO is thinking");
+    const std::size_t end = out.size();
+    for (std::size_t i = 7; i + 3 < end; ++i) {
+        EXPECT_EQ(out[i].rfind("search ", 0), 0u) << out[i];
+        EXPECT_EQ(out[i].substr(out[i].size() - 4), " 0 5") << "the first pass: " << out[i];
+    }
+    EXPECT_LE(end - 10, 3u) << "three best at most: " << r.out;
+    EXPECT_EQ(out[end - 3].rfind("nodestats ", 0), 0u) << out[end - 3];
+    EXPECT_EQ(out[end - 2], "status");
+    EXPECT_EQ(out[end - 1], "pong 3");
 }
 
 // The lines of each hint: from "status KELPO is thinking" to the "status" that ends it.
@@ -86,11 +100,12 @@ TEST_F(Nboard, HintsFromTheBookAndTheSearches) {
     // After learning f5 d6 the book has d6 after f5, with the seed's f6 and f4.
     const char* afterF5 = "set game (;GM[Othello]B[f5];)\n";
     // Seventeen and twenty empty squares.
-    const std::string exact = "--OOOO--X-OOOOO-XXOOXOXXXOXOXXXXXXXOXXXX-XXOXOXX--OXXX-X----X--- O";
+    const std::string exactBoard =
+        "--OOOO--X-OOOOO-XXOOXOXXXOXOXXXXXXXOXXXX-XXOXOXX--OXXX-X----X--- O";
     const std::string twenty = "-------------O-O-OOOOOOOOOOOOXOOOXXOOOXO-XXXOXOO--XXXOXO--OXXXXO X";
     const std::string script = std::string("nboard 2\nset depth 8\n") +
                                "set game (;GM[Othello]B[f5]W[d6];)\nlearn\n" + afterF5 +
-                               "hint 2\n" + "set game (;GM[Othello]BO[8 " + exact +
+                               "hint 2\n" + "set game (;GM[Othello]BO[8 " + exactBoard +
                                "];)\nhint 2\n" + "set game (;GM[Othello]BO[8 " + twenty +
                                "];)\nhint 1\n" + afterF5 + "move D6/0.25/1.5\ngo\n";
     const test::CliResult r = nboard(script);
@@ -102,30 +117,36 @@ TEST_F(Nboard, HintsFromTheBookAndTheSearches) {
     const auto hints = hintsOf(out);
     ASSERT_EQ(hints.size(), 4u) << r.out;  // the go's thinking is the fourth
 
-    // The book's answers after f5 with their scores, then the two best values at depth 8.
+    // The book's answers after f5 with their scores, then the two best values of each
+    // iteration, the last at depth 8.
     const std::vector<std::string>& opening = hints[0];
-    ASSERT_EQ(opening.size(), 5u) << r.out;
+    ASSERT_GE(opening.size(), 5u) << r.out;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(opening[i].rfind("book ", 0), 0u) << opening[i];
     EXPECT_NE(std::find(opening.begin(), opening.end(), "book d6 0.00 0 0"), opening.end());
-    for (int i = 3; i < 5; ++i) {
+    for (std::size_t i = 3; i < opening.size(); ++i) {
         EXPECT_EQ(opening[i].rfind("search ", 0), 0u) << opening[i];
-        EXPECT_EQ(opening[i].substr(opening[i].size() - 4), " 0 8") << opening[i];
         EXPECT_TRUE(legalAnswer(opening[i], 7, "f5")) << opening[i];
     }
-    EXPECT_GE(std::stod(opening[3].substr(10)), std::stod(opening[4].substr(10))) << "best first";
+    const std::string& best = opening[opening.size() - 2];
+    const std::string& second = opening.back();
+    EXPECT_EQ(best.substr(best.size() - 4), " 0 8") << best;
+    EXPECT_EQ(second.substr(second.size() - 4), " 0 8") << second;
+    EXPECT_GE(std::stod(best.substr(10)), std::stod(second.substr(10))) << "best first";
 
-    // Every move exact, the best as the exact solve has it.
-    ASSERT_EQ(hints[1].size(), 2u) << r.out;
-    const test::CliResult solved = cli("solve '" + exact + "'");
+    // Every move exact, the best as the exact solve has it (after the midgame values that
+    // order the moves).
+    const std::vector<std::string>& exact = hints[1];
+    ASSERT_GE(exact.size(), 2u) << r.out;
+    const test::CliResult solved = cli("solve '" + exactBoard + "'");
     const int value = std::stoi(solved.out.substr(solved.out.find("value ") + 6));
-    EXPECT_EQ(hints[1][0],
+    EXPECT_EQ(exact[exact.size() - 2],
               "search " + solved.out.substr(5, 2) + " " + std::to_string(value) + ".00 0 100%")
         << solved.out;
-    EXPECT_EQ(hints[1][1].substr(hints[1][1].size() - 7), " 0 100%") << hints[1][1];
+    EXPECT_EQ(exact.back().substr(exact.back().size() - 7), " 0 100%") << exact.back();
 
     // Won, drawn or lost with twenty.
-    ASSERT_EQ(hints[2].size(), 1u) << r.out;
-    EXPECT_EQ(hints[2][0].substr(hints[2][0].size() - 8), " 0 100%W") << hints[2][0];
+    ASSERT_GE(hints[2].size(), 1u) << r.out;
+    EXPECT_EQ(hints[2].back().substr(hints[2].back().size() - 8), " 0 100%W") << hints[2].back();
 
     // The program's move at the level, after a move the GUI sent with its value and time.
     ASSERT_EQ(out.back().rfind("=== ", 0), 0u) << r.out;

@@ -3,6 +3,7 @@
 // the program's palette; the build is reproducible byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -184,6 +185,67 @@ TEST(PictureArchive, ScreenPicturesRepaintTheBoardAreaOnly) {
             for (int x = 0; x < SCREEN_WIDTH; ++x)
                 touchedOutside += (x > AREA.x2 || y > AREA.y2) && video.at(x, y) != 15;
         EXPECT_EQ(touchedOutside, 0);
+    }
+}
+
+// The database screen draws its two graphs straight over the plate and the result panel, from
+// x 42 two pixels a move: the discs about rows 288/289 (up to 32 rows each way), the legal
+// moves about rows 351/352 (up to 33 each way). Under them both pictures are one plain colour,
+// the same in each, so no drawing of theirs shows through the bars.
+TEST(PictureArchive, DatabaseGraphsStandOnOnePlainColour) {
+    const std::vector<uint8_t> archive = builtArchive();
+    constexpr Rect GRAPHS{42, 257, 163, 385};
+    auto colours = [&](const std::vector<std::pair<std::string, int>>& shown) {
+        HeadlessVideo video;
+        int y = 255;
+        for (const auto& [name, at] : shown) {
+            y = at;
+            EXPECT_EQ(drawPcxImage(video, archive, findPicture(archive, name), 8, y, false),
+                      PcxStatus::Drawn)
+                << name;
+        }
+        std::vector<int> seen(16, 0);
+        for (int yy = GRAPHS.y1; yy <= GRAPHS.y2; ++yy)
+            for (int x = GRAPHS.x1; x <= GRAPHS.x2; ++x) ++seen[size_t(video.at(x, yy))];
+        return seen;
+    };
+    const std::vector<int> plate = colours({{"K5Mask15", 255}});
+    const int area = (GRAPHS.x2 - GRAPHS.x1 + 1) * (GRAPHS.y2 - GRAPHS.y1 + 1);
+    ASSERT_EQ(*std::max_element(plate.begin(), plate.end()), area);
+    for (int k = 20; k <= 28; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(colours({{"K5Mask15", 255}, {"K5Mask" + std::to_string(k), 278}}), plate);
+    }
+}
+
+// Every key cap drawn on the help pages keeps its label off the edges of its top face: the
+// face's first and last columns hold the face colour only.
+TEST(PictureArchive, HelpPageKeyCapLabelsStayOnTheirFaces) {
+    const std::vector<uint8_t> archive = builtArchive();
+    constexpr int FACE = 7;
+    for (const char* page : {"K5MASK61", "K5MASK62", "K5MASK81", "K5MASK82"}) {
+        SCOPED_TRACE(page);
+        HeadlessVideo v;
+        ASSERT_EQ(drawPcxImage(v, archive, findPicture(archive, page), 16, 24, false),
+                  PcxStatus::Drawn);
+        int caps = 0;
+        // A face: a black outline row, under it black, face colour, black; 12 rows tall.
+        for (int y = 24; y + 13 < 456; ++y)
+            for (int a = 16; a < 623; ++a) {
+                if (v.at(a, y) != 0 || v.at(a, y + 1) != 0 || v.at(a + 1, y + 1) != FACE ||
+                    v.at(a + 1, y) != 0)
+                    continue;
+                int b = a + 1;
+                while (b < 623 && v.at(b, y + 1) == FACE && v.at(b, y) == 0) ++b;
+                if (v.at(b, y) != 0 || v.at(b, y + 1) != 0 || b - a < 12) continue;
+                ++caps;
+                for (int r = y + 1; r <= y + 12; ++r) {
+                    EXPECT_EQ(v.at(a + 1, r), FACE) << "cap at " << a << "," << y;
+                    EXPECT_EQ(v.at(b - 1, r), FACE) << "cap at " << a << "," << y;
+                }
+                a = b;
+            }
+        EXPECT_GE(caps, 8);
     }
 }
 

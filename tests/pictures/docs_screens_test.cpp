@@ -1,6 +1,6 @@
-// The screens of docs/screens, composed from the built archive as the program draws them, and a
-// sheet of every picture. They land in the test's build folder; with KELPO_DOCS_DIR set they
-// are also written to its screens/ folder
+// Screens composed from the built archive as the program draws them, and a sheet of every
+// picture. They land in the test's build folder; with KELPO_DOCS_DIR set the sheet is also
+// written to its screens/ folder
 // (KELPO_DOCS_DIR=$PWD/docs build/tests/pictures/test_pictures --gtest_filter='DocsScreens.*').
 #include <gtest/gtest.h>
 
@@ -28,14 +28,11 @@ std::vector<uint8_t> archive() {
     return bytes;
 }
 
-// toDocs: a screen the program does not draw whole yet, whose composed picture docs/screens
-// keeps; the others come from the program itself (docs/screens/regenerate.sh).
-void save(HeadlessVideo& video, const std::string& name, bool toDocs = false, int scale = 2) {
-    std::vector<std::string> dirs = {KELPO_PREVIEW_DIR};
-    const char* d = std::getenv("KELPO_DOCS_DIR");
-    if (d && toDocs) dirs.push_back(std::string(d) + "/screens");
-    for (const auto& dir : dirs)
-        EXPECT_TRUE(writeScreenPng(video, dir + "/" + name, 0, 0, 639, 479, scale)) << dir;
+// The screens of docs/screens come from the program itself (docs/screens/regenerate.sh); these
+// composed ones stay in the build folder, to compare with them.
+void save(HeadlessVideo& video, const std::string& name, int scale = 2) {
+    EXPECT_TRUE(
+        writeScreenPng(video, std::string(KELPO_PREVIEW_DIR) + "/" + name, 0, 0, 639, 479, scale));
 }
 
 // A game of the database's kind, long enough for the strips and the end of the analysis list.
@@ -86,35 +83,12 @@ TEST_F(DocsScreens, RecordAndSetUp) {
     save(preview.video(), "composed_setup.png");
 }
 
-TEST_F(DocsScreens, Analysis) {
-    PreviewState st;
-    st.mode = 32;
-    st.moves = GAME;
-    st.withAnalysisRows = true;
-    st.outputType = 48;
-    ASSERT_TRUE(preview.compose(st));
-    save(preview.video(), "composed_analysis.png", true);
-}
-
-TEST_F(DocsScreens, Database) {
-    PreviewState st;
-    st.mode = 8;
-    st.page = 4;
-    st.moves = GAME;
-    st.currentIndex = 0;
-    st.notes = "OPEN Torneo di Primavera";
-    st.blackName = "Rossi Mario";
-    st.whiteName = "Bianchi Luca";
-    ASSERT_TRUE(preview.compose(st));
-    save(preview.video(), "composed_database.png", true);
-}
-
 // The help popup with its picture, as a right click on a menu row opens it.
 TEST_F(DocsScreens, HelpPopup) {
     PreviewState st;
     ASSERT_TRUE(preview.compose(st));
-    Screen s;
-    s.video = &preview.video();
+    DevicePlatform machine{Devices{&preview.video()}};
+    Screen s{machine};
     std::vector<BlockHandle> windows;
     for (int x : {133, 136}) {  // two columns of the byte rounding
         const int y = 60 + (x - 133) * 60;
@@ -151,8 +125,8 @@ TEST_F(DocsScreens, SheetOfAllPictures) {
         HeadlessVideo v;
         std::memset(v.pixels(), 8, size_t(SCREEN_WIDTH) * SCREEN_HEIGHT);
         ASSERT_EQ(drawPcxImage(v, bytes, e.offset, 0, LABEL, true), PcxStatus::Drawn);
-        Screen s;
-        s.video = &v;
+        DevicePlatform machine{Devices{&v}};
+        Screen s{machine};
         drawText(s, e.name.c_str(), 0, LABEL - 3, 0, 14, -1);
         const RgbImage full = screenImage(v);
         RgbImage part;

@@ -168,7 +168,7 @@ bool ScreenPreview::compose(const PreviewState& st) {
 
     // the buttons as the first pass of the input loop draws them
     auto zones = mainZones;
-    for (int16_t latched : {2203, 2600, 2160, 2441, 2250, 2231}) {
+    for (const int latched : {2203, 2600, 2160, 2441, 2250, 2231}) {
         if (latched == 2250 && !st.soundOn) continue;
         if (latched == 2231 && !st.linkOn) continue;
         setZoneLatched(zones.data(), Command(latched), 1);

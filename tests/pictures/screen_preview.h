@@ -25,9 +25,7 @@ struct PreviewState {
 
 class ScreenPreview {
   public:
-    explicit ScreenPreview(const std::vector<uint8_t>& archive) : archive_(archive) {
-        screen_.video = &video_;
-    }
+    explicit ScreenPreview(const std::vector<uint8_t>& archive) : archive_(archive) {}
     // Draws the whole screen for the state; false if a picture is missing.
     bool compose(const PreviewState& state);
     HeadlessVideo& video() { return video_; }
@@ -38,7 +36,8 @@ class ScreenPreview {
 
     const std::vector<uint8_t>& archive_;
     HeadlessVideo video_;
-    Screen screen_;
+    DevicePlatform machine_{Devices{&video_}};
+    Screen screen_{machine_};
 };
 
 // Writes the screen as a PNG, scaled; false on failure.

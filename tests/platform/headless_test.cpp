@@ -76,7 +76,7 @@ TEST(Script, ReportsTheFirstBadLine) {
 
 TEST(Headless, KeysWaitUntilTheProgramReadsThem) {
     auto b = run("key F2\ntype ab\n");
-    Keyboard& k = *b->platform().keyboard;
+    Keyboard& k = *b->platform().keyboard();
     EXPECT_TRUE(k.keyPending());
     EXPECT_TRUE(k.keyPending());  // looking does not consume
     EXPECT_EQ(k.readKey(), 316);
@@ -91,8 +91,8 @@ TEST(Headless, KeysWaitUntilTheProgramReadsThem) {
 
 TEST(Headless, AClickIsOnePressedReadThenTheRelease) {
     auto b = run("click 100 200\nrclick 5 6\nkey x\n");
-    Mouse& m = *b->platform().mouse;
-    Keyboard& k = *b->platform().keyboard;
+    Mouse& m = *b->platform().mouse();
+    Keyboard& k = *b->platform().keyboard();
     EXPECT_FALSE(k.keyPending());  // the key waits behind the clicks
     MouseState s = m.state();
     EXPECT_EQ(s.buttons, 1);
@@ -113,7 +113,7 @@ TEST(Headless, AClickIsOnePressedReadThenTheRelease) {
 
 TEST(Headless, HeldModifiersAndWaitsPassAsTheProgramLooks) {
     auto b = run("hold Alt\nwait 3\nrelease\nkey Esc\n");
-    Keyboard& k = *b->platform().keyboard;
+    Keyboard& k = *b->platform().keyboard();
     EXPECT_EQ(k.heldModifier(), 4);
     EXPECT_EQ(b->ticks.now(), 0);
     // One tick per look at the keyboard; the key is not seen until the wait is over.
@@ -134,21 +134,21 @@ TEST(Headless, HeldModifiersAndWaitsPassAsTheProgramLooks) {
 
 TEST(Headless, AProgramWaitingOnlyForKeysIsNotHungByAClick) {
     auto b = run("click 1 1\nkey a\n");
-    Keyboard& k = *b->platform().keyboard;
+    Keyboard& k = *b->platform().keyboard();
     for (int i = 0; i < 200 && b->ticks.now() == 0; ++i) EXPECT_FALSE(k.keyPending());
     EXPECT_GT(b->ticks.now(), 0);
     // The input loop reads the mouse on every pass: there a click costs no time.
     b->ticks.set(0);
-    EXPECT_EQ(b->platform().mouse->state().buttons, 1);
+    EXPECT_EQ(b->platform().mouse()->state().buttons, 1);
     EXPECT_FALSE(k.keyPending());
-    EXPECT_EQ(b->platform().mouse->state().buttons, 0);
+    EXPECT_EQ(b->platform().mouse()->state().buttons, 0);
     EXPECT_EQ(k.readKey(), 'a');
     EXPECT_EQ(b->ticks.now(), 0);
 }
 
 TEST(Headless, QuitEndsTheScriptAtOnce) {
     auto b = run("quit\nkey a\n");
-    EXPECT_FALSE(b->platform().keyboard->keyPending());
+    EXPECT_FALSE(b->platform().keyboard()->keyPending());
     EXPECT_TRUE(b->platform().quitting());
 }
 
@@ -158,7 +158,7 @@ TEST(Headless, ShotsShowWhatWasDrawnAfterTheEventBefore) {
     fs::create_directories(dir);
     auto b = run("key a\nshot one.png\nshot two.PCX\nshot /nonexistent/dir/x.png\n", dir.string());
     b->video.setMode(true);
-    EXPECT_EQ(b->platform().keyboard->readKey(), 'a');
+    EXPECT_EQ(b->platform().keyboard()->readKey(), 'a');
     // The program answers the key by drawing; the shot is taken at its next look.
     for (int x = 0; x < 8; ++x) b->video.pixels()[3 * SCREEN_WIDTH + x] = 12;
     EXPECT_FALSE(fs::exists(dir / "one.png"));
@@ -181,12 +181,12 @@ TEST(Headless, ShotsShowWhatWasDrawnAfterTheEventBefore) {
 
 TEST(Headless, SpeakerAndSerialKeepLogs) {
     auto b = run("wait 2\n");
-    b->platform().keyboard->keyPending();
-    b->platform().speaker->tone(10847, 150);
-    b->platform().speaker->tone(0, 150);
+    b->platform().keyboard()->keyPending();
+    b->platform().speaker()->tone(10847, 150);
+    b->platform().speaker()->tone(0, 150);
     EXPECT_EQ(b->speaker.log, (std::vector<ToneRecord>{{1, 10847, 150}, {1, 0, 150}}));
 
-    SerialPort& port = *b->platform().com1;
+    SerialPort& port = *b->platform().serialPort(1);
     EXPECT_FALSE(port.writeByte('x'));  // closed
     EXPECT_FALSE(port.open(0));
     ASSERT_TRUE(port.open(1));
@@ -207,7 +207,7 @@ TEST(Headless, SleepHoldsTheNextEventBackInRealTimeAndPausesAreLogged) {
     EXPECT_FALSE(parseScript("sleep -5\n").ok());
     auto b = run("sleep 150\nkey a\n");
     const auto start = std::chrono::steady_clock::now();
-    Keyboard& k = *b->platform().keyboard;
+    Keyboard& k = *b->platform().keyboard();
     EXPECT_FALSE(k.keyPending());
     EXPECT_FALSE(b->quitRequested());  // a sleeping script has not ended
     while (!k.keyPending()) b->platform().pumpEvents();
@@ -216,7 +216,7 @@ TEST(Headless, SleepHoldsTheNextEventBackInRealTimeAndPausesAreLogged) {
     EXPECT_EQ(b->ticks.now(), 0);  // real time, not virtual
 
     ASSERT_TRUE(b->com2.open(24));
-    b->platform().pause(b->platform().backend, 72);
+    b->platform().pause(72);
     b->com2.writeByte('E');
     EXPECT_EQ(b->linkLog, (std::vector<LinkRecord>{{0, 72}, {2, 'E'}}));
 }

@@ -81,7 +81,7 @@ TEST_F(Dialog, WithoutWindowNothingIsAskedOrChanged) {
 }
 
 TEST_F(Dialog, ClosingTheProgramAnswersNo) {
-    m.screen.quitRequested = [](void*) { return true; };
+    m.platform.quit = true;
     keys({'s'});
     EXPECT_EQ(askYesNo(m.screen, "Il file gi\x85 esiste ! Riscrivo ?"), 0);
     clocks.setClockLimit(1, 5460);
@@ -127,11 +127,9 @@ struct LineProbe {
     FakeMachine* m;
     int side = 1, minutes = 0;
     bool seen = false;
-    static void pump(void* self) {
-        auto* p = static_cast<LineProbe*>(self);
-        p->m->ticks.advance(1);
-        if (p->m->keyboard.keys.size() == 1 && !p->seen)
-            p->seen = showsMinutes(*p->m, p->side, p->minutes);
+    void pump() {
+        m->ticks.advance(1);
+        if (m->keyboard.keys.size() == 1 && !seen) seen = showsMinutes(*m, side, minutes);
     }
 };
 
@@ -139,8 +137,7 @@ TEST_F(Dialog, TimeLimitShowsWholeMinutes) {
     m.clear(6);
     const auto before = m.snapshot();
     LineProbe probe{&m};
-    m.screen.backend = &probe;
-    m.screen.pump = LineProbe::pump;
+    m.platform.pump = [&probe] { probe.pump(); };
     struct Case {
         int side, limit;
         std::initializer_list<int> keys;

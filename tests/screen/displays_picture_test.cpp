@@ -13,6 +13,7 @@
 #include "board/position_helpers.h"
 #include "board/tables.h"
 #include "fakes.h"
+#include "platform/screenshot.h"
 #include "screen/activity_indicator.h"
 #include "screen/analysis_screen_view.h"
 #include "screen/board_display.h"
@@ -122,8 +123,8 @@ TEST(DocsPictures, Displays) {
     if (const char* d = std::getenv("KELPO_DOCS_DIR")) dirs.push_back(std::string(d) + "/screens");
     for (const auto& dir : dirs) {
         std::filesystem::create_directories(dir);
-        EXPECT_TRUE(test::writePng(dir + "/displays.png", picture.data(), SCREEN_WIDTH, height,
-                                   standardPalette, 2));
+        EXPECT_TRUE(writeIndexedPng(dir + "/displays.png", picture.data(), SCREEN_WIDTH, height,
+                                    standardPalette, 2));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,21 +66,29 @@ class ScriptedMouse final : public Mouse {
     int reads = 0;
 };
 
+// The machine of a FakeMachine's devices: a pump does what the test asks (by default one tick
+// passes, so waits with a limit end), and the run quits when the test says so.
+class FakePlatform final : public DevicePlatform {
+  public:
+    void pumpEvents() override {
+        if (pump) pump();
+    }
+    bool quitting() override { return quit; }
+    std::function<void()> pump;
+    bool quit = false;
+};
+
 struct FakeMachine {
     MemoryVideo video;
     ScriptedKeyboard keyboard;
     ScriptedMouse mouse;
     VirtualTicks ticks;
-    Screen screen;
+    FakePlatform platform;
+    Screen screen{platform};
 
     FakeMachine() {
-        screen.video = &video;
-        screen.keyboard = &keyboard;
-        screen.mouse = &mouse;
-        screen.ticks = &ticks;
-        // Every poll of the devices lets one tick pass, so waits with a limit end.
-        screen.pump = [](void* self) { static_cast<FakeMachine*>(self)->ticks.advance(1); };
-        screen.backend = this;
+        platform.devices = {&video, &keyboard, &mouse, &ticks};
+        platform.pump = [this] { ticks.advance(1); };
     }
     FakeMachine(const FakeMachine&) = delete;
     FakeMachine& operator=(const FakeMachine&) = delete;
@@ -99,9 +108,5 @@ struct FakeMachine {
         return {video.pixels(), video.pixels() + SCREEN_WIDTH * SCREEN_HEIGHT};
     }
 };
-
-// Writes the screen as an 8-bit RGB PNG, each pixel scaled up `scale` times.
-bool writePng(const std::string& path, const uint8_t* pixels, int width, int height,
-              const std::array<Rgb, 16>& palette, int scale);
 
 }  // namespace kelpo::test

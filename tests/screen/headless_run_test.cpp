@@ -38,7 +38,7 @@ TEST(HeadlessRun, ButtonsHelpModifiersTextAndWindows) {
         "click 500 44\n");
     ASSERT_TRUE(script.ok()) << script.error;
     auto backend = makeHeadlessPlatform(script.events);
-    Screen s = Screen::fromPlatform(backend->platform());
+    Screen s{backend->platform()};
     WaitingHelp help;
     s.help = &help;
     setGraphicsMode(s);

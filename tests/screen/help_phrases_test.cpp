@@ -130,8 +130,7 @@ TEST(Help, ThePopupNearTheCornerWaitsForTheRelease) {
     m.clear(1);
     // Placed by the first read; the second still has the button down, so it waits.
     m.mouse.states = {{600, 470, 2}, {600, 470, 2}, {600, 470, 0}};
-    m.screen.pump = [](void* self) {
-        auto& machine = *static_cast<test::FakeMachine*>(self);
+    m.platform.pump = [&machine = m] {
         if (shownWhileHeld.empty()) shownWhileHeld = machine.snapshot();
     };
     const std::string path = writeFile("popup.dat", "[2110]\r\nF2\r\nUna nuova partita.\r\n");

@@ -5,10 +5,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "fakes.h"
+#include "platform/screenshot.h"
 #include "screen/help.h"
 #include "screen/hot_zones.h"
 #include "screen/input_devices.h"
@@ -34,8 +36,8 @@ void save(const std::vector<uint8_t>& pixels, const std::string& name, int x1, i
     std::vector<std::string> dirs = {KELPO_PICTURE_DIR};
     if (const char* d = std::getenv("KELPO_DOCS_DIR")) dirs.push_back(std::string(d) + "/screens");
     for (const auto& dir : dirs)
-        EXPECT_TRUE(test::writePng(dir + "/" + name, crop.data(), x2 - x1 + 1, y2 - y1 + 1,
-                                   standardPalette, 2));
+        EXPECT_TRUE(writeIndexedPng(dir + "/" + name, crop.data(), x2 - x1 + 1, y2 - y1 + 1,
+                                    standardPalette, 2));
 }
 
 // The play screen with the menu page drawn by the input loop.
@@ -59,8 +61,7 @@ void keepFrames(FakeMachine& m, std::vector<int16_t> keysToGive = {}) {
     beforeKeys.clear();
     pendingKeys = std::move(keysToGive);
     polls = 0;
-    m.screen.pump = [](void* self) {
-        auto& machine = *static_cast<FakeMachine*>(self);
+    m.platform.pump = [&machine = m] {
         machine.ticks.advance(1);
         auto now = machine.snapshot();
         if (frames.empty() || frames.back() != now) frames.push_back(now);
@@ -89,7 +90,7 @@ TEST(HelpPictures, ThePopupOfARightClickOnNuovaPartita) {
 
 TEST(HelpPictures, PagesInBothLanguagesAndTheScreenComesBack) {
     const fs::path swap = fs::temp_directory_path() / "kelpo_help_pages.swp";
-    for (int16_t language : {1, 2}) {
+    for (const int16_t language : std::initializer_list<int16_t>{1, 2}) {
         FakeMachine m;
         mouseReset(m.screen);
         playScreen(m, 1);

@@ -259,7 +259,7 @@ TEST(PollInput, HeldModifiersSwitchThePageOnEveryPass) {
 TEST(PollInput, SerialBytesActAsKeysWhenNoKeyCame) {
     Desk d;
     FakeSerial com2;
-    d.screen.com2 = &com2;
+    d.platform.devices.com2 = &com2;
     PolledInput source;
     com2.bytes = {'e'};
     EXPECT_EQ(d.poll(Board, 1, source, 2), 1069);

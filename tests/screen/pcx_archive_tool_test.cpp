@@ -27,8 +27,8 @@ TEST(PcxArchiveTool, AssemblesNamedPicturesAndRefusesBadInput) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     HeadlessVideo v;
-    Screen s;
-    s.video = &v;
+    DevicePlatform machine{Devices{&v}};
+    Screen s{machine};
     for (int x = 0; x < 16; ++x) v.pixels()[x] = 6;
     const std::string a = (dir / "a.pcx").string(), b = (dir / "b.pcx").string();
     ASSERT_TRUE(savePcx(s, a, 0, 0, 15, 0, {}));
@@ -58,8 +58,8 @@ TEST(PcxArchiveTool, AssemblesNamedPicturesAndRefusesBadInput) {
 
 TEST(PcxArchiveTool, TestArchiveDrawsTheStartUpBackgroundWithItsPalette) {
     HeadlessVideo v;
-    Screen s;
-    s.video = &v;
+    DevicePlatform machine{Devices{&v}};
+    Screen s{machine};
     ASSERT_EQ(showPicture(s, "K5Mask01", 0, 0, true, KELPO_TEST_PICTURE_ARCHIVE), PcxStatus::Drawn);
     EXPECT_EQ(v.at(0, 0), 7);
     EXPECT_EQ(v.at(200, 200), 2);

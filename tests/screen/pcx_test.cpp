@@ -300,8 +300,6 @@ TEST(PcxDecoder, PicturesPartlyAboveOrLeftOfTheScreenAreClipped) {
 class PcxFiles : public ::testing::Test {
   protected:
     PcxFiles() {
-        screen.video = &v;
-        screen.mouse = &mouse;
         mouseReset(screen);
         showMouse(screen);
         mouse.hides = 0;
@@ -310,7 +308,8 @@ class PcxFiles : public ::testing::Test {
     TempDir dir;
     HeadlessVideo v;
     CountingMouse mouse;
-    Screen screen;
+    DevicePlatform machine{Devices{&v, nullptr, &mouse}};
+    Screen screen{machine};
 
     std::vector<uint8_t> small(uint8_t colour) {
         HeadlessVideo s;

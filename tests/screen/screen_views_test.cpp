@@ -9,6 +9,7 @@
 #include "board/symmetry.h"
 #include "board/tables.h"
 #include "fakes.h"
+#include "platform/screenshot.h"
 #include "screen/analysis_screen_view.h"
 #include "screen/book_screen_view.h"
 #include "screen/clock_screen_view.h"
@@ -129,8 +130,8 @@ TEST_F(Views, AnAnalysisOnTheBoardNotesEveryLegalSquare) {
         else
             EXPECT_EQ(lit, 0) << squareName(p.empties[e] & 63);
     }
-    test::writePng(std::string(KELPO_PICTURE_DIR) + "/analysis_on_board.png", m.snapshot().data(),
-                   SCREEN_WIDTH, SCREEN_HEIGHT, standardPalette, 1);
+    writeIndexedPng(std::string(KELPO_PICTURE_DIR) + "/analysis_on_board.png", m.snapshot().data(),
+                    SCREEN_WIDTH, SCREEN_HEIGHT, standardPalette, 1);
     EXPECT_EQ(refreshPlayDisplays(m.screen, p, displays, 0), p.emptyCount);
     for (int e = 0; e < p.emptyCount; ++e) {
         const int v = applySymmetry(3, p.empties[e] & 63);

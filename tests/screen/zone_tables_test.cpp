@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "fakes.h"
 #include "screen/font.h"
@@ -15,13 +16,45 @@ namespace {
 
 using enum ScreenMode;
 
-TEST(MainZones, EndsAfter301RowsAndStartsAndEndsWithTheKeyRows) {
+// The rows that stand for keys and squares, found by what they do rather than where they lie
+// in the table: a modifier held alone shows its page on every screen, a digit on the record
+// sheet types itself, a click on a square of the main board gives that square. The table ends
+// after its last row, and nothing is drawn before the first poll.
+TEST(MainZones, KeyAndSquareRowsMeanWhatTheyDo) {
+    const auto rows = [](auto match) {
+        std::vector<const HotZone*> found;
+        for (int i = 0; i < MAIN_ZONE_ROWS; ++i)
+            if (match(mainZones[size_t(i)])) found.push_back(&mainZones[size_t(i)]);
+        return found;
+    };
+    for (auto [modifier, command] :
+         {std::pair{2, Command::ShiftHeld}, {3, Command::CtrlHeld}, {4, Command::AltHeld}}) {
+        const int key = modifier;
+        const auto held = rows([key](const HotZone& z) { return z.key == key; });
+        ASSERT_EQ(held.size(), 1u) << key;
+        EXPECT_EQ(held[0]->command, command);
+        for (ScreenMode m : {ScreenMode::Board, ScreenMode::Record, ScreenMode::SetUp,
+                             ScreenMode::Database, ScreenMode::Analysis})
+            EXPECT_TRUE(liveIn(held[0]->modes, m)) << key << " " << modeBit(m);
+    }
+    for (int d = 0; d <= 9; ++d) {
+        const auto digit = rows([d](const HotZone& z) {
+            return z.key == '0' + d && liveIn(z.modes, ScreenMode::Record);
+        });
+        ASSERT_EQ(digit.size(), 1u) << d;
+        EXPECT_EQ(digit[0]->command, Command::RecordDigit + d);
+    }
+    for (int cell = 0; cell < 64; ++cell) {
+        const auto square =
+            rows([cell](const HotZone& z) { return z.command == Command::BoardSquare + cell; });
+        ASSERT_EQ(square.size(), 1u) << cell;
+        const int x = 96 + 44 * (cell % 8) + 22, y = 22 + 44 * (cell / 8) + 22;
+        EXPECT_TRUE(x >= square[0]->x1 && x <= square[0]->x2 && y >= square[0]->y1 &&
+                    y <= square[0]->y2)
+            << cell;
+    }
     EXPECT_EQ(mainZones[MAIN_ZONE_ROWS].x1, ZONE_END);
-    for (int i = 0; i < MAIN_ZONE_ROWS; ++i) ASSERT_NE(mainZones[size_t(i)].x1, ZONE_END) << i;
-    EXPECT_EQ(mainZones[0].key, 2);
-    EXPECT_EQ(mainZones[0].command, Command::ShiftHeld);
-    EXPECT_EQ(mainZones[MAIN_ZONE_ROWS - 1].key, '9');
-    EXPECT_EQ(mainZones[MAIN_ZONE_ROWS - 1].command, Command::RecordDigit + 9);
+    EXPECT_TRUE(rows([](const HotZone& z) { return z.x1 == ZONE_END; }).empty());
     for (const HotZone& z : mainZones) EXPECT_EQ(z.drawnState, 0);
 }
 

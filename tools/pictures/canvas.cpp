@@ -8,7 +8,6 @@
 namespace kelpo::pictures {
 
 Canvas::Canvas(int background) {
-    screen_.video = &video_;
     std::memset(video_.pixels(), background & 15, size_t(SCREEN_WIDTH) * SCREEN_HEIGHT);
 }
 

@@ -67,7 +67,8 @@ class Canvas {
 
   private:
     HeadlessVideo video_;
-    Screen screen_;
+    DevicePlatform machine_{Devices{&video_}};
+    Screen screen_{machine_};
 };
 
 }  // namespace kelpo::pictures

@@ -11,6 +11,7 @@
 //
 // A page is two columns of rows: headings, lines of text, and lines that start with the key
 // caps of the keys they name.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -95,7 +96,9 @@ void column(Canvas& c, int x, std::initializer_list<Row> rows) {
                 if (n > sizeof label - 1) n = sizeof label - 1;
                 std::memcpy(label, k, n);
                 label[n] = 0;
-                const int w = textWidth(label) + 14 < 24 ? 24 : textWidth(label) + 14;
+                // One glyph sits in the narrow cap; a longer label keeps 4 pixels of the top
+                // face on either side.
+                const int w = n == 1 ? 24 : std::max(24, textWidth(label) + 21);
                 drawKeyCap(c.screen(), int16_t(kx), int16_t(y + 11), int16_t(kx + w), 0x0709, label,
                            1);
                 kx += w + 3;

@@ -14,46 +14,37 @@ using namespace colour;
 namespace {
 
 std::vector<uint8_t> resultPanel(int result, int discs) {
+    // Over the plate it lies on, so that the graphs drawn across it stand on the plate's plain
+    // well; the two marks keep to the strip at the left.
     Canvas c(BLACK);
-    constexpr int X1 = 8, Y1 = 278, X2 = 167, Y2 = 380;
-    c.sunken(X1 + 2, Y1, X2, Y2, DARK);
-    // the recorded result: the winner's disc under a cup, or both under a half
-    c.sunken(X1 + 6, Y1 + 4, X2 - 4, Y1 + 50, result == 0 ? GREEN : result == 1 ? GREY : MID);
-    const int bx = X1 + 45, wx = X2 - 39, dy = Y1 + 34;
-    c.disc(bx + 1, dy + 1, 10, DARK);
-    c.disc(bx, dy, 10, BLACK);
-    c.disc(wx + 1, dy + 1, 10, DARK);
-    c.disc(wx, dy, 10, WHITE);
+    drawDatabasePlate(c);
+    constexpr int X1 = DB_RESULT_X1, X2 = DB_RESULT_X2, MX = (X1 + X2) / 2;
+    // the recorded result: the winner's disc under a cup, or both discs under a half
+    c.sunken(X1, 280, X2, 328, result == 0 ? GREEN : result == 1 ? GREY : MID);
     const char cup[2] = {char(0xB1), 0}, half[2] = {char(0xAB), 0};
     if (result == 0) {
-        c.bigText(half, (bx + wx) / 2, dy + 7, 1, BLACK, 2);
+        c.bigText(half, MX, 300, 1, BLACK, 2);
+        c.disc(MX - 7, 316, 6, BLACK);
+        c.disc(MX + 7, 316, 6, WHITE);
     } else {
-        const int x = result == 1 ? bx : wx;
-        c.bigText(cup, x + 1, Y1 + 22, 1, BLACK, 2);
-        c.bigText(cup, x, Y1 + 21, 1, YELLOW, 2);
+        c.bigText(cup, MX + 1, 301, 1, BLACK, 2);
+        c.bigText(cup, MX, 300, 1, YELLOW, 2);
+        c.disc(MX + 1, 316, 9, DARK);
+        c.disc(MX, 315, 9, result == 1 ? BLACK : WHITE);
     }
-    // the discs at the end: the side with more shown larger, and the sign between them
-    c.sunken(X1 + 6, Y1 + 54, X2 - 4, Y2 - 4, GREEN);
-    const int y = Y1 + 76, mx = (bx + wx) / 2;
-    const int rb = discs == 1 ? 11 : discs == 2 ? 6 : 8, rw = discs == 2 ? 11 : discs == 1 ? 6 : 8;
-    c.disc(bx + 1, y + 1, rb, DARK);
-    c.disc(bx, y, rb, BLACK);
-    c.disc(wx + 1, y + 1, rw, DARK);
-    c.disc(wx, y, rw, WHITE);
-    for (int shade = 1; shade >= 0; --shade) {
-        const int ink = shade ? BLACK : YELLOW, x0 = mx + shade, y0 = y + shade;
-        if (discs == 0) {
-            c.fill(x0 - 7, y0 - 5, x0 + 7, y0 - 3, ink);
-            c.fill(x0 - 7, y0 + 3, x0 + 7, y0 + 5, ink);
-            continue;
-        }
-        // a wedge pointing at the side with fewer discs
-        for (int k = 0; k <= 11; ++k) {
-            const int h = discs == 1 ? 11 - k : k;
-            c.fill(x0 - 6 + k, y0 - h, x0 - 5 + k, y0 + h, ink);
-        }
+    // the discs at the end: the side with more on top and larger, or two alike
+    c.sunken(X1, 331, X2, 378, GREEN);
+    const int more = discs == 2 ? WHITE : BLACK, fewer = discs == 2 ? BLACK : WHITE;
+    const int r1 = discs == 0 ? 7 : 10, r2 = discs == 0 ? 7 : 5;
+    c.disc(MX + 1, 344, r1, DARK);
+    c.disc(MX, 343, r1, more);
+    c.disc(MX + 1, 368, r2, DARK);
+    c.disc(MX, 367, r2, fewer);
+    if (discs == 0) {
+        c.fill(MX - 4, 353, MX + 4, 354, YELLOW);
+        c.fill(MX - 4, 356, MX + 4, 357, YELLOW);
     }
-    return c.cut(X1, Y1, X2, Y2);
+    return c.cut(8, 278, 167, 380);
 }
 
 }  // namespace

@@ -26,6 +26,14 @@ inline void drawScreenButtons(Canvas& c, ScreenIcon left, ScreenIcon right) {
 // and the bottom band (K5Mask03) share, with the name plate across their seam.
 void drawRightColumn(Canvas& c);
 
+// The plate of the database screen's lower half, (8, 255)-(447, 387), that K5Mask15 shows and
+// the result panels K5Mask20 .. 28 repeat where they lie over it: the ten small boards' well, a
+// narrow strip for the result at the left, and between them one plain well under the two graphs
+// the browser draws (discs about row 288, legal moves about row 351, x 42 .. 163).
+void drawDatabasePlate(Canvas& c);
+constexpr int DB_GRAPHS_X1 = 42, DB_GRAPHS_Y1 = 257, DB_GRAPHS_X2 = 163, DB_GRAPHS_Y2 = 385;
+constexpr int DB_RESULT_X1 = 10, DB_RESULT_X2 = 39;
+
 // "KELPO 5.3" in large letters with a pair of discs, on a plate (x1, y1)-(x2, y2).
 void drawNamePlate(Canvas& c, int x1, int y1, int x2, int y2);
 

@@ -11,21 +11,18 @@ namespace kelpo::cli {
 
 class CommandClocks {
   public:
-    explicit CommandClocks(int32_t budget) {
-        clocks_.resetClocks();
-        clocks_.setSearchBudget(budget);
-        clocks_.setSearchTiming(true);
-    }
-    ~CommandClocks() { clocks_.setSearchTiming(false); }
-    CommandClocks(const CommandClocks&) = delete;
-    CommandClocks& operator=(const CommandClocks&) = delete;
+    explicit CommandClocks(int32_t budget) : timed_(reset(clocks_), budget) {}
 
-    SearchClock& search() { return search_; }
+    SearchClock& search() { return timed_.clock(); }
 
   private:
+    static GameClocks& reset(GameClocks& clocks) {
+        clocks.resetClocks();
+        return clocks;
+    }
     SteadyTicks ticks_;
     GameClocks clocks_{ClockDevices{&ticks_}};
-    GameClocksSearchClock search_{clocks_};
+    TimedSearch timed_;
 };
 
 }  // namespace kelpo::cli

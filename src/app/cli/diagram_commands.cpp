@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/cli/cli.h"
+#include "app/cli/text_output.h"
 #include "archive/text_diagram.h"
 #include "base/file_read.h"
 #include "board/notation.h"
@@ -57,7 +58,7 @@ int writeCommand(const Context& ctx, const std::vector<std::string>& args) {
     const Position& start = (*game.stack)[0];
     if (output.empty()) {
         const std::string text = formatTextDiagram(title, black, white, start, listed, view);
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        printFileBytes(text);
         return 0;
     }
     if (!writeTextDiagram(output.c_str(), title, black, white, start, listed, view))
@@ -65,8 +66,7 @@ int writeCommand(const Context& ctx, const std::vector<std::string>& args) {
     return 0;
 }
 
-// A diagram is text: the loader makes a position of anything, but bytes below the blank other
-// than line ends and tabs say the file is no diagram, and what it gave would be garbage.
+// A diagram is text: the loader makes a position of anything, and of a binary file garbage.
 bool isText(const std::string& path, std::string& error) {
     std::vector<uint8_t> bytes;
     std::uint64_t size = 0;
@@ -74,13 +74,10 @@ bool isText(const std::string& path, std::string& error) {
         error = "cannot open " + path + ": " + r.message();
         return false;
     }
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const uint8_t c = bytes[i];
-        if (c < 32 && c != '\t' && c != '\n' && c != '\r' && c != 0x1A) {
-            error = path + " is not a text diagram: byte " + std::to_string(c) + " at offset " +
-                    std::to_string(i);
-            return false;
-        }
+    if (const long i = firstBinaryByte(bytes); i >= 0) {
+        error = path + " is not a text diagram: byte " + std::to_string(bytes[std::size_t(i)]) +
+                " at offset " + std::to_string(i);
+        return false;
     }
     return true;
 }

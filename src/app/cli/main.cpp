@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/cli/cli.h"
+#include "app/cli/text_output.h"
 #include "base/file_read.h"
 #include "board/tables.h"
 
@@ -24,7 +26,9 @@ std::map<std::string, Entry>& registry() {
 }
 
 void printHelp() {
-    std::printf("kelpo-cli [--dir DIR] COMMAND ...\n\nCommands:\n");
+    std::printf(
+        "kelpo-cli [--dir DIR] [--raw] COMMAND ...\n"
+        "  --raw  the program's texts in the font's own bytes, not UTF-8\n\nCommands:\n");
     for (const auto& [name, entry] : registry()) std::printf("  %s\n", entry.usage);
 }
 }  // namespace
@@ -70,7 +74,13 @@ int main(int argc, char** argv) {
     Context ctx;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    while (!args.empty() && args[0] == "--dir") {
+    bool raw = false;
+    while (!args.empty() && (args[0] == "--dir" || args[0] == "--raw")) {
+        if (args[0] == "--raw") {
+            raw = true;
+            args.erase(args.begin());
+            continue;
+        }
         if (args.size() < 2) return fail("--dir needs a directory");
         ctx.dir = args[1];
         args.erase(args.begin(), args.begin() + 2);
@@ -80,6 +90,7 @@ int main(int argc, char** argv) {
             return fail("--dir " + kelpo::quotedText(ctx.dir.string()) + ": " +
                         (std::filesystem::exists(ctx.dir, ec) ? "not a directory" : "not found"));
     }
+    if (!raw) printFontTextsAsUtf8();
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         printHelp();
         return args.empty() ? 2 : 0;
@@ -91,5 +102,9 @@ int main(int argc, char** argv) {
     auto it = registry().find(args[0]);
     if (it == registry().end()) return fail("unknown command '" + args[0] + "' (try --help)");
     args.erase(args.begin());
-    return it->second.handler(ctx, args);
+    const int status = it->second.handler(ctx, args);
+    // Results that did not reach their file (a full disk behind a redirection) are no results.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return fail(std::string("the output could not be written: ") + std::strerror(errno));
+    return status;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -169,6 +170,8 @@ class PingClock final : public SearchClock {
 };
 
 // What the analysis shows on each square (the view is never turned, so view cells are squares).
+// `depthDone`, when set, is called each time every one of `moves` squares shows a value of the
+// same depth: an iteration of the deepening is over.
 class SquareNotes final : public AnalysisView {
   public:
     void openAnalysisWindow() override {}
@@ -180,8 +183,17 @@ class SquareNotes final : public AnalysisView {
     void moveCursor(int, int) override {}
     void annotateSquare(const SquareNote& note, int row, int column, int) override {
         notes[8 * row + column] = note;
+        fresh = true;
+        if (!depthDone || note.kind != SquareNote::Kind::Depth) return;
+        int same = 0;
+        for (const SquareNote& n : notes)
+            same += n.kind == SquareNote::Kind::Depth && n.depth == note.depth;
+        if (same == moves) depthDone();
     }
     SquareNote notes[64];
+    bool fresh = false;  // a note came since the last report
+    int moves = 0;
+    std::function<void()> depthDone;
 };
 
 // A note as the protocol gives an evaluation: discs for the side to move, and the depth code.
@@ -308,9 +320,10 @@ void NboardSession::setGame(std::string_view text) {
     mainTicks_ = 0;
     if (!record.timeControl.empty()) {
         const double main = mainSeconds(record.timeControl);
+        // TI[0:00] gives no time: a game without a clock.
         if (main < 0)
             complain("set game: TI[" + record.timeControl + "] is not a time; no clock is kept");
-        else
+        else if (main > 0)
             mainTicks_ = std::max(secondsToTicks(main), 1);
     }
 }
@@ -416,13 +429,9 @@ void NboardSession::hint(std::string_view text) {
                                                               : AnalysisMode::AllValues;
     PingClock clock(input_);
     SquareNotes notes;
-    SearchContext ctx(clock, notes);
-    SteadyTicks ticks;
-    analysePosition(ctx, std::span<Position>(game_.stack()).subspan(size_t(game_.index())), mode,
-                    level_);
-    say("nodestats " + std::to_string(ctx.nodes) + format(" %.2f", ticks.now() / TICKS_PER_SECOND));
-    // A stopped hint belongs to a position the GUI is leaving.
-    if (clock.stopRequest() == STOP_NONE) {
+    notes.moves = mobilityOf(p, p.sideToMove);
+    // The best moves as the analysis stands, after each iteration and at the end.
+    auto report = [&] {
         std::vector<std::pair<Square, Evaluation>> found;
         for (Square s = 0; s < 64; ++s)
             if (const Evaluation e = evaluationOf(notes.notes[s]); e.known && legalHere(s))
@@ -433,7 +442,16 @@ void NboardSession::hint(std::string_view text) {
         found.resize(std::min(found.size(), std::size_t(wanted)));
         for (const auto& [s, e] : found)
             say("search " + squareName(s) + format(" %.2f", e.discs) + " 0 " + e.depth);
-    }
+        notes.fresh = false;
+    };
+    notes.depthDone = report;
+    SearchContext ctx(clock, notes);
+    SteadyTicks ticks;
+    analysePosition(ctx, std::span<Position>(game_.stack()).subspan(size_t(game_.index())), mode,
+                    level_);
+    say("nodestats " + std::to_string(ctx.nodes) + format(" %.2f", ticks.now() / TICKS_PER_SECOND));
+    // What a stopped hint found since its last report belongs to a position the GUI is leaving.
+    if (clock.stopRequest() == STOP_NONE && notes.fresh) report();
     say("status");
 }
 

@@ -149,15 +149,15 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    Platform& platform = backend->platform();
+    DevicePlatform& platform = backend->platform();
     // A headless run keeps its logging ports unless told otherwise; a window has the machine's.
     if (!o.headless) {
         if (o.com1.empty()) o.com1 = DEFAULT_COM1;
         if (o.com2.empty()) o.com2 = DEFAULT_COM2;
     }
     std::unique_ptr<SerialPort> com1, com2;
-    if (!o.com1.empty()) platform.com1 = (com1 = makeSerialPort(o.com1)).get();
-    if (!o.com2.empty()) platform.com2 = (com2 = makeSerialPort(o.com2)).get();
+    if (!o.com1.empty()) platform.devices.com1 = (com1 = makeSerialPort(o.com1)).get();
+    if (!o.com2.empty()) platform.devices.com2 = (com2 = makeSerialPort(o.com2)).get();
     // A peer that hangs up makes the link silent, not the program end.
     signal(SIGPIPE, SIG_IGN);
     // Under a file-size limit an oversized write fails as on a full disk, instead of ending

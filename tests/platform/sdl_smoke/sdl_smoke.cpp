@@ -37,8 +37,8 @@ int checkInput(kelpo::Platform& p) {
     while (std::chrono::steady_clock::now() - start < std::chrono::seconds(5) &&
            (got.size() < expect.size() || clicks == 0)) {
         p.pumpEvents();
-        while (p.keyboard->keyPending()) got.push_back(p.keyboard->readKey());
-        const kelpo::MouseState s = p.mouse->state();
+        while (p.keyboard()->keyPending()) got.push_back(p.keyboard()->readKey());
+        const kelpo::MouseState s = p.mouse()->state();
         if ((s.buttons & 1) && !(before & 1)) {
             ++clicks;
             clickX = s.x;
@@ -56,7 +56,7 @@ int checkInput(kelpo::Platform& p) {
     int held = 0;
     for (int i = 0; i < 100 && held == 0; ++i) {
         p.pumpEvents();
-        held = p.keyboard->heldModifier();
+        held = p.keyboard()->heldModifier();
     }
     std::system("xdotool keyup ctrl");
     failures += check(held == 3, "held Ctrl is not 3");
@@ -69,8 +69,8 @@ void reportIdle(kelpo::Platform& p) {
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
         p.pumpEvents();
-        (void)p.mouse->state();
-        (void)p.keyboard->readKey();
+        (void)p.mouse()->state();
+        (void)p.keyboard()->readKey();
     }
     std::printf("sdl_smoke: idle input loop used %.0f%% of a core\n",
                 100.0 * double(std::clock() - c0) / CLOCKS_PER_SEC);
@@ -89,19 +89,19 @@ int main(int argc, char** argv) {
     auto backend = makeSdlPlatform(2, &error);
     if (!backend) return check(false, error.c_str());
     Platform& p = backend->platform();
-    p.video->setMode(true);
-    uint8_t* px = p.video->pixels();
+    p.video()->setMode(true);
+    uint8_t* px = p.video()->pixels();
     for (int y = 0; y < SCREEN_HEIGHT; ++y)
         for (int x = 0; x < SCREEN_WIDTH; ++x)
             px[y * SCREEN_WIDTH + x] = uint8_t(x / 40);  // 16 bars
     for (int x = 100; x < 200; ++x) px[50 * SCREEN_WIDTH + x] = 15;
-    p.video->palette()[3] = {63, 0, 32};
-    p.video->markDirty();
+    p.video()->palette()[3] = {63, 0, 32};
+    p.video()->markDirty();
     for (int i = 0; i < 5; ++i) p.pumpEvents();
     // The idle poll waits instead of spinning, and the devices answer.
-    (void)p.keyboard->keyPending();
-    (void)p.mouse->state();
-    p.speaker->tone(1193, 10);
+    (void)p.keyboard()->keyPending();
+    (void)p.mouse()->state();
+    p.speaker()->tone(1193, 10);
     int failures = 0;
     failures += check(!p.quitting(), "quit requested by nobody");
     failures += check(backend->screenshot(shot), "screenshot not written");
