@@ -38,9 +38,10 @@ constexpr int TICK_NODES = 1 << 14;       // the main thread's clock readings in
 // One thread, CPU seconds: FFO #40-#44 (20-23 empties) 382 M nodes 14 s against 632 M 19 s
 // with fastest first everywhere (ordered so inside the tree only: from 16 469 M, from 18 507 M,
 // from 20 601 M); #45-#48 (24-25) 2.4 G nodes 79 s from 16 against 2.6 G 88 s from 18;
-// win/loss/draw #50-#51 (26-27) 0.55 G 17 s with the root so ordered against 0.75 G 25 s with its
-// short mobility search. Dropped: a depth one smaller (#45, #47: 11-22 % more nodes), one larger
-// (up to 16 % fewer nodes, but #45-#47 28 s against 26 s), the opponent's mobility added to the key
+// win/loss/draw #50-#51 (26-27) 17 s with the root so ordered against 25 s with its short
+// mobility search, #52 12 s against 28 s (ordered from 18), but #53 (28) 170 s against 106 s.
+// Dropped: a depth one smaller (#45, #47: 11-22 % more nodes), one larger (up to 16 % fewer nodes,
+// but #45-#47 28 s against 26 s), the opponent's mobility added to the key
 // (#47: 61 % more nodes).
 constexpr int DEEP_ORDER_FROM = 16;
 // Records for the ordering searches of one worker: a node's children and every level below.
