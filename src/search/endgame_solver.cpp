@@ -13,8 +13,11 @@
 #include <bit>
 
 #include "board/list_bits.h"
+#include "board/move.h"
+#include "board/position_helpers.h"
 #include "board/square_flips.h"
 #include "search/endgame_search.h"
+#include "search/midgame_search.h"
 
 namespace kelpo {
 
@@ -30,6 +33,19 @@ constexpr int ETC_FROM_EMPTIES = 14;   // enhanced transposition cutoffs: 6 % fe
 constexpr int STABILITY_FROM_EMPTIES = 12;
 constexpr int HELPERS_FROM_EMPTIES = 16;  // smaller trees are searched by the main thread alone
 constexpr int TICK_NODES = 1 << 14;       // the main thread's clock readings inside a search
+// From here up the children are ordered by the evaluation plus a short midgame search of depth
+// (n - 14) / 2, as the plain search orders them from 18 empty squares; the root's children too.
+// One thread, CPU seconds: FFO #40-#44 (20-23 empties) 382 M nodes 14 s against 632 M 19 s
+// with fastest first everywhere (ordered so inside the tree only: from 16 469 M, from 18 507 M,
+// from 20 601 M); #45-#48 (24-25) 2.4 G nodes 79 s from 16 against 2.6 G 88 s from 18;
+// win/loss/draw #50-#51 (26-27) 17 s with the root so ordered against 25 s with its short
+// mobility search, #52 12 s against 28 s (ordered from 18), but #53 (28) 170 s against 106 s.
+// Dropped: a depth one smaller (#45, #47: 11-22 % more nodes), one larger (up to 16 % fewer nodes,
+// but #45-#47 28 s against 26 s), the opponent's mobility added to the key
+// (#47: 61 % more nodes).
+constexpr int DEEP_ORDER_FROM = 16;
+// Records for the ordering searches of one worker: a node's children and every level below.
+constexpr int DEEP_ORDER_RECORDS = 640;
 
 // Squares in the order the leaves try them: corners, then by a fixed square value.
 constexpr std::array<uint8_t, 64> SQUARE_ORDER = [] {
@@ -180,8 +196,33 @@ struct EndgameSolver::Entry {
     Bits own = 0, opp = 0;
 };
 
+// The clock of a worker's ordering searches: it stops them when the job is over, and reads the
+// real clock only as the worker's search does (the main thread alone, every so many nodes).
+class OrderClock final : public SearchClock {
+  public:
+    explicit OrderClock(EndgameSolver::Worker& w) : SearchClock(&stopValue), worker_(w) {}
+    void tick() override;
+    int16_t budgetLeftPercent() override { return 100; }
+    int16_t stopValue = STOP_NONE;
+
+  private:
+    EndgameSolver::Worker& worker_;
+};
+
+// What a worker needs to order by the evaluation: records made once and a context of its own.
+struct DeepOrder {
+    explicit DeepOrder(EndgameSolver::Worker& w) : clock(w) {
+        ctx.setRoom({records.get(), size_t(DEEP_ORDER_RECORDS)});
+    }
+    OrderClock clock;
+    NullAnalysisView view;
+    SearchContext ctx{clock, view};
+    std::unique_ptr<Position[]> records{new Position[DEEP_ORDER_RECORDS]};
+};
+
 struct EndgameSolver::Worker {
     EndgameSolver* solver = nullptr;
+    DeepOrder deep{*this};
     int id = 0;
     uint64_t nodes = 0;
     // The main thread only: the context whose clock it reads inside the search.
@@ -253,6 +294,7 @@ struct EndgameSolver::Worker {
     int search(Bits own, Bits opp, int alpha, int beta, bool passed);
     int searchSmall(Bits own, Bits opp, int n, int alpha, int beta, bool passed);
     int shallow(Bits own, Bits opp, int depth, int alpha, int beta);
+    void orderDeep(Bits own, Bits opp, int n, Children& child, int m);
     int leaf(Bits own, Bits opp, int alpha, int beta);
 };
 
@@ -323,6 +365,38 @@ int EndgameSolver::Worker::shallow(Bits own, Bits opp, int depth, int alpha, int
     return best;
 }
 
+void OrderClock::tick() {
+    worker_.nodes += worker_.deep.ctx.nodes;
+    worker_.deep.ctx.nodes = 0;
+    if (worker_.aborted()) stopValue = STOP_USER;
+}
+
+// Keys as the plain endgame search makes them from 18 empty squares: each child's evaluation
+// plus a midgame search of depth (n - 14) / 2, from the child's side to move. The colours are
+// arbitrary: the evaluation sees only the side to move and the mover.
+void EndgameSolver::Worker::orderDeep(Bits own, Bits opp, int n, Children& child, int m) {
+    Position* r = deep.records.get();
+    Position& parent = r[0];
+    storeRows(parent.rows, own, opp);
+    parent.sideToMove = BLACK;
+    rebuildPosition(parent);
+    std::array<int, 64> keyOf{};
+    deep.ctx.nodes = 0;
+    for (int i = 0; i < parent.emptyCount; ++i) {
+        if (!(parent.empties[i] & LEGAL_FLAG)) continue;
+        Position& c = r[1];
+        makeMoveEvaluated(parent, c, i);
+        keyOf[size_t(parent.empties[i] & SQUARE_MASK)] =
+            c.value +
+            searchMidgame(deep.ctx, c, r + 2, MINUS_INFINITY, PLUS_INFINITY, (n - 14) >> 1);
+    }
+    nodes += deep.ctx.nodes;
+    deep.ctx.nodes = 0;
+    // Stopped, the keys are partial: the search after them returns no result.
+    deep.clock.clearStopRequest();
+    for (int k = 0; k < m; ++k) child[size_t(k)].key = keyOf[child[size_t(k)].square];
+}
+
 int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool passed) {
     const int n = 64 - std::popcount(own | opp);
     if (n < TABLE_FROM_EMPTIES) return searchSmall(own, opp, n, alpha, beta, passed);
@@ -358,12 +432,14 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
             }
         }
     }
+    if (n >= DEEP_ORDER_FROM) orderDeep(own, opp, n, child, m);
     for (int k = 0; k < m; ++k) {
         Child& c = child[size_t(k)];
         if (c.square == ttMove) {
             c.key = -100000;
             continue;
         }
+        if (n >= DEEP_ORDER_FROM) continue;
         // Fastest first: the opponent's moves (corners twice) and, less, the empty squares
         // beside our discs, where the opponent's later moves come from (5 % fewer nodes). A
         // short mobility search in place of this above 18 empties cost 5 % more nodes.
@@ -514,9 +590,20 @@ int16_t EndgameSolver::solveRoot(SearchContext& ctx, const Position& position, i
     const Bits moves = legalMoves(own, opp);
     Children root;
     const int m = childrenOf(own, opp, moves, root);
-    for (int k = 0; k < m; ++k)
-        root[size_t(k)].key =
-            workers_[0]->shallow(root[size_t(k)].own, root[size_t(k)].opp, 3, -1000, 1000);
+    if (position.emptyCount >= DEEP_ORDER_FROM) {
+        // The ordering searches stop with the job, and the main thread reads the clock there as
+        // it does in its search.
+        Worker& main = *workers_[0];
+        jobOver_.store(false);
+        main.ctx = clockBetweenChildren_ ? nullptr : &ctx;
+        main.nextTick = main.nodes + TICK_NODES;
+        main.orderDeep(own, opp, position.emptyCount, root, m);
+        main.ctx = nullptr;
+    } else {
+        for (int k = 0; k < m; ++k)
+            root[size_t(k)].key =
+                workers_[0]->shallow(root[size_t(k)].own, root[size_t(k)].opp, 3, -1000, 1000);
+    }
     // A fixed order, whatever the table holds: among equal margins the first is reported, and
     // the report does not depend on how the threads ran.
     sortByKey(root, m);

@@ -25,12 +25,13 @@ namespace kelpo {
 // against 129 M 2.4 s. Below 12 the trees are too small to tell.
 constexpr int SOLVER_FROM_EMPTIES = 12;
 
-// And at most this many: deeper, the plain search's ordering by its evaluation and short searches
-// finds the proofs sooner than the solver's fastest first. FFO #40-#44 on every core: the roots
-// with 19 to 21 empty squares after the move 1.6 to 3 times faster than the plain search, those
-// with 22 no faster and in win/loss/draw mode up to five times slower; a tournament position at
-// 30 empty squares, win/loss/draw: 1.2 s of CPU against more than 12 s.
-constexpr int SOLVER_MOST_EMPTIES = 21;
+// And at most this many, as far as it pays. With the children ordered by the evaluation and
+// short midgame searches from 16 empty squares (and at the root), one thread, CPU seconds against
+// the plain search in the same run: FFO #45-#48 exact (23-24 empty squares after the move) 77 s
+// against 102 s; win/loss/draw #50-#52 (25-26 after the move) 29 s against 85 s, but #53 (27)
+// 170 s against 163 s. With fastest first alone the solver was far slower from 22 on (a
+// tournament position at 30 empty squares: more than 12 s against 1.2 s).
+constexpr int SOLVER_MOST_EMPTIES = 26;
 
 // 2^22 entries of 24 bytes: 96 MiB, allocated once when the solver is made.
 constexpr int SOLVER_TABLE_BITS = 22;
