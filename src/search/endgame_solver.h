@@ -25,13 +25,15 @@ namespace kelpo {
 // against 129 M 2.4 s. Below 12 the trees are too small to tell.
 constexpr int SOLVER_FROM_EMPTIES = 12;
 
-// And at most this many, as far as it pays. With the children ordered by the evaluation and
-// short midgame searches from 16 empty squares (and at the root), one thread, CPU seconds against
-// the plain search in the same run: FFO #45-#48 exact (23-24 empty squares after the move) 77 s
-// against 102 s; win/loss/draw #50-#52 (25-26 after the move) 29 s against 85 s, but #53 (27)
-// 170 s against 163 s. With fastest first alone the solver was far slower from 22 on (a
-// tournament position at 30 empty squares: more than 12 s against 1.2 s).
-constexpr int SOLVER_MOST_EMPTIES = 26;
+// And at most this many. With the children ordered by the evaluation and short midgame searches
+// from 16 empty squares (and at the root), CPU seconds against the plain search in the same run,
+// one thread: FFO #45-#48 exact (23-24 empty squares after the move) 77 s against 102 s;
+// win/loss/draw #50-#52 (25-26 after the move) 29 s against 85 s, #53 (27) 170 s against 163 s.
+// On 15 threads (a loaded machine) the win/loss/draw analysis of database game 0, whose searches
+// have 26 to 33 empty squares after the move, takes 50 s against 115 s for the plain search (the
+// same rows) and 128 s with the solver up to 26 only. With fastest first alone the solver was far
+// slower from 22 on (a tournament position at 30 empty squares: more than 12 s against 1.2 s).
+constexpr int SOLVER_MOST_EMPTIES = 33;
 
 // 2^22 entries of 24 bytes: 96 MiB, allocated once when the solver is made.
 constexpr int SOLVER_TABLE_BITS = 22;
