@@ -57,4 +57,17 @@ class NullAnalysisView final : public AnalysisView {
     void annotateSquare(const SquareNote&, int, int, int) override {}
 };
 
+// A view without a window that keeps what the squares are given to show, on an unturned board
+// (view cells are squares); only annotateSquare is left to write.
+class SquareNotesView : public AnalysisView {
+  public:
+    void openAnalysisWindow() override {}
+    void closeAnalysisWindow() override {}
+    void activityStep() override {}
+    bool hasDisplay() const override { return true; }
+    int orientation() const override { return 1; }
+    void setDisplayCell(int, uint8_t) override {}
+    void moveCursor(int, int) override {}
+};
+
 }  // namespace kelpo

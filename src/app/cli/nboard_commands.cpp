@@ -171,15 +171,8 @@ class PingClock final : public SearchClock {
 // What the analysis shows on each square (the view is never turned, so view cells are squares).
 // `depthDone`, when set, is called each time every one of `moves` squares shows a value of the
 // same depth: an iteration of the deepening is over.
-class SquareNotes final : public AnalysisView {
+class SquareNotes final : public SquareNotesView {
   public:
-    void openAnalysisWindow() override {}
-    void closeAnalysisWindow() override {}
-    void activityStep() override {}
-    bool hasDisplay() const override { return true; }
-    int orientation() const override { return 1; }
-    void setDisplayCell(int, uint8_t) override {}
-    void moveCursor(int, int) override {}
     void annotateSquare(const SquareNote& note, int row, int column, int) override {
         notes[8 * row + column] = note;
         fresh = true;

@@ -24,19 +24,12 @@ namespace kelpo::cli {
 namespace {
 
 // Keeps what each square was last given to show, for --show.
-class TextView final : public AnalysisView {
+class TextView final : public SquareNotesView {
   public:
     struct Shown {
         bool used = false;
         SquareNote note;
     };
-    void openAnalysisWindow() override {}
-    void closeAnalysisWindow() override {}
-    void activityStep() override {}
-    bool hasDisplay() const override { return true; }
-    int orientation() const override { return 1; }
-    void setDisplayCell(int, uint8_t) override {}
-    void moveCursor(int, int) override {}
     void annotateSquare(const SquareNote& note, int row, int column, int) override {
         squares[row * 8 + column] = {true, note};
     }
