@@ -47,23 +47,29 @@ constexpr int DEEP_ORDER_FROM = 16;
 // Records for the ordering searches of one worker: a node's children and every level below.
 constexpr int DEEP_ORDER_RECORDS = 640;
 
-// Squares in the order the leaves try them: corners, then by a fixed square value.
-constexpr std::array<uint8_t, 64> SQUARE_ORDER = [] {
-    constexpr int8_t worth[64] = {9, 1, 6, 5, 5, 6, 1, 9,  //
-                                  1, 0, 2, 3, 3, 2, 0, 1,  //
-                                  6, 2, 4, 4, 4, 4, 2, 6,  //
-                                  5, 3, 4, 4, 4, 4, 3, 5,  //
-                                  5, 3, 4, 4, 4, 4, 3, 5,  //
-                                  6, 2, 4, 4, 4, 4, 2, 6,  //
-                                  1, 0, 2, 3, 3, 2, 0, 1,  //
-                                  9, 1, 6, 5, 5, 6, 1, 9};
-    std::array<uint8_t, 64> order{};
-    int k = 0;
-    for (int w = 9; w >= 0; --w)
-        for (int s = 0; s < 64; ++s)
-            if (worth[s] == w) order[size_t(k++)] = uint8_t(s);
-    return order;
+// Squares in the order the leaves try them: corners first, then by a fixed square value, and
+// by square within a value. WORTH_CLASSES[k]: the squares of the k-th value from the top.
+constexpr int8_t SQUARE_WORTH[64] = {9, 1, 6, 5, 5, 6, 1, 9,  //
+                                     1, 0, 2, 3, 3, 2, 0, 1,  //
+                                     6, 2, 4, 4, 4, 4, 2, 6,  //
+                                     5, 3, 4, 4, 4, 4, 3, 5,  //
+                                     5, 3, 4, 4, 4, 4, 3, 5,  //
+                                     6, 2, 4, 4, 4, 4, 2, 6,  //
+                                     1, 0, 2, 3, 3, 2, 0, 1,  //
+                                     9, 1, 6, 5, 5, 6, 1, 9};
+constexpr std::array<Bits, 10> WORTH_CLASSES = [] {
+    std::array<Bits, 10> c{};
+    for (int s = 0; s < 64; ++s) c[size_t(9 - SQUARE_WORTH[s])] |= Bits{1} << s;
+    return c;
 }();
+
+// The squares of `set` in that order, one byte each from the lowest, after the k already in
+// `list`.
+inline uint64_t appendInOrder(Bits set, uint64_t list, int& k) {
+    for (Bits c : WORTH_CLASSES)
+        for (Bits b = set & c; b; b &= b - 1) list |= uint64_t(std::countr_zero(b)) << (8 * k++);
+    return list;
+}
 
 constexpr Bits CORNERS = 0x8100000000000081ull;
 constexpr Bits QUADRANT[4] = {0x000000000F0F0F0Full, 0x00000000F0F0F0F0ull, 0x0F0F0F0F00000000ull,
@@ -238,6 +244,10 @@ struct EndgameSolver::Worker {
         return solver->jobOver_.load(std::memory_order_relaxed);
     }
 
+    void prefetch(Bits own, Bits opp) const {
+        __builtin_prefetch(&solver->table_[hashOf(own, opp) & solver->mask_]);
+    }
+
     bool probe(Bits own, Bits opp, int& lower, int& upper, int& move) {
         Entry* t = solver->table_.get();
         const uint64_t i = hashOf(own, opp) & solver->mask_;
@@ -301,13 +311,8 @@ struct EndgameSolver::Worker {
 int EndgameSolver::Worker::leaf(Bits own, Bits opp, int alpha, int beta) {
     const Bits empty = ~(own | opp);
     const Bits odd = oddRegions(empty);
-    uint64_t list = 0;
     int k = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        const Bits from = empty & (pass == 0 ? odd : ~odd);
-        for (uint8_t s : SQUARE_ORDER)
-            if (from & squareBit(s)) list |= uint64_t(s) << (8 * k++);
-    }
+    const uint64_t list = appendInOrder(empty & ~odd, appendInOrder(empty & odd, 0, k), k);
     return solveLastEmptiesOnBoards(own, opp, list, alpha, beta, nodes);
 }
 
@@ -325,17 +330,18 @@ int EndgameSolver::Worker::searchSmall(Bits own, Bits opp, int n, int alpha, int
     for (int pass = 0; pass < 2; ++pass) {
         const Bits from = moves & (pass == 0 ? odd : ~odd);
         if (!from) continue;
-        for (uint8_t s : SQUARE_ORDER) {
-            if (!(from & squareBit(s))) continue;
-            const Bits f = flipsOf(s, own, opp);
-            ++nodes;
-            const int v = -searchSmall(opp & ~f, own | f | squareBit(s), n - 1, -beta,
-                                       -std::max(alpha, best), false);
-            if (v > best) {
-                best = v;
-                if (best >= beta) return best;
+        for (Bits c : WORTH_CLASSES)
+            for (Bits b = from & c; b; b &= b - 1) {
+                const int s = std::countr_zero(b);
+                const Bits f = flipsOf(s, own, opp);
+                ++nodes;
+                const int v = -searchSmall(opp & ~f, own | f | squareBit(s), n - 1, -beta,
+                                           -std::max(alpha, best), false);
+                if (v > best) {
+                    best = v;
+                    if (best >= beta) return best;
+                }
             }
-        }
     }
     return best;
 }
@@ -421,6 +427,9 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
 
     Children child;
     const int m = childrenOf(own, opp, moves, child);
+    // The children's entries are fetched while this node orders them.
+    if (n - 1 >= TABLE_FROM_EMPTIES)
+        for (int k = 0; k < m; ++k) prefetch(child[size_t(k)].own, child[size_t(k)].opp);
     const int alpha0 = alpha;
     // Enhanced transposition cutoffs: a child already known to be bad enough for the opponent.
     if (n >= ETC_FROM_EMPTIES) {
