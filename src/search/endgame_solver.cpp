@@ -27,7 +27,11 @@ namespace {
 // switch turned off (nodes; the machine was too loaded for steady times).
 constexpr int TABLE_FROM_EMPTIES = 8;  // table and fastest first from here up: 39 % fewer nodes
                                        // than from 10, 65 % fewer than from 12
-constexpr int ETC_FROM_EMPTIES = 14;   // enhanced transposition cutoffs: 6 % fewer nodes
+// The last squares are solved by the unrolled solver from this many; above them, fastest
+// first without the table. FFO #40-#44 and #46, one thread: 360 M nodes against 489 M with the
+// last seven solved in their parity order, 7 % less CPU; from 6: 409 M.
+constexpr int LEAF_EMPTIES = 5;
+constexpr int ETC_FROM_EMPTIES = 14;  // enhanced transposition cutoffs: 6 % fewer nodes
 // Stable discs bound the margin: under 1 % fewer nodes on these positions and no clear change in
 // time; kept, as it prunes most where one side is far ahead.
 constexpr int STABILITY_FROM_EMPTIES = 12;
@@ -193,14 +197,47 @@ inline uint64_t hashOf(Bits own, Bits opp) {
 
 }  // namespace
 
+// A version count guards each entry: odd while a writer fills it. Readers only load (a count
+// that changed under them makes a miss); writers claim an even count or skip the entry.
 struct EndgameSolver::Entry {
-    // Taken by try-lock only: a busy entry is a miss for a reader and skipped by a writer.
-    std::atomic<uint8_t> lock{0};
-    int8_t lower = -64, upper = 64;
-    uint8_t move = 64;
-    uint8_t empties = 0;
-    Bits own = 0, opp = 0;
+    std::atomic<uint32_t> version{0};
+    // lower + 64, upper + 64, move, empties (0: unused) from the lowest byte.
+    std::atomic<uint32_t> data{0};
+    std::atomic<Bits> own{0}, opp{0};
 };
+// The two entries a position may use share one cache line.
+struct alignas(64) EndgameSolver::Bucket {
+    Entry slot[2];
+};
+
+namespace {
+
+struct Bounds {
+    int lower = -64, upper = 64, move = 64, empties = 0;
+};
+constexpr uint32_t packBounds(const Bounds& b) {
+    return uint32_t(b.lower + 64) | uint32_t(b.upper + 64) << 8 | uint32_t(b.move) << 16 |
+           uint32_t(b.empties) << 24;
+}
+constexpr Bounds unpackBounds(uint32_t d) {
+    return {int(d & 0xFF) - 64, int(d >> 8 & 0xFF) - 64, int(d >> 16 & 0xFF), int(d >> 24)};
+}
+
+// The entry's bounds when it holds (own, opp) and no writer was at work while it was read.
+bool readEntry(const EndgameSolver::Entry& e, Bits own, Bits opp, Bounds& out, uint32_t& version) {
+    version = e.version.load(std::memory_order_acquire);
+    if (version & 1) return false;
+    const Bits o = e.own.load(std::memory_order_relaxed);
+    const Bits p = e.opp.load(std::memory_order_relaxed);
+    const uint32_t d = e.data.load(std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (e.version.load(std::memory_order_relaxed) != version) return false;
+    if (o != own || p != opp || d >> 24 == 0) return false;
+    out = unpackBounds(d);
+    return true;
+}
+
+}  // namespace
 
 // The clock of a worker's ordering searches: it stops them when the job is over, and reads the
 // real clock only as the worker's search does (the main thread alone, every so many nodes).
@@ -245,103 +282,124 @@ struct EndgameSolver::Worker {
     }
 
     void prefetch(Bits own, Bits opp) const {
-        __builtin_prefetch(&solver->table_[hashOf(own, opp) & solver->mask_]);
+        __builtin_prefetch(&solver->table_[(hashOf(own, opp) & solver->mask_) >> 1]);
     }
 
-    bool probe(Bits own, Bits opp, int& lower, int& upper, int& move) {
-        Entry* t = solver->table_.get();
+    bool probe(Bits own, Bits opp, int& lower, int& upper, int& move) const {
         const uint64_t i = hashOf(own, opp) & solver->mask_;
-        for (uint64_t j : {i, i ^ 1}) {
-            Entry& e = t[j];
-            if (e.lock.exchange(1, std::memory_order_acquire) != 0) continue;
-            const bool hit = e.own == own && e.opp == opp && e.empties != 0;
-            if (hit) {
+        const Bucket& b = solver->table_[i >> 1];
+        for (uint64_t j : {i & 1, ~i & 1}) {
+            Bounds e;
+            uint32_t version;
+            if (readEntry(b.slot[j], own, opp, e, version)) {
                 lower = e.lower;
                 upper = e.upper;
                 move = e.move;
+                return true;
             }
-            e.lock.store(0, std::memory_order_release);
-            if (hit) return true;
         }
         return false;
     }
 
-    void store(Bits own, Bits opp, int n, int alpha, int beta, int v, int move) {
-        Entry* t = solver->table_.get();
+    // Into the position's own entry if it has one, else the one of the two with the smaller
+    // tree; a busy entry is skipped.
+    void store(Bits own, Bits opp, int n, int alpha, int beta, int v, int move) const {
         const uint64_t i = hashOf(own, opp) & solver->mask_;
-        // The position's own entry if it has one, else the one of the two with the smaller tree.
+        Bucket& b = solver->table_[i >> 1];
         Entry* target = nullptr;
-        for (uint64_t j : {i, i ^ 1}) {
-            Entry& e = t[j];
-            if (e.lock.exchange(1, std::memory_order_acquire) != 0) continue;
-            if (e.own == own && e.opp == opp && e.empties != 0) {
-                if (target) target->lock.store(0, std::memory_order_release);
+        uint32_t targetVersion = 0;
+        Bounds old;
+        int targetEmpties = 99;
+        for (uint64_t j : {i & 1, ~i & 1}) {
+            Entry& e = b.slot[j];
+            Bounds seen;
+            uint32_t version;
+            if (readEntry(e, own, opp, seen, version)) {
                 target = &e;
+                targetVersion = version;
+                old = seen;
                 break;
             }
-            if (!target || e.empties < target->empties) {
-                if (target) target->lock.store(0, std::memory_order_release);
+            if (version & 1) continue;
+            const int empties = int(e.data.load(std::memory_order_relaxed) >> 24);
+            if (!target || empties < targetEmpties) {
                 target = &e;
-            } else {
-                e.lock.store(0, std::memory_order_release);
+                targetVersion = version;
+                targetEmpties = empties;
             }
         }
         if (!target) return;
         Entry& e = *target;
-        if (!(e.own == own && e.opp == opp && e.empties != 0)) {
-            e.own = own;
-            e.opp = opp;
-            e.lower = -64;
-            e.upper = 64;
+        if (!e.version.compare_exchange_strong(targetVersion, targetVersion + 1,
+                                               std::memory_order_acquire))
+            return;
+        std::atomic_thread_fence(std::memory_order_release);
+        // Another writer may have changed the entry between the reading and the claim.
+        if (e.own.load(std::memory_order_relaxed) != own ||
+            e.opp.load(std::memory_order_relaxed) != opp) {
+            old = Bounds{};
+        } else {
+            const Bounds now = unpackBounds(e.data.load(std::memory_order_relaxed));
+            old = now.empties != 0 ? now : Bounds{};
         }
-        e.empties = uint8_t(n);
-        if (v > alpha) e.lower = int8_t(std::max<int>(e.lower, v));
-        if (v < beta) e.upper = int8_t(std::min<int>(e.upper, v));
-        e.move = uint8_t(move);
-        e.lock.store(0, std::memory_order_release);
+        Bounds next = old;
+        next.empties = n;
+        if (v > alpha) next.lower = std::max(old.lower, v);
+        if (v < beta) next.upper = std::min(old.upper, v);
+        next.move = move;
+        e.own.store(own, std::memory_order_relaxed);
+        e.opp.store(opp, std::memory_order_relaxed);
+        e.data.store(packBounds(next), std::memory_order_relaxed);
+        e.version.store(targetVersion + 2, std::memory_order_release);
     }
 
     int search(Bits own, Bits opp, int alpha, int beta, bool passed);
     int searchSmall(Bits own, Bits opp, int n, int alpha, int beta, bool passed);
     int shallow(Bits own, Bits opp, int depth, int alpha, int beta);
     void orderDeep(Bits own, Bits opp, int n, Children& child, int m);
-    int leaf(Bits own, Bits opp, int alpha, int beta);
 };
 
-int EndgameSolver::Worker::leaf(Bits own, Bits opp, int alpha, int beta) {
+namespace {
+// The empty squares in the order the last ones are tried: odd regions first, then by value.
+uint64_t emptiesList(Bits own, Bits opp) {
     const Bits empty = ~(own | opp);
     const Bits odd = oddRegions(empty);
     int k = 0;
-    const uint64_t list = appendInOrder(empty & ~odd, appendInOrder(empty & odd, 0, k), k);
-    return solveLastEmptiesOnBoards(own, opp, list, alpha, beta, nodes);
+    return appendInOrder(empty & ~odd, appendInOrder(empty & odd, 0, k), k);
 }
+}  // namespace
 
-// Below the table: moves in parity and square order.
+// Below the table: fastest first above the last squares, which are solved in the order of
+// emptiesList.
 int EndgameSolver::Worker::searchSmall(Bits own, Bits opp, int n, int alpha, int beta,
                                        bool passed) {
-    if (n == 7) return leaf(own, opp, alpha, beta);
+    if (n <= LEAF_EMPTIES)
+        return solveLastEmptiesOnBoards(own, opp, emptiesList(own, opp), n, alpha, beta, nodes);
     const Bits moves = legalMoves(own, opp);
     if (!moves) {
         if (passed) return std::popcount(own) - std::popcount(opp);
         return -searchSmall(opp, own, n, -beta, -alpha, true);
     }
+    // The opponent's moves, corners twice; odd regions before even ones among equals.
     const Bits odd = oddRegions(~(own | opp));
+    Children child;
+    const int m = childrenOf(own, opp, moves, child);
+    for (int k = 0; k < m; ++k) {
+        Child& c = child[size_t(k)];
+        const Bits theirs = legalMoves(c.own, c.opp);
+        c.key = 4 * (std::popcount(theirs) + std::popcount(theirs & CORNERS)) -
+                2 * int(bool(odd & squareBit(c.square))) - int(bool(CORNERS & squareBit(c.square)));
+    }
+    sortByKey(child, m);
     int best = -65;
-    for (int pass = 0; pass < 2; ++pass) {
-        const Bits from = moves & (pass == 0 ? odd : ~odd);
-        if (!from) continue;
-        for (Bits c : WORTH_CLASSES)
-            for (Bits b = from & c; b; b &= b - 1) {
-                const int s = std::countr_zero(b);
-                const Bits f = flipsOf(s, own, opp);
-                ++nodes;
-                const int v = -searchSmall(opp & ~f, own | f | squareBit(s), n - 1, -beta,
-                                           -std::max(alpha, best), false);
-                if (v > best) {
-                    best = v;
-                    if (best >= beta) return best;
-                }
-            }
+    for (int k = 0; k < m; ++k) {
+        const Child& c = child[size_t(k)];
+        ++nodes;
+        const int v = -searchSmall(c.own, c.opp, n - 1, -beta, -std::max(alpha, best), false);
+        if (v > best) {
+            best = v;
+            if (best >= beta) return best;
+        }
     }
     return best;
 }
@@ -492,7 +550,7 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
 
 EndgameSolver::EndgameSolver(int threads, int tableBits)
     : threads_(threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency()))),
-      table_(new Entry[size_t(1) << tableBits]),
+      table_(new Bucket[size_t(1) << (tableBits - 1)]),
       mask_((uint64_t{1} << tableBits) - 1) {
     for (int i = 0; i < threads_; ++i) {
         workers_.push_back(std::make_unique<Worker>());
@@ -513,14 +571,16 @@ EndgameSolver::~EndgameSolver() {
 }
 
 size_t EndgameSolver::tableBytes() const {
-    return size_t(mask_ + 1) * sizeof(Entry);
+    return size_t(mask_ + 1) / 2 * sizeof(Bucket);
 }
 
 void EndgameSolver::clearTable() {
-    for (uint64_t i = 0; i <= mask_; ++i) {
-        table_[i].empties = 0;
-        table_[i].own = table_[i].opp = 0;
-    }
+    for (uint64_t i = 0; i <= mask_ / 2; ++i)
+        for (Entry& e : table_[i].slot) {
+            e.own.store(0, std::memory_order_relaxed);
+            e.opp.store(0, std::memory_order_relaxed);
+            e.data.store(0, std::memory_order_relaxed);
+        }
 }
 
 void EndgameSolver::helperLoop(int id) {

@@ -35,7 +35,7 @@ constexpr int SOLVER_FROM_EMPTIES = 12;
 // slower from 22 on (a tournament position at 30 empty squares: more than 12 s against 1.2 s).
 constexpr int SOLVER_MOST_EMPTIES = 33;
 
-// 2^22 entries of 24 bytes: 96 MiB, allocated once when the solver is made.
+// 2^22 entries of 32 bytes: 128 MiB, allocated once when the solver is made.
 constexpr int SOLVER_TABLE_BITS = 22;
 
 class EndgameSolver {
@@ -72,6 +72,7 @@ class EndgameSolver {
     int solveBoards(SearchContext& ctx, Bits own, Bits opp, int alpha, int beta);
 
     struct Entry;
+    struct Bucket;
     struct Worker;
 
   private:
@@ -82,7 +83,7 @@ class EndgameSolver {
     bool clockBetweenChildren_ = false;
     int fromEmpties_ = SOLVER_FROM_EMPTIES;
     int mostEmpties_ = SOLVER_MOST_EMPTIES;
-    std::unique_ptr<Entry[]> table_;
+    std::unique_ptr<Bucket[]> table_;
     uint64_t mask_;
     std::vector<std::unique_ptr<Worker>> workers_;
     std::vector<std::thread> helpers_;

@@ -128,6 +128,68 @@ TEST_F(Solver, MarginsAndRootWindowsMatchThePlainSearch) {
     }
 }
 
+// The margin of own to move by plain negamax over every move, passes included.
+int plainMargin(Bits own, Bits opp, bool passed = false) {
+    const Bits moves = legalMovesPlain(own, opp);
+    if (!moves) {
+        if (passed) return std::popcount(own) - std::popcount(opp);
+        return -plainMargin(opp, own, true);
+    }
+    int best = -65;
+    for (Bits m = moves; m; m &= m - 1) {
+        const int s = std::countr_zero(m);
+        const Bits f = flipsFor(s, own, opp);
+        best = std::max(best, -plainMargin(opp & ~f, own | f | squareBit(s)));
+    }
+    return best;
+}
+
+// The unrolled solver of the last squares, for every count it takes, on both sides to move
+// (so with passes, and with games already over), its squares in any order, windows anywhere
+// in -64..64: fail-soft against the plain margin.
+TEST_F(Solver, LastSquaresMatchPlainNegamax) {
+    Rng rng(21);
+    int passes = 0;
+    for (int empties = 0; empties <= 7; ++empties)
+        for (int trial = 0; trial < 300; ++trial) {
+            Position p;
+            if (!test::randomPosition(rng, std::max(empties, 1), p)) continue;
+            Bits own = ownOf(p), opp = oppOf(p);
+            if (empties == 0) {
+                // A full board: fill the last square for the side to move.
+                const int s = std::countr_zero(~(own | opp));
+                const Bits f = flipsFor(s, own, opp);
+                own |= f | squareBit(s);
+                opp &= ~f;
+            }
+            if (trial & 1) std::swap(own, opp);
+            if (legalMovesPlain(own, opp) == 0) ++passes;
+            uint8_t squares[8];
+            int k = 0;
+            for (Bits e = ~(own | opp); e; e &= e - 1) squares[k++] = uint8_t(std::countr_zero(e));
+            ASSERT_EQ(k, empties);
+            for (int i = k - 1; i > 0; --i) std::swap(squares[i], squares[rng.below(i + 1)]);
+            uint64_t list = 0;
+            for (int i = 0; i < k; ++i) list |= uint64_t(squares[i]) << (8 * i);
+            const int truth = plainMargin(own, opp);
+            const int lo = rng.below(128) - 64, hi = lo + 1 + rng.below(64 - lo);
+            uint64_t nodes = 0;
+            const int v = solveLastEmptiesOnBoards(own, opp, list, k, lo, hi, nodes);
+            const std::string where = std::to_string(own) + " " + std::to_string(opp) + " " +
+                                      std::to_string(lo) + " " + std::to_string(hi);
+            if (truth <= lo) {
+                ASSERT_LE(v, lo) << where;
+                ASSERT_GE(v, truth) << where;
+            } else if (truth >= hi) {
+                ASSERT_GE(v, hi) << where;
+                ASSERT_LE(v, truth) << where;
+            } else {
+                ASSERT_EQ(v, truth) << where;
+            }
+        }
+    EXPECT_GT(passes, 100);
+}
+
 struct Call {
     AnalysisMode mode;
     int valueIn;
