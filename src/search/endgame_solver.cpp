@@ -340,7 +340,8 @@ struct EndgameSolver::Worker {
     }
 
     int search(Bits own, Bits opp, int alpha, int beta, bool passed);
-    bool split(const Children& child, int m, int alpha, int beta, int& best, int& bestSquare);
+    bool split(const Children& child, int from, int m, int alpha, int beta, int& best,
+               int& bestSquare);
     void workAt(SplitPoint& sp);
     void leave(SplitPoint& sp);
     int searchSmall(Bits own, Bits opp, int n, int alpha, int beta, bool passed);
@@ -507,10 +508,11 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
     int best = -65, bestSquare = child[0].square;
     for (int k = 0; k < m; ++k) {
         const Child& c = child[size_t(k)];
-        // The eldest child searched without a cutoff: idle workers may share the younger ones.
-        if (k == 1 && n >= solver->splitFrom_ && m > 2 && splitCount < MOST_SPLITS &&
+        // The eldest child searched without a cutoff: idle workers may share the children left
+        // (at least two).
+        if (k > 0 && k + 1 < m && n >= solver->splitFrom_ && splitCount < MOST_SPLITS &&
             solver->idle_.load(std::memory_order_relaxed) > 0 &&
-            split(child, m, alpha, beta, best, bestSquare))
+            split(child, k, m, alpha, beta, best, bestSquare))
             break;
         ++nodes;
         const int a = std::max(alpha, best);
@@ -533,11 +535,11 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
     return best;
 }
 
-// Children 1.. of a node whose eldest is searched, shared with the idle workers that may help
-// here. False when none may: the caller searches on alone. Else best and bestSquare are the
+// Children from.. of a node whose eldest is searched, shared with the idle workers that may
+// help here. False when none may: the caller searches on alone. Else best and bestSquare are the
 // node's over all its children (when stopped() they mean nothing).
-bool EndgameSolver::Worker::split(const Children& child, int m, int alpha, int beta, int& best,
-                                  int& bestSquare) {
+bool EndgameSolver::Worker::split(const Children& child, int from, int m, int alpha, int beta,
+                                  int& best, int& bestSquare) {
     SplitPoint& sp = splits[size_t(splitCount)];
     sp.parent = active;
     sp.owner = this;
@@ -545,14 +547,14 @@ bool EndgameSolver::Worker::split(const Children& child, int m, int alpha, int b
     sp.m = m;
     sp.alpha = alpha;
     sp.beta = beta;
-    sp.next = 1;
+    sp.next = from;
     sp.best = best;
     sp.bestSquare = bestSquare;
     sp.cutoff.store(false, std::memory_order_relaxed);
     {
         std::lock_guard<std::mutex> lock(solver->mutex_);
         // One helper for each child the owner does not take at once.
-        int wanted = m - 2;
+        int wanted = m - from - 1;
         sp.helpers = 0;
         for (auto& other : solver->workers_) {
             Worker& w = *other;

@@ -38,8 +38,12 @@ constexpr int SOLVER_MOST_EMPTIES = 33;
 constexpr int SOLVER_TABLE_BITS = 22;
 
 // Nodes with at least this many empty squares share their younger children between the threads
-// (smaller trees are searched by one thread alone).
-constexpr int SOLVER_SPLIT_FROM = 14;
+// (smaller trees are searched by one thread alone). FFO #45 and #49 exact on 8 threads (a loaded
+// machine, so CPU seconds and nodes are the steadier figures): from 12, 27 K-42 K split points
+// per position, 7.8 s and 12.9 s; from 14, 9 K-14 K, 8.0 s and 11.6 s; from 16, 3 K-5 K, 6.3 s
+// and 10.5 s; from 18, 0.9 K-1.8 K, 6.5 s and 9.7 s; from 20, 8.2 s and 9.9 s with the helpers
+// idle three times as long. Nodes and CPU time (27-31 s, 45-48 s) hardly change from 12 to 20.
+constexpr int SOLVER_SPLIT_FROM = 16;
 
 class EndgameSolver {
   public:
