@@ -2,15 +2,21 @@
 // null windows after it. Every stored bound is a fact about the position's margin, whatever
 // window found it, so the table is kept from search to search and shared by the threads.
 //
-// Threads: every helper searches the same root as the main thread, its move order turned a
-// little, and all share the table (each finds bounds the others then use). Only the main
-// thread's result counts, so the answers are those of one thread; the helpers stop when it
-// returns. Only the main thread reads the clock.
+// Threads: young brothers wait. The calling thread searches the root; at a node with at least
+// SOLVER_SPLIT_FROM empty squares whose eldest child is searched without a cutoff, idle workers
+// take the younger children from a split point (null windows, a re-search where one beats the
+// best), sharing the best value and the next child under the split point's lock. A cutoff there
+// stops every worker below it: each checks the chain of split points it works under. The owner
+// takes children too and, when none is left, helps at split points below its own until its helpers
+// are back. Only the main thread reads the clock.
 #include "search/endgame_solver.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 
 #include "board/list_bits.h"
 #include "board/move.h"
@@ -35,8 +41,12 @@ constexpr int ETC_FROM_EMPTIES = 14;  // enhanced transposition cutoffs: 6 % few
 // Stable discs bound the margin: under 1 % fewer nodes on these positions and no clear change in
 // time; kept, as it prunes most where one side is far ahead.
 constexpr int STABILITY_FROM_EMPTIES = 12;
-constexpr int HELPERS_FROM_EMPTIES = 16;  // smaller trees are searched by the main thread alone
-constexpr int TICK_NODES = 1 << 14;       // the main thread's clock readings inside a search
+// Split points one worker may own at once (nested, each below the last); with all in use it
+// searches on alone.
+constexpr int MOST_SPLITS = 32;
+// The main thread, waiting at its split point for its helpers, reads the clock this often.
+constexpr auto WAIT_TICK = std::chrono::milliseconds(2);
+constexpr int TICK_NODES = 1 << 14;  // the main thread's clock readings inside a search
 // From here up the children are ordered by the evaluation plus a short midgame search of depth
 // (n - 14) / 2, as the plain search orders them from 18 empty squares; the root's children too.
 // One thread, CPU seconds: FFO #40-#44 (20-23 empties) 382 M nodes 14 s against 632 M 19 s
@@ -263,22 +273,60 @@ struct DeepOrder {
     std::unique_ptr<Position[]> records{new Position[DEEP_ORDER_RECORDS]};
 };
 
+// A node whose younger children several workers search.
+struct EndgameSolver::SplitPoint {
+    // Set by the owner before any helper joins and fixed while it lasts.
+    SplitPoint* parent = nullptr;  // the split point the owner works under
+    Worker* owner = nullptr;
+    const Children* child = nullptr;
+    int m = 0, alpha = 0, beta = 0;
+    // Under lock.
+    std::mutex lock;
+    int next = 0, best = -65, bestSquare = 64;
+    // Under the solver's mutex_: the workers other than the owner still at it.
+    int helpers = 0;
+    alignas(64) std::atomic<bool> cutoff{false};
+};
+
 struct EndgameSolver::Worker {
     EndgameSolver* solver = nullptr;
     DeepOrder deep{*this};
-    int id = 0;
     uint64_t nodes = 0;
     // The main thread only: the context whose clock it reads inside the search.
     SearchContext* ctx = nullptr;
     uint64_t nextTick = 0;
+    // The split point this worker's search is under (none: the root's search).
+    SplitPoint* active = nullptr;
+    std::array<SplitPoint, MOST_SPLITS> splits;
+    int splitCount = 0;
+    // Under the solver's mutex_: waiting for work, a split point given to it and not yet taken
+    // up, and for an owner waiting for its helpers, its split point (it may then help only
+    // below it).
+    bool idle = false;
+    SplitPoint* assigned = nullptr;
+    SplitPoint* waitingAt = nullptr;
+    std::condition_variable wake;
+
+    void readClock() {
+        ctx->clock.tick();
+        if (ctx->clock.stopRequest() != 0) solver->jobOver_.store(true);
+    }
+
+    // A stop request, or a cutoff at a split point this worker works under: what it is
+    // searching is no longer wanted, and its values are neither stored nor used.
+    bool stopped() const {
+        if (solver->jobOver_.load(std::memory_order_relaxed)) return true;
+        for (const SplitPoint* s = active; s; s = s->parent)
+            if (s->cutoff.load(std::memory_order_relaxed)) return true;
+        return false;
+    }
 
     bool aborted() {
         if (ctx && nodes >= nextTick) {
             nextTick = nodes + TICK_NODES;
-            ctx->clock.tick();
-            if (ctx->clock.stopRequest() != 0) solver->jobOver_.store(true);
+            readClock();
         }
-        return solver->jobOver_.load(std::memory_order_relaxed);
+        return stopped();
     }
 
     void prefetch(Bits own, Bits opp) const {
@@ -354,6 +402,10 @@ struct EndgameSolver::Worker {
     }
 
     int search(Bits own, Bits opp, int alpha, int beta, bool passed);
+    bool split(const Children& child, int from, int m, int alpha, int beta, int& best,
+               int& bestSquare);
+    void workAt(SplitPoint& sp);
+    void leave(SplitPoint& sp);
     int searchSmall(Bits own, Bits opp, int n, int alpha, int beta, bool passed);
     int shallow(Bits own, Bits opp, int depth, int alpha, int beta);
     void orderDeep(Bits own, Bits opp, int n, Children& child, int m);
@@ -518,15 +570,17 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
         c.key = 16 * (std::popcount(theirs) + std::popcount(theirs & CORNERS)) +
                 std::popcount(around) - int(bool(CORNERS & squareBit(c.square)));
     }
-    // The helpers turn the order of the moves after the first so that they run ahead of the
-    // main thread elsewhere.
     sortByKey(child, m);
-    if (id > 0 && m > 2 && n >= HELPERS_FROM_EMPTIES - 2)
-        std::rotate(child.begin() + 1, child.begin() + 1 + (id + n) % (m - 1), child.begin() + m);
 
     int best = -65, bestSquare = child[0].square;
     for (int k = 0; k < m; ++k) {
         const Child& c = child[size_t(k)];
+        // The eldest child searched without a cutoff: idle workers may share the children left
+        // (at least two).
+        if (k > 0 && k + 1 < m && n >= solver->splitFrom_ && splitCount < MOST_SPLITS &&
+            solver->idle_.load(std::memory_order_relaxed) > 0 &&
+            split(child, k, m, alpha, beta, best, bestSquare))
+            break;
         ++nodes;
         const int a = std::max(alpha, best);
         int v;
@@ -534,18 +588,141 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
             v = -search(c.own, c.opp, -beta, -a, false);
         } else {
             v = -search(c.own, c.opp, -a - 1, -a, false);
-            if (v > a && v < beta && !solver->jobOver_.load(std::memory_order_relaxed))
-                v = -search(c.own, c.opp, -beta, -v, false);
+            if (v > a && v < beta && !stopped()) v = -search(c.own, c.opp, -beta, -v, false);
         }
-        if (solver->jobOver_.load(std::memory_order_relaxed)) return 0;
+        if (stopped()) return 0;
         if (v > best) {
             best = v;
             bestSquare = c.square;
             if (best >= beta) break;
         }
     }
+    if (stopped()) return 0;
     store(own, opp, n, alpha0, beta, best, bestSquare);
     return best;
+}
+
+// Children from.. of a node whose eldest is searched, shared with the idle workers that may
+// help here. False when none may: the caller searches on alone. Else best and bestSquare are the
+// node's over all its children (when stopped() they mean nothing).
+bool EndgameSolver::Worker::split(const Children& child, int from, int m, int alpha, int beta,
+                                  int& best, int& bestSquare) {
+    SplitPoint& sp = splits[size_t(splitCount)];
+    sp.parent = active;
+    sp.owner = this;
+    sp.child = &child;
+    sp.m = m;
+    sp.alpha = alpha;
+    sp.beta = beta;
+    sp.next = from;
+    sp.best = best;
+    sp.bestSquare = bestSquare;
+    sp.cutoff.store(false, std::memory_order_relaxed);
+    {
+        std::lock_guard<std::mutex> lock(solver->mutex_);
+        // One helper for each child the owner does not take at once.
+        int wanted = m - from - 1;
+        sp.helpers = 0;
+        for (auto& other : solver->workers_) {
+            Worker& w = *other;
+            if (wanted == 0) break;
+            if (&w == this || !w.idle) continue;
+            if (w.waitingAt) {
+                // An owner waiting for its helpers takes only work below its own split point,
+                // which its helpers wait for too.
+                const SplitPoint* s = sp.parent;
+                while (s && s != w.waitingAt) s = s->parent;
+                if (!s) continue;
+            }
+            w.idle = false;
+            w.assigned = &sp;
+            solver->idle_.fetch_sub(1, std::memory_order_relaxed);
+            ++sp.helpers;
+            --wanted;
+            w.wake.notify_one();
+        }
+        if (sp.helpers == 0) return false;
+    }
+    ++splitCount;
+    workAt(sp);
+    {
+        // No child left to take: help below until the helpers are back.
+        std::unique_lock<std::mutex> lock(solver->mutex_);
+        SplitPoint* const outer = waitingAt;
+        idle = true;
+        waitingAt = &sp;
+        solver->idle_.fetch_add(1, std::memory_order_relaxed);
+        while (sp.helpers > 0 || assigned) {
+            if (SplitPoint* below = assigned) {
+                assigned = nullptr;
+                lock.unlock();
+                workAt(*below);
+                lock.lock();
+                leave(*below);
+            } else if (ctx) {
+                wake.wait_for(lock, WAIT_TICK);
+                if (sp.helpers > 0 && !assigned) {
+                    lock.unlock();
+                    readClock();
+                    lock.lock();
+                }
+            } else {
+                wake.wait(lock);
+            }
+        }
+        idle = false;
+        waitingAt = outer;
+        solver->idle_.fetch_sub(1, std::memory_order_relaxed);
+    }
+    --splitCount;
+    best = sp.best;
+    bestSquare = sp.bestSquare;
+    return true;
+}
+
+// Takes children of a split point until none is left or the search there is over.
+void EndgameSolver::Worker::workAt(SplitPoint& sp) {
+    SplitPoint* const outer = active;
+    active = &sp;
+    const int beta = sp.beta;
+    for (;;) {
+        int k, a;
+        {
+            std::lock_guard<std::mutex> lock(sp.lock);
+            if (sp.next >= sp.m) break;
+            k = sp.next++;
+            a = std::max(sp.alpha, sp.best);
+        }
+        if (stopped()) break;
+        const Child& c = (*sp.child)[size_t(k)];
+        ++nodes;
+        int v = -search(c.own, c.opp, -a - 1, -a, false);
+        if (v > a && v < beta && !stopped()) {
+            // Over the best when it was taken; the best may have risen since.
+            int b;
+            {
+                std::lock_guard<std::mutex> lock(sp.lock);
+                b = std::max(sp.alpha, sp.best);
+            }
+            const int from = std::max(v, b);
+            if (from < beta) v = std::max(v, -search(c.own, c.opp, -beta, -from, false));
+        }
+        if (stopped()) break;
+        std::lock_guard<std::mutex> lock(sp.lock);
+        if (v > sp.best) {
+            sp.best = v;
+            sp.bestSquare = c.square;
+            if (v >= beta) sp.cutoff.store(true, std::memory_order_relaxed);
+        }
+    }
+    active = outer;
+}
+
+// Under the solver's mutex_: back from a split point the worker was given.
+void EndgameSolver::Worker::leave(SplitPoint& sp) {
+    idle = true;
+    solver->idle_.fetch_add(1, std::memory_order_relaxed);
+    if (--sp.helpers == 0) sp.owner->wake.notify_one();
 }
 
 EndgameSolver::EndgameSolver(int threads, int tableBits)
@@ -555,7 +732,6 @@ EndgameSolver::EndgameSolver(int threads, int tableBits)
     for (int i = 0; i < threads_; ++i) {
         workers_.push_back(std::make_unique<Worker>());
         workers_.back()->solver = this;
-        workers_.back()->id = i;
     }
     for (int i = 1; i < threads_; ++i) helpers_.emplace_back([this, i] { helperLoop(i); });
 }
@@ -564,9 +740,8 @@ EndgameSolver::~EndgameSolver() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         quit_ = true;
+        for (auto& w : workers_) w->wake.notify_one();
     }
-    jobOver_.store(true);
-    wake_.notify_all();
     for (std::thread& t : helpers_) t.join();
 }
 
@@ -583,31 +758,22 @@ void EndgameSolver::clearTable() {
         }
 }
 
+// A helper waits until an owner gives it a split point, and goes back to waiting when it is done
+// there.
 void EndgameSolver::helperLoop(int id) {
     Worker& w = *workers_[size_t(id)];
-    uint64_t seen = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    w.idle = true;
+    idle_.fetch_add(1, std::memory_order_relaxed);
     for (;;) {
-        Bits own, opp;
-        int alpha, beta;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
-            if (quit_) return;
-            seen = generation_;
-            // A job the main thread has finished before this helper woke is not joined.
-            if (!jobLive_) continue;
-            own = jobOwn_;
-            opp = jobOpp_;
-            alpha = jobAlpha_;
-            beta = jobBeta_;
-            ++busy_;
-        }
-        w.search(own, opp, alpha, beta, false);
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            --busy_;
-        }
-        done_.notify_all();
+        w.wake.wait(lock, [&] { return quit_ || w.assigned; });
+        if (!w.assigned) return;
+        SplitPoint* sp = w.assigned;
+        w.assigned = nullptr;
+        lock.unlock();
+        w.workAt(*sp);
+        lock.lock();
+        w.leave(*sp);
     }
 }
 
@@ -616,27 +782,8 @@ int EndgameSolver::searchShared(SearchContext& ctx, Bits own, Bits opp, int alph
     main.ctx = clockBetweenChildren_ ? nullptr : &ctx;
     main.nextTick = main.nodes + TICK_NODES;
     jobOver_.store(false);
-    const int n = 64 - std::popcount(own | opp);
-    const bool helped = threads_ > 1 && n >= HELPERS_FROM_EMPTIES;
-    if (helped) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            jobOwn_ = own;
-            jobOpp_ = opp;
-            jobAlpha_ = alpha;
-            jobBeta_ = beta;
-            jobLive_ = true;
-            ++generation_;
-        }
-        wake_.notify_all();
-    }
+    // Every split point is below this call: when it returns, the helpers are waiting again.
     const int v = main.search(own, opp, alpha, beta, false);
-    jobOver_.store(true);
-    if (helped) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        jobLive_ = false;
-        done_.wait(lock, [&] { return busy_ == 0; });
-    }
     main.ctx = nullptr;
     return v;
 }

@@ -295,6 +295,63 @@ TEST_F(Solver, ThreadsGiveTheAnswersOfOneThread) {
     }
 }
 
+// Many threads on narrow windows, where most split points end in a cutoff that stops the
+// workers below them: the margins' bounds and the root's answers are those of one thread.
+TEST_F(Solver, CutoffsAtSplitPointsKeepTheAnswers) {
+    Rng rng(12);
+    EndgameSolver single(1, 16), many(8, 14);
+    many.setSplitFrom(9);
+    for (const Position& p : positions(rng, 6, 17, 19)) {
+        SearchContext a(clock, view);
+        const int truth = single.solveBoards(a, ownOf(p), oppOf(p), -64, 64);
+        for (int lo = truth - 3; lo <= truth + 2; lo += 1) {
+            SearchContext b(clock, view);
+            const int r = many.solveBoards(b, ownOf(p), oppOf(p), lo, lo + 1);
+            ASSERT_EQ(r > lo, truth > lo) << boardString(p) << " " << lo << " got " << r;
+            // Fail-soft: a bound on the margin on the side it fell.
+            ASSERT_TRUE(r > lo ? r <= truth : r >= truth) << boardString(p) << " " << lo;
+        }
+        for (const auto& [lo, hi] : {std::pair{truth - 1, truth}, {truth, truth + 1}}) {
+            int16_t hint[2] = {-1, -1}, move[2] = {-2, -2};
+            SearchContext c(clock, view), d(clock, view);
+            const int r0 = single.solveRoot(c, p, hint[0], move[0], lo, hi);
+            const int r1 = many.solveRoot(d, p, hint[1], move[1], lo, hi);
+            ASSERT_EQ(r0, r1) << boardString(p) << " " << lo << " " << hi;
+            ASSERT_EQ(move[0], move[1]) << boardString(p);
+        }
+        // What the stopped workers left in the table: the children's margins read through it.
+        for (Bits m = legalMoves(ownOf(p), oppOf(p)); m; m &= m - 1) {
+            Position child;
+            ASSERT_NE(playSquare(p, child, std::countr_zero(m)), 0);
+            SearchContext e(clock, view), g(clock, view);
+            ASSERT_EQ(many.solveBoards(e, ownOf(child), oppOf(child), -64, 64),
+                      single.solveBoards(g, ownOf(child), oppOf(child), -64, 64))
+                << boardString(child);
+        }
+    }
+}
+
+// Searches stopped at different moments leave nothing false behind them: the same position
+// solved after each stop has its true margin.
+TEST_F(Solver, StoppedSearchesStoreNothingFalse) {
+    Rng rng(14);
+    EndgameSolver single(1, 16), many(8, 16);
+    many.setSplitFrom(9);
+    for (const Position& p : positions(rng, 3, 19, 20)) {
+        SearchContext a(clock, view);
+        const int truth = single.solveBoards(a, ownOf(p), oppOf(p), -64, 64);
+        for (int ticks : {1, 8, 64}) {
+            test::StopAfterTicks stop(ticks, STOP_USER);
+            SearchContext b(stop, view);
+            many.solveBoards(b, ownOf(p), oppOf(p), -64, 64);
+            SearchContext c(clock, view);
+            ASSERT_EQ(many.solveBoards(c, ownOf(p), oppOf(p), -64, 64), truth)
+                << boardString(p) << " stopped after " << ticks;
+        }
+        many.clearTable();
+    }
+}
+
 // A stop raised by the clock ends every thread's search: the solver returns, the stop stands.
 TEST_F(Solver, StopEndsTheSearch) {
     Rng rng(9);
