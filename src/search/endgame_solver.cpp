@@ -16,7 +16,6 @@
 #include <bit>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 
 #include "board/list_bits.h"
 #include "board/move.h"

@@ -80,9 +80,16 @@ class Solver : public ::testing::Test {
     NullSearchClock clock;
     NullAnalysisView view;
 
-    int exactMargin(const Position& p) {
+    int exactMargin(const Position& p) { return margin(*solver, p, -64, 64); }
+    int margin(EndgameSolver& s, const Position& p, int lo, int hi) {
         SearchContext ctx(clock, view);
-        return solver->solveBoards(ctx, ownOf(p), oppOf(p), -64, 64);
+        return s.solveBoards(ctx, ownOf(p), oppOf(p), lo, hi);
+    }
+    // Eight threads, with split points in the smallest trees that have them.
+    static std::unique_ptr<EndgameSolver> manySplits(int tableBits) {
+        auto s = std::make_unique<EndgameSolver>(8, tableBits);
+        s->setSplitFrom(9);
+        return s;
     }
     // Mixed sources: tournament positions where there are some, random play elsewhere.
     std::vector<Position> positions(Rng& rng, int count, int lo, int hi) {
@@ -299,14 +306,13 @@ TEST_F(Solver, ThreadsGiveTheAnswersOfOneThread) {
 // workers below them: the margins' bounds and the root's answers are those of one thread.
 TEST_F(Solver, CutoffsAtSplitPointsKeepTheAnswers) {
     Rng rng(12);
-    EndgameSolver single(1, 16), many(8, 14);
-    many.setSplitFrom(9);
+    EndgameSolver single(1, 16);
+    const std::unique_ptr<EndgameSolver> split = manySplits(14);
+    EndgameSolver& many = *split;
     for (const Position& p : positions(rng, 6, 17, 19)) {
-        SearchContext a(clock, view);
-        const int truth = single.solveBoards(a, ownOf(p), oppOf(p), -64, 64);
+        const int truth = margin(single, p, -64, 64);
         for (int lo = truth - 3; lo <= truth + 2; lo += 1) {
-            SearchContext b(clock, view);
-            const int r = many.solveBoards(b, ownOf(p), oppOf(p), lo, lo + 1);
+            const int r = margin(many, p, lo, lo + 1);
             ASSERT_EQ(r > lo, truth > lo) << boardString(p) << " " << lo << " got " << r;
             // Fail-soft: a bound on the margin on the side it fell.
             ASSERT_TRUE(r > lo ? r <= truth : r >= truth) << boardString(p) << " " << lo;
@@ -323,9 +329,7 @@ TEST_F(Solver, CutoffsAtSplitPointsKeepTheAnswers) {
         for (Bits m = legalMoves(ownOf(p), oppOf(p)); m; m &= m - 1) {
             Position child;
             ASSERT_NE(playSquare(p, child, std::countr_zero(m)), 0);
-            SearchContext e(clock, view), g(clock, view);
-            ASSERT_EQ(many.solveBoards(e, ownOf(child), oppOf(child), -64, 64),
-                      single.solveBoards(g, ownOf(child), oppOf(child), -64, 64))
+            ASSERT_EQ(margin(many, child, -64, 64), margin(single, child, -64, 64))
                 << boardString(child);
         }
     }
@@ -335,20 +339,18 @@ TEST_F(Solver, CutoffsAtSplitPointsKeepTheAnswers) {
 // solved after each stop has its true margin.
 TEST_F(Solver, StoppedSearchesStoreNothingFalse) {
     Rng rng(14);
-    EndgameSolver single(1, 16), many(8, 16);
-    many.setSplitFrom(9);
+    EndgameSolver single(1, 16);
+    const std::unique_ptr<EndgameSolver> many = manySplits(16);
     for (const Position& p : positions(rng, 3, 19, 20)) {
-        SearchContext a(clock, view);
-        const int truth = single.solveBoards(a, ownOf(p), oppOf(p), -64, 64);
+        const int truth = margin(single, p, -64, 64);
         for (int ticks : {1, 8, 64}) {
             test::StopAfterTicks stop(ticks, STOP_USER);
             SearchContext b(stop, view);
-            many.solveBoards(b, ownOf(p), oppOf(p), -64, 64);
-            SearchContext c(clock, view);
-            ASSERT_EQ(many.solveBoards(c, ownOf(p), oppOf(p), -64, 64), truth)
+            many->solveBoards(b, ownOf(p), oppOf(p), -64, 64);
+            ASSERT_EQ(margin(*many, p, -64, 64), truth)
                 << boardString(p) << " stopped after " << ticks;
         }
-        many.clearTable();
+        many->clearTable();
     }
 }
 
