@@ -194,12 +194,13 @@ int childrenOf(Bits own, Bits opp, Bits moves, Children& out) {
     return m;
 }
 
-// Insertion sort, equal keys in move order: a few children, and no allocation in the search.
-void sortByKey(Children& c, int m) {
-    for (int i = 1; i < m; ++i) {
+// Insertion sort of children from..m-1, equal keys in move order: a few children, and no
+// allocation in the search.
+void sortByKey(Children& c, int from, int m) {
+    for (int i = from + 1; i < m; ++i) {
         const Child x = c[size_t(i)];
         int j = i - 1;
-        for (; j >= 0 && c[size_t(j)].key > x.key; --j) c[size_t(j) + 1] = c[size_t(j)];
+        for (; j >= from && c[size_t(j)].key > x.key; --j) c[size_t(j) + 1] = c[size_t(j)];
         c[size_t(j) + 1] = x;
     }
 }
@@ -595,10 +596,16 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
         c.key = 16 * (std::popcount(theirs) + std::popcount(theirs & CORNERS)) +
                 std::popcount(around) - int(bool(CORNERS & squareBit(c.square)));
     }
-    sortByKey(child, m);
+    // The first child is picked alone: most nodes stop after it, and the others are sorted
+    // only when they do not.
+    int first = 0;
+    for (int k = 1; k < m; ++k)
+        if (child[size_t(k)].key < child[size_t(first)].key) first = k;
+    std::rotate(child.begin(), child.begin() + first, child.begin() + first + 1);
 
     int best = -65, bestSquare = child[0].square;
     for (int k = 0; k < m; ++k) {
+        if (k == 1) sortByKey(child, 1, m);
         const Child& c = child[size_t(k)];
         // The eldest child searched without a cutoff: idle workers may share the children left
         // (at least two).
@@ -851,7 +858,7 @@ int16_t EndgameSolver::solveRoot(SearchContext& ctx, const Position& position, i
     }
     // A fixed order, whatever the table holds: among equal margins the first is reported, and
     // the report does not depend on how the threads ran.
-    sortByKey(root, m);
+    sortByKey(root, 0, m);
     int best = alpha, bestIndex = -1;
     for (int k = 0; k < m; ++k) {
         const Child& r = root[size_t(k)];
