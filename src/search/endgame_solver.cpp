@@ -72,8 +72,7 @@ constexpr int DEEP_ORDER_FROM = 16;
 // Records for the ordering searches of one worker: a node's children and every level below.
 constexpr int DEEP_ORDER_RECORDS = 640;
 
-// Squares in the order the leaves try them: corners first, then by a fixed square value, and
-// by square within a value. WORTH_CLASSES[k]: the squares of the k-th value from the top.
+// A fixed value of each square for the order in which the last ones are tried: corners first.
 constexpr int8_t SQUARE_WORTH[64] = {9, 1, 6, 5, 5, 6, 1, 9,  //
                                      1, 0, 2, 3, 3, 2, 0, 1,  //
                                      6, 2, 4, 4, 4, 4, 2, 6,  //
@@ -82,19 +81,6 @@ constexpr int8_t SQUARE_WORTH[64] = {9, 1, 6, 5, 5, 6, 1, 9,  //
                                      6, 2, 4, 4, 4, 4, 2, 6,  //
                                      1, 0, 2, 3, 3, 2, 0, 1,  //
                                      9, 1, 6, 5, 5, 6, 1, 9};
-constexpr std::array<Bits, 10> WORTH_CLASSES = [] {
-    std::array<Bits, 10> c{};
-    for (int s = 0; s < 64; ++s) c[size_t(9 - SQUARE_WORTH[s])] |= Bits{1} << s;
-    return c;
-}();
-
-// The squares of `set` in that order, one byte each from the lowest, after the k already in
-// `list`.
-inline uint64_t appendInOrder(Bits set, uint64_t list, int& k) {
-    for (Bits c : WORTH_CLASSES)
-        for (Bits b = set & c; b; b &= b - 1) list |= uint64_t(std::countr_zero(b)) << (8 * k++);
-    return list;
-}
 
 constexpr Bits CORNERS = 0x8100000000000081ull;
 constexpr Bits QUADRANT[4] = {0x000000000F0F0F0Full, 0x00000000F0F0F0F0ull, 0x0F0F0F0F00000000ull,
@@ -439,12 +425,25 @@ struct EndgameSolver::Worker {
 };
 
 namespace {
-// The empty squares in the order the last ones are tried: odd regions first, then by value.
+// The empty squares (at most eight) in the order the last ones are tried, one byte each from the
+// lowest: odd regions first, then by value, then by square. Each square's place and number go in
+// by insertion, the squares taken in rising order so that equal places keep it.
 uint64_t emptiesList(Bits own, Bits opp) {
     const Bits empty = ~(own | opp);
     const Bits odd = oddRegions(empty);
+    uint32_t key[8];
     int k = 0;
-    return appendInOrder(empty & ~odd, appendInOrder(empty & odd, 0, k), k);
+    for (Bits b = empty; b && k < 8; b &= b - 1) {
+        const int s = std::countr_zero(b);
+        const uint32_t x =
+            uint32_t((odd >> s & 1 ? 0 : 16) + 9 - SQUARE_WORTH[s]) << 8 | uint32_t(s);
+        int j = k++;
+        for (; j > 0 && key[j - 1] > x; --j) key[j] = key[j - 1];
+        key[j] = x;
+    }
+    uint64_t list = 0;
+    for (int i = 0; i < k; ++i) list |= uint64_t(key[i] & 0xFF) << (8 * i);
+    return list;
 }
 }  // namespace
 
