@@ -30,9 +30,9 @@ int16_t solveLastEmpties(SearchContext& ctx, const Position& position, Position*
 int16_t solveLastEmpties(SearchContext& ctx, const Position& position, uint64_t list, int alpha,
                          int beta);
 
-// The same on bare boards, own to move, the seven squares as above; the squares the solver
-// plays are added to nodes.
-int solveLastEmptiesOnBoards(Bits own, Bits opp, uint64_t list, int alpha, int beta,
+// The same on bare boards, own to move, the last `count` (0 to 7) squares listed as above; the
+// squares the solver plays are added to nodes.
+int solveLastEmptiesOnBoards(Bits own, Bits opp, uint64_t list, int count, int alpha, int beta,
                              uint64_t& nodes);
 
 }  // namespace kelpo

@@ -2,15 +2,26 @@
 // null windows after it. Every stored bound is a fact about the position's margin, whatever
 // window found it, so the table is kept from search to search and shared by the threads.
 //
-// Threads: every helper searches the same root as the main thread, its move order turned a
-// little, and all share the table (each finds bounds the others then use). Only the main
-// thread's result counts, so the answers are those of one thread; the helpers stop when it
-// returns. Only the main thread reads the clock.
+// Threads: young brothers wait. The calling thread searches the root; at a node with at least
+// SOLVER_SPLIT_FROM empty squares whose eldest child is searched without a cutoff, idle workers
+// take the younger children from a split point (null windows, a re-search where one beats the
+// best), sharing the best value and the next child under the split point's lock. A cutoff there
+// stops every worker below it: each checks the chain of split points it works under. The owner
+// takes children too and, when none is left, helps at split points below its own until its helpers
+// are back. Only the main thread reads the clock.
 #include "search/endgame_solver.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <memory>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "board/list_bits.h"
 #include "board/move.h"
@@ -27,43 +38,63 @@ namespace {
 // switch turned off (nodes; the machine was too loaded for steady times).
 constexpr int TABLE_FROM_EMPTIES = 8;  // table and fastest first from here up: 39 % fewer nodes
                                        // than from 10, 65 % fewer than from 12
-constexpr int ETC_FROM_EMPTIES = 14;   // enhanced transposition cutoffs: 6 % fewer nodes
+// The last squares are solved by the unrolled solver from this many; above them, fastest
+// first without the table. FFO #40-#44 and #46, one thread: 360 M nodes against 489 M with the
+// last seven solved in their parity order, 7 % less CPU; from 6: 409 M.
+constexpr int LEAF_EMPTIES = 5;
+constexpr int ETC_FROM_EMPTIES = 14;  // enhanced transposition cutoffs: 6 % fewer nodes
 // Stable discs bound the margin: under 1 % fewer nodes on these positions and no clear change in
 // time; kept, as it prunes most where one side is far ahead.
 constexpr int STABILITY_FROM_EMPTIES = 12;
-constexpr int HELPERS_FROM_EMPTIES = 16;  // smaller trees are searched by the main thread alone
-constexpr int TICK_NODES = 1 << 14;       // the main thread's clock readings inside a search
+// Split points one worker may own at once (nested, each below the last); with all in use it
+// searches on alone.
+constexpr int MOST_SPLITS = 32;
+// The main thread, waiting at its split point for its helpers, reads the clock this often. With
+// it, bench/solver_stop_bench (a stop 0.4 s into FFO #49) has every thread back 0.3 ms after the
+// stop on 4 threads, 4 ms on 8 (a loaded machine).
+constexpr auto WAIT_TICK = std::chrono::milliseconds(2);
+constexpr int TICK_NODES = 1 << 14;  // the main thread's clock readings inside a search
 // From here up the children are ordered by the evaluation plus a short midgame search of depth
-// (n - 14) / 2, as the plain search orders them from 18 empty squares; the root's children too.
-// One thread, CPU seconds: FFO #40-#44 (20-23 empties) 382 M nodes 14 s against 632 M 19 s
+// (n - 12) / 2, one more than the plain search's from 18 empty squares; the root's children too.
+// A move from the table is tried first, and the others are ordered only when it does not cut.
+// One thread, CPU seconds, against depth (n - 14) / 2 for every child: FFO #41-#44, #46 309 M
+// nodes 8.1 s against 341 M 9.9 s, #45 and #49 1.20 G 28.4 s against 1.38 G 33.3 s; depth
+// (n - 10) / 2: #45 and #49 1.65 G nodes 42 s. Earlier, with depth (n - 14) / 2, one thread,
+// CPU seconds: FFO #40-#44 (20-23 empties) 382 M nodes 14 s against 632 M 19 s
 // with fastest first everywhere (ordered so inside the tree only: from 16 469 M, from 18 507 M,
 // from 20 601 M); #45-#48 (24-25) 2.4 G nodes 79 s from 16 against 2.6 G 88 s from 18;
 // win/loss/draw #50-#51 (26-27) 17 s with the root so ordered against 25 s with its short
 // mobility search, #52 12 s against 28 s (ordered from 18), but #53 (28) 170 s against 106 s.
-// Dropped: a depth one smaller (#45, #47: 11-22 % more nodes), one larger (up to 16 % fewer nodes,
-// but #45-#47 28 s against 26 s), the opponent's mobility added to the key
-// (#47: 61 % more nodes).
+// Dropped then: a depth one smaller (#45, #47: 11-22 % more nodes), the opponent's mobility added
+// to the key (#47: 61 % more nodes); one larger (up to 16 % fewer nodes) did not pay then, with
+// the slower leaves.
 constexpr int DEEP_ORDER_FROM = 16;
 // Records for the ordering searches of one worker: a node's children and every level below.
 constexpr int DEEP_ORDER_RECORDS = 640;
 
-// Squares in the order the leaves try them: corners, then by a fixed square value.
-constexpr std::array<uint8_t, 64> SQUARE_ORDER = [] {
-    constexpr int8_t worth[64] = {9, 1, 6, 5, 5, 6, 1, 9,  //
-                                  1, 0, 2, 3, 3, 2, 0, 1,  //
-                                  6, 2, 4, 4, 4, 4, 2, 6,  //
-                                  5, 3, 4, 4, 4, 4, 3, 5,  //
-                                  5, 3, 4, 4, 4, 4, 3, 5,  //
-                                  6, 2, 4, 4, 4, 4, 2, 6,  //
-                                  1, 0, 2, 3, 3, 2, 0, 1,  //
-                                  9, 1, 6, 5, 5, 6, 1, 9};
-    std::array<uint8_t, 64> order{};
-    int k = 0;
-    for (int w = 9; w >= 0; --w)
-        for (int s = 0; s < 64; ++s)
-            if (worth[s] == w) order[size_t(k++)] = uint8_t(s);
-    return order;
+// Squares in the order the leaves try them: corners first, then by a fixed square value, and
+// by square within a value. WORTH_CLASSES[k]: the squares of the k-th value from the top.
+constexpr int8_t SQUARE_WORTH[64] = {9, 1, 6, 5, 5, 6, 1, 9,  //
+                                     1, 0, 2, 3, 3, 2, 0, 1,  //
+                                     6, 2, 4, 4, 4, 4, 2, 6,  //
+                                     5, 3, 4, 4, 4, 4, 3, 5,  //
+                                     5, 3, 4, 4, 4, 4, 3, 5,  //
+                                     6, 2, 4, 4, 4, 4, 2, 6,  //
+                                     1, 0, 2, 3, 3, 2, 0, 1,  //
+                                     9, 1, 6, 5, 5, 6, 1, 9};
+constexpr std::array<Bits, 10> WORTH_CLASSES = [] {
+    std::array<Bits, 10> c{};
+    for (int s = 0; s < 64; ++s) c[size_t(9 - SQUARE_WORTH[s])] |= Bits{1} << s;
+    return c;
 }();
+
+// The squares of `set` in that order, one byte each from the lowest, after the k already in
+// `list`.
+inline uint64_t appendInOrder(Bits set, uint64_t list, int& k) {
+    for (Bits c : WORTH_CLASSES)
+        for (Bits b = set & c; b; b &= b - 1) list |= uint64_t(std::countr_zero(b)) << (8 * k++);
+    return list;
+}
 
 constexpr Bits CORNERS = 0x8100000000000081ull;
 constexpr Bits QUADRANT[4] = {0x000000000F0F0F0Full, 0x00000000F0F0F0F0ull, 0x0F0F0F0F00000000ull,
@@ -169,12 +200,13 @@ int childrenOf(Bits own, Bits opp, Bits moves, Children& out) {
     return m;
 }
 
-// Insertion sort, equal keys in move order: a few children, and no allocation in the search.
-void sortByKey(Children& c, int m) {
-    for (int i = 1; i < m; ++i) {
+// Insertion sort of children from..m-1, equal keys in move order: a few children, and no
+// allocation in the search.
+void sortByKey(Children& c, int from, int m) {
+    for (int i = from + 1; i < m; ++i) {
         const Child x = c[size_t(i)];
         int j = i - 1;
-        for (; j >= 0 && c[size_t(j)].key > x.key; --j) c[size_t(j) + 1] = c[size_t(j)];
+        for (; j >= from && c[size_t(j)].key > x.key; --j) c[size_t(j) + 1] = c[size_t(j)];
         c[size_t(j) + 1] = x;
     }
 }
@@ -187,14 +219,62 @@ inline uint64_t hashOf(Bits own, Bits opp) {
 
 }  // namespace
 
+// A version count guards each entry: odd while a writer fills it. Readers only load (a count
+// that changed under them makes a miss); writers claim an even count or skip the entry.
 struct EndgameSolver::Entry {
-    // Taken by try-lock only: a busy entry is a miss for a reader and skipped by a writer.
-    std::atomic<uint8_t> lock{0};
-    int8_t lower = -64, upper = 64;
-    uint8_t move = 64;
-    uint8_t empties = 0;
-    Bits own = 0, opp = 0;
+    std::atomic<uint32_t> version{0};
+    // lower + 64, upper + 64, move, empties (0: unused) from the lowest byte.
+    std::atomic<uint32_t> data{0};
+    std::atomic<Bits> own{0}, opp{0};
 };
+// The two entries a position may use share one cache line.
+struct alignas(64) EndgameSolver::Bucket {
+    Entry slot[2];
+};
+
+namespace {
+
+// The table in pages of 2 MiB where the system offers them: its reads are random, and with small
+// pages nearly every one also misses the address cache (FFO #45, one thread: 12 % less CPU).
+EndgameSolver::Bucket* newTable(size_t buckets) {
+    constexpr size_t PAGE = size_t(2) << 20;
+    const size_t bytes = (buckets * sizeof(EndgameSolver::Bucket) + PAGE - 1) / PAGE * PAGE;
+    void* room = std::aligned_alloc(PAGE, bytes);
+    if (!room) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+    madvise(room, bytes, MADV_HUGEPAGE);
+#endif
+    auto* table = static_cast<EndgameSolver::Bucket*>(room);
+    std::uninitialized_default_construct_n(table, buckets);
+    return table;
+}
+
+struct Bounds {
+    int lower = -64, upper = 64, move = 64, empties = 0;
+};
+constexpr uint32_t packBounds(const Bounds& b) {
+    return uint32_t(b.lower + 64) | uint32_t(b.upper + 64) << 8 | uint32_t(b.move) << 16 |
+           uint32_t(b.empties) << 24;
+}
+constexpr Bounds unpackBounds(uint32_t d) {
+    return {int(d & 0xFF) - 64, int(d >> 8 & 0xFF) - 64, int(d >> 16 & 0xFF), int(d >> 24)};
+}
+
+// The entry's bounds when it holds (own, opp) and no writer was at work while it was read.
+bool readEntry(const EndgameSolver::Entry& e, Bits own, Bits opp, Bounds& out, uint32_t& version) {
+    version = e.version.load(std::memory_order_acquire);
+    if (version & 1) return false;
+    const Bits o = e.own.load(std::memory_order_relaxed);
+    const Bits p = e.opp.load(std::memory_order_relaxed);
+    const uint32_t d = e.data.load(std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (e.version.load(std::memory_order_relaxed) != version) return false;
+    if (o != own || p != opp || d >> 24 == 0) return false;
+    out = unpackBounds(d);
+    return true;
+}
+
+}  // namespace
 
 // The clock of a worker's ordering searches: it stops them when the job is over, and reads the
 // real clock only as the worker's search does (the main thread alone, every so many nodes).
@@ -220,121 +300,189 @@ struct DeepOrder {
     std::unique_ptr<Position[]> records{new Position[DEEP_ORDER_RECORDS]};
 };
 
+// A node whose younger children several workers search.
+struct EndgameSolver::SplitPoint {
+    // Set by the owner before any helper joins and fixed while it lasts.
+    SplitPoint* parent = nullptr;  // the split point the owner works under
+    Worker* owner = nullptr;
+    const Children* child = nullptr;
+    int m = 0, alpha = 0, beta = 0;
+    // Under lock.
+    std::mutex lock;
+    int next = 0, best = -65, bestSquare = 64;
+    // Under the solver's mutex_: the workers other than the owner still at it.
+    int helpers = 0;
+    alignas(64) std::atomic<bool> cutoff{false};
+};
+
 struct EndgameSolver::Worker {
     EndgameSolver* solver = nullptr;
     DeepOrder deep{*this};
-    int id = 0;
     uint64_t nodes = 0;
     // The main thread only: the context whose clock it reads inside the search.
     SearchContext* ctx = nullptr;
     uint64_t nextTick = 0;
+    // The split point this worker's search is under (none: the root's search).
+    SplitPoint* active = nullptr;
+    std::array<SplitPoint, MOST_SPLITS> splits;
+    int splitCount = 0;
+    // Under the solver's mutex_: waiting for work, a split point given to it and not yet taken
+    // up, and for an owner waiting for its helpers, its split point (it may then help only
+    // below it).
+    bool idle = false;
+    SplitPoint* assigned = nullptr;
+    SplitPoint* waitingAt = nullptr;
+    std::condition_variable wake;
+
+    void readClock() {
+        ctx->clock.tick();
+        if (ctx->clock.stopRequest() != 0) solver->jobOver_.store(true);
+    }
+
+    // A stop request, or a cutoff at a split point this worker works under: what it is
+    // searching is no longer wanted, and its values are neither stored nor used.
+    bool stopped() const {
+        if (solver->jobOver_.load(std::memory_order_relaxed)) return true;
+        for (const SplitPoint* s = active; s; s = s->parent)
+            if (s->cutoff.load(std::memory_order_relaxed)) return true;
+        return false;
+    }
 
     bool aborted() {
         if (ctx && nodes >= nextTick) {
             nextTick = nodes + TICK_NODES;
-            ctx->clock.tick();
-            if (ctx->clock.stopRequest() != 0) solver->jobOver_.store(true);
+            readClock();
         }
-        return solver->jobOver_.load(std::memory_order_relaxed);
+        return stopped();
     }
 
-    bool probe(Bits own, Bits opp, int& lower, int& upper, int& move) {
-        Entry* t = solver->table_.get();
+    void prefetch(Bits own, Bits opp) const {
+        __builtin_prefetch(&solver->table_[(hashOf(own, opp) & solver->mask_) >> 1]);
+    }
+
+    bool probe(Bits own, Bits opp, int& lower, int& upper, int& move) const {
         const uint64_t i = hashOf(own, opp) & solver->mask_;
-        for (uint64_t j : {i, i ^ 1}) {
-            Entry& e = t[j];
-            if (e.lock.exchange(1, std::memory_order_acquire) != 0) continue;
-            const bool hit = e.own == own && e.opp == opp && e.empties != 0;
-            if (hit) {
+        const Bucket& b = solver->table_[i >> 1];
+        for (uint64_t j : {i & 1, ~i & 1}) {
+            Bounds e;
+            uint32_t version;
+            if (readEntry(b.slot[j], own, opp, e, version)) {
                 lower = e.lower;
                 upper = e.upper;
                 move = e.move;
+                return true;
             }
-            e.lock.store(0, std::memory_order_release);
-            if (hit) return true;
         }
         return false;
     }
 
-    void store(Bits own, Bits opp, int n, int alpha, int beta, int v, int move) {
-        Entry* t = solver->table_.get();
+    // Into the position's own entry if it has one, else the one of the two with the smaller
+    // tree; a busy entry is skipped.
+    void store(Bits own, Bits opp, int n, int alpha, int beta, int v, int move) const {
         const uint64_t i = hashOf(own, opp) & solver->mask_;
-        // The position's own entry if it has one, else the one of the two with the smaller tree.
+        Bucket& b = solver->table_[i >> 1];
         Entry* target = nullptr;
-        for (uint64_t j : {i, i ^ 1}) {
-            Entry& e = t[j];
-            if (e.lock.exchange(1, std::memory_order_acquire) != 0) continue;
-            if (e.own == own && e.opp == opp && e.empties != 0) {
-                if (target) target->lock.store(0, std::memory_order_release);
+        uint32_t targetVersion = 0;
+        Bounds old;
+        int targetEmpties = 99;
+        for (uint64_t j : {i & 1, ~i & 1}) {
+            Entry& e = b.slot[j];
+            Bounds seen;
+            uint32_t version;
+            if (readEntry(e, own, opp, seen, version)) {
                 target = &e;
+                targetVersion = version;
+                old = seen;
                 break;
             }
-            if (!target || e.empties < target->empties) {
-                if (target) target->lock.store(0, std::memory_order_release);
+            if (version & 1) continue;
+            const int empties = int(e.data.load(std::memory_order_relaxed) >> 24);
+            if (!target || empties < targetEmpties) {
                 target = &e;
-            } else {
-                e.lock.store(0, std::memory_order_release);
+                targetVersion = version;
+                targetEmpties = empties;
             }
         }
         if (!target) return;
         Entry& e = *target;
-        if (!(e.own == own && e.opp == opp && e.empties != 0)) {
-            e.own = own;
-            e.opp = opp;
-            e.lower = -64;
-            e.upper = 64;
+        if (!e.version.compare_exchange_strong(targetVersion, targetVersion + 1,
+                                               std::memory_order_acquire))
+            return;
+        std::atomic_thread_fence(std::memory_order_release);
+        // Another writer may have changed the entry between the reading and the claim.
+        if (e.own.load(std::memory_order_relaxed) != own ||
+            e.opp.load(std::memory_order_relaxed) != opp) {
+            old = Bounds{};
+        } else {
+            const Bounds now = unpackBounds(e.data.load(std::memory_order_relaxed));
+            old = now.empties != 0 ? now : Bounds{};
         }
-        e.empties = uint8_t(n);
-        if (v > alpha) e.lower = int8_t(std::max<int>(e.lower, v));
-        if (v < beta) e.upper = int8_t(std::min<int>(e.upper, v));
-        e.move = uint8_t(move);
-        e.lock.store(0, std::memory_order_release);
+        Bounds next = old;
+        next.empties = n;
+        if (v > alpha) next.lower = std::max(old.lower, v);
+        if (v < beta) next.upper = std::min(old.upper, v);
+        next.move = move;
+        e.own.store(own, std::memory_order_relaxed);
+        e.opp.store(opp, std::memory_order_relaxed);
+        e.data.store(packBounds(next), std::memory_order_relaxed);
+        e.version.store(targetVersion + 2, std::memory_order_release);
     }
 
     int search(Bits own, Bits opp, int alpha, int beta, bool passed);
+    bool split(const Children& child, int from, int m, int alpha, int beta, int& best,
+               int& bestSquare);
+    void workAt(SplitPoint& sp);
+    void leave(SplitPoint& sp);
     int searchSmall(Bits own, Bits opp, int n, int alpha, int beta, bool passed);
     int shallow(Bits own, Bits opp, int depth, int alpha, int beta);
-    void orderDeep(Bits own, Bits opp, int n, Children& child, int m);
-    int leaf(Bits own, Bits opp, int alpha, int beta);
+    void orderDeep(Bits own, Bits opp, int n, Children& child, int from, int m);
 };
 
-int EndgameSolver::Worker::leaf(Bits own, Bits opp, int alpha, int beta) {
+namespace {
+// The empty squares in the order the last ones are tried: odd regions first, then by value.
+uint64_t emptiesList(Bits own, Bits opp) {
     const Bits empty = ~(own | opp);
     const Bits odd = oddRegions(empty);
-    uint64_t list = 0;
     int k = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        const Bits from = empty & (pass == 0 ? odd : ~odd);
-        for (uint8_t s : SQUARE_ORDER)
-            if (from & squareBit(s)) list |= uint64_t(s) << (8 * k++);
-    }
-    return solveLastEmptiesOnBoards(own, opp, list, alpha, beta, nodes);
+    return appendInOrder(empty & ~odd, appendInOrder(empty & odd, 0, k), k);
 }
+}  // namespace
 
-// Below the table: moves in parity and square order.
+// Below the table: fastest first above the last squares, which are solved in the order of
+// emptiesList.
 int EndgameSolver::Worker::searchSmall(Bits own, Bits opp, int n, int alpha, int beta,
                                        bool passed) {
-    if (n == 7) return leaf(own, opp, alpha, beta);
+    if (n <= LEAF_EMPTIES)
+        return solveLastEmptiesOnBoards(own, opp, emptiesList(own, opp), n, alpha, beta, nodes);
     const Bits moves = legalMoves(own, opp);
     if (!moves) {
         if (passed) return std::popcount(own) - std::popcount(opp);
         return -searchSmall(opp, own, n, -beta, -alpha, true);
     }
+    // The opponent's moves, corners twice; odd regions before even ones among equals.
     const Bits odd = oddRegions(~(own | opp));
+    Children child;
+    const int m = childrenOf(own, opp, moves, child);
+    for (int k = 0; k < m; ++k) {
+        Child& c = child[size_t(k)];
+        const Bits theirs = legalMoves(c.own, c.opp);
+        c.key = 4 * (std::popcount(theirs) + std::popcount(theirs & CORNERS)) -
+                2 * int(bool(odd & squareBit(c.square))) - int(bool(CORNERS & squareBit(c.square)));
+    }
     int best = -65;
-    for (int pass = 0; pass < 2; ++pass) {
-        const Bits from = moves & (pass == 0 ? odd : ~odd);
-        if (!from) continue;
-        for (uint8_t s : SQUARE_ORDER) {
-            if (!(from & squareBit(s))) continue;
-            const Bits f = flipsOf(s, own, opp);
-            ++nodes;
-            const int v = -searchSmall(opp & ~f, own | f | squareBit(s), n - 1, -beta,
-                                       -std::max(alpha, best), false);
-            if (v > best) {
-                best = v;
-                if (best >= beta) return best;
-            }
+    for (int k = 0; k < m; ++k) {
+        // The child with the smallest key next, picked when needed: most nodes here stop
+        // after their first child.
+        int pick = k;
+        for (int j = k + 1; j < m; ++j)
+            if (child[size_t(j)].key < child[size_t(pick)].key) pick = j;
+        std::swap(child[size_t(k)], child[size_t(pick)]);
+        const Child& c = child[size_t(k)];
+        ++nodes;
+        const int v = -searchSmall(c.own, c.opp, n - 1, -beta, -std::max(alpha, best), false);
+        if (v > best) {
+            best = v;
+            if (best >= beta) return best;
         }
     }
     return best;
@@ -371,10 +519,13 @@ void OrderClock::tick() {
     if (worker_.aborted()) stopValue = STOP_USER;
 }
 
-// Keys as the plain endgame search makes them from 18 empty squares: each child's evaluation
-// plus a midgame search of depth (n - 14) / 2, from the child's side to move. The colours are
-// arbitrary: the evaluation sees only the side to move and the mover.
-void EndgameSolver::Worker::orderDeep(Bits own, Bits opp, int n, Children& child, int m) {
+// Keys of children from..m-1 much as the plain endgame search makes them from 18 empty squares:
+// each child's evaluation plus a midgame search of depth (n - 12) / 2 (one more than there), from
+// the child's side to move.
+// The colours are arbitrary: the evaluation sees only the side to move and the mover.
+void EndgameSolver::Worker::orderDeep(Bits own, Bits opp, int n, Children& child, int from, int m) {
+    Bits wanted = 0;
+    for (int k = from; k < m; ++k) wanted |= squareBit(child[size_t(k)].square);
     Position* r = deep.records.get();
     Position& parent = r[0];
     storeRows(parent.rows, own, opp);
@@ -383,18 +534,20 @@ void EndgameSolver::Worker::orderDeep(Bits own, Bits opp, int n, Children& child
     std::array<int, 64> keyOf{};
     deep.ctx.nodes = 0;
     for (int i = 0; i < parent.emptyCount; ++i) {
-        if (!(parent.empties[i] & LEGAL_FLAG)) continue;
+        if (!(parent.empties[i] & LEGAL_FLAG) ||
+            !(wanted & squareBit(parent.empties[i] & SQUARE_MASK)))
+            continue;
         Position& c = r[1];
         makeMoveEvaluated(parent, c, i);
         keyOf[size_t(parent.empties[i] & SQUARE_MASK)] =
             c.value +
-            searchMidgame(deep.ctx, c, r + 2, MINUS_INFINITY, PLUS_INFINITY, (n - 14) >> 1);
+            searchMidgame(deep.ctx, c, r + 2, MINUS_INFINITY, PLUS_INFINITY, (n - 12) >> 1);
     }
     nodes += deep.ctx.nodes;
     deep.ctx.nodes = 0;
     // Stopped, the keys are partial: the search after them returns no result.
     deep.clock.clearStopRequest();
-    for (int k = 0; k < m; ++k) child[size_t(k)].key = keyOf[child[size_t(k)].square];
+    for (int k = from; k < m; ++k) child[size_t(k)].key = keyOf[child[size_t(k)].square];
 }
 
 int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool passed) {
@@ -421,6 +574,9 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
 
     Children child;
     const int m = childrenOf(own, opp, moves, child);
+    // The children's entries are fetched while this node orders them.
+    if (n - 1 >= TABLE_FROM_EMPTIES)
+        for (int k = 0; k < m; ++k) prefetch(child[size_t(k)].own, child[size_t(k)].opp);
     const int alpha0 = alpha;
     // Enhanced transposition cutoffs: a child already known to be bad enough for the opponent.
     if (n >= ETC_FROM_EMPTIES) {
@@ -432,14 +588,18 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
             }
         }
     }
-    if (n >= DEEP_ORDER_FROM) orderDeep(own, opp, n, child, m);
+    // With a move from the table, the others are ordered only when it does not cut.
+    const bool ordered = n >= DEEP_ORDER_FROM;
+    bool tableFirst = false;
+    for (int k = 0; k < m; ++k) tableFirst |= child[size_t(k)].square == ttMove;
+    if (ordered && !tableFirst) orderDeep(own, opp, n, child, 0, m);
     for (int k = 0; k < m; ++k) {
         Child& c = child[size_t(k)];
         if (c.square == ttMove) {
             c.key = -100000;
             continue;
         }
-        if (n >= DEEP_ORDER_FROM) continue;
+        if (ordered) continue;
         // Fastest first: the opponent's moves (corners twice) and, less, the empty squares
         // beside our discs, where the opponent's later moves come from (5 % fewer nodes). A
         // short mobility search in place of this above 18 empties cost 5 % more nodes.
@@ -451,15 +611,26 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
         c.key = 16 * (std::popcount(theirs) + std::popcount(theirs & CORNERS)) +
                 std::popcount(around) - int(bool(CORNERS & squareBit(c.square)));
     }
-    // The helpers turn the order of the moves after the first so that they run ahead of the
-    // main thread elsewhere.
-    sortByKey(child, m);
-    if (id > 0 && m > 2 && n >= HELPERS_FROM_EMPTIES - 2)
-        std::rotate(child.begin() + 1, child.begin() + 1 + (id + n) % (m - 1), child.begin() + m);
+    // The first child is picked alone: most nodes stop after it, and the others are sorted
+    // only when they do not.
+    int first = 0;
+    for (int k = 1; k < m; ++k)
+        if (child[size_t(k)].key < child[size_t(first)].key) first = k;
+    std::rotate(child.begin(), child.begin() + first, child.begin() + first + 1);
 
     int best = -65, bestSquare = child[0].square;
     for (int k = 0; k < m; ++k) {
+        if (k == 1) {
+            if (ordered && tableFirst) orderDeep(own, opp, n, child, 1, m);
+            sortByKey(child, 1, m);
+        }
         const Child& c = child[size_t(k)];
+        // The eldest child searched without a cutoff: idle workers may share the children left
+        // (at least two).
+        if (k > 0 && k + 1 < m && n >= solver->splitFrom_ && splitCount < MOST_SPLITS &&
+            solver->idle_.load(std::memory_order_relaxed) > 0 &&
+            split(child, k, m, alpha, beta, best, bestSquare))
+            break;
         ++nodes;
         const int a = std::max(alpha, best);
         int v;
@@ -467,28 +638,150 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
             v = -search(c.own, c.opp, -beta, -a, false);
         } else {
             v = -search(c.own, c.opp, -a - 1, -a, false);
-            if (v > a && v < beta && !solver->jobOver_.load(std::memory_order_relaxed))
-                v = -search(c.own, c.opp, -beta, -v, false);
+            if (v > a && v < beta && !stopped()) v = -search(c.own, c.opp, -beta, -v, false);
         }
-        if (solver->jobOver_.load(std::memory_order_relaxed)) return 0;
+        if (stopped()) return 0;
         if (v > best) {
             best = v;
             bestSquare = c.square;
             if (best >= beta) break;
         }
     }
+    if (stopped()) return 0;
     store(own, opp, n, alpha0, beta, best, bestSquare);
     return best;
 }
 
+// Children from.. of a node whose eldest is searched, shared with the idle workers that may
+// help here. False when none may: the caller searches on alone. Else best and bestSquare are the
+// node's over all its children (when stopped() they mean nothing).
+bool EndgameSolver::Worker::split(const Children& child, int from, int m, int alpha, int beta,
+                                  int& best, int& bestSquare) {
+    SplitPoint& sp = splits[size_t(splitCount)];
+    sp.parent = active;
+    sp.owner = this;
+    sp.child = &child;
+    sp.m = m;
+    sp.alpha = alpha;
+    sp.beta = beta;
+    sp.next = from;
+    sp.best = best;
+    sp.bestSquare = bestSquare;
+    sp.cutoff.store(false, std::memory_order_relaxed);
+    {
+        std::lock_guard<std::mutex> lock(solver->mutex_);
+        // One helper for each child the owner does not take at once.
+        int wanted = m - from - 1;
+        sp.helpers = 0;
+        for (auto& other : solver->workers_) {
+            Worker& w = *other;
+            if (wanted == 0) break;
+            if (&w == this || !w.idle) continue;
+            if (w.waitingAt) {
+                // An owner waiting for its helpers takes only work below its own split point,
+                // which its helpers wait for too.
+                const SplitPoint* s = sp.parent;
+                while (s && s != w.waitingAt) s = s->parent;
+                if (!s) continue;
+            }
+            w.idle = false;
+            w.assigned = &sp;
+            solver->idle_.fetch_sub(1, std::memory_order_relaxed);
+            ++sp.helpers;
+            --wanted;
+            w.wake.notify_one();
+        }
+        if (sp.helpers == 0) return false;
+    }
+    ++splitCount;
+    workAt(sp);
+    {
+        // No child left to take: help below until the helpers are back.
+        std::unique_lock<std::mutex> lock(solver->mutex_);
+        SplitPoint* const outer = waitingAt;
+        idle = true;
+        waitingAt = &sp;
+        solver->idle_.fetch_add(1, std::memory_order_relaxed);
+        while (sp.helpers > 0 || assigned) {
+            if (SplitPoint* below = assigned) {
+                assigned = nullptr;
+                lock.unlock();
+                workAt(*below);
+                lock.lock();
+                leave(*below);
+            } else if (ctx) {
+                wake.wait_for(lock, WAIT_TICK);
+                if (sp.helpers > 0 && !assigned) {
+                    lock.unlock();
+                    readClock();
+                    lock.lock();
+                }
+            } else {
+                wake.wait(lock);
+            }
+        }
+        idle = false;
+        waitingAt = outer;
+        solver->idle_.fetch_sub(1, std::memory_order_relaxed);
+    }
+    --splitCount;
+    best = sp.best;
+    bestSquare = sp.bestSquare;
+    return true;
+}
+
+// Takes children of a split point until none is left or the search there is over.
+void EndgameSolver::Worker::workAt(SplitPoint& sp) {
+    SplitPoint* const outer = active;
+    active = &sp;
+    const int beta = sp.beta;
+    for (;;) {
+        int k, a;
+        {
+            std::lock_guard<std::mutex> lock(sp.lock);
+            if (sp.next >= sp.m) break;
+            k = sp.next++;
+            a = std::max(sp.alpha, sp.best);
+        }
+        if (stopped()) break;
+        const Child& c = (*sp.child)[size_t(k)];
+        ++nodes;
+        int v = -search(c.own, c.opp, -a - 1, -a, false);
+        if (v > a && v < beta && !stopped()) {
+            // Over the best when it was taken; the best may have risen since.
+            int b;
+            {
+                std::lock_guard<std::mutex> lock(sp.lock);
+                b = std::max(sp.alpha, sp.best);
+            }
+            const int from = std::max(v, b);
+            if (from < beta) v = std::max(v, -search(c.own, c.opp, -beta, -from, false));
+        }
+        if (stopped()) break;
+        std::lock_guard<std::mutex> lock(sp.lock);
+        if (v > sp.best) {
+            sp.best = v;
+            sp.bestSquare = c.square;
+            if (v >= beta) sp.cutoff.store(true, std::memory_order_relaxed);
+        }
+    }
+    active = outer;
+}
+
+// Under the solver's mutex_: back from a split point the worker was given.
+void EndgameSolver::Worker::leave(SplitPoint& sp) {
+    idle = true;
+    solver->idle_.fetch_add(1, std::memory_order_relaxed);
+    if (--sp.helpers == 0) sp.owner->wake.notify_one();
+}
+
 EndgameSolver::EndgameSolver(int threads, int tableBits)
     : threads_(threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency()))),
-      table_(new Entry[size_t(1) << tableBits]),
+      table_(newTable(size_t(1) << (tableBits - 1))),
       mask_((uint64_t{1} << tableBits) - 1) {
     for (int i = 0; i < threads_; ++i) {
         workers_.push_back(std::make_unique<Worker>());
         workers_.back()->solver = this;
-        workers_.back()->id = i;
     }
     for (int i = 1; i < threads_; ++i) helpers_.emplace_back([this, i] { helperLoop(i); });
 }
@@ -497,48 +790,44 @@ EndgameSolver::~EndgameSolver() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         quit_ = true;
+        for (auto& w : workers_) w->wake.notify_one();
     }
-    jobOver_.store(true);
-    wake_.notify_all();
     for (std::thread& t : helpers_) t.join();
 }
 
+void EndgameSolver::FreeTable::operator()(Bucket* table) const {
+    std::free(table);
+}
+
 size_t EndgameSolver::tableBytes() const {
-    return size_t(mask_ + 1) * sizeof(Entry);
+    return size_t(mask_ + 1) / 2 * sizeof(Bucket);
 }
 
 void EndgameSolver::clearTable() {
-    for (uint64_t i = 0; i <= mask_; ++i) {
-        table_[i].empties = 0;
-        table_[i].own = table_[i].opp = 0;
-    }
+    for (uint64_t i = 0; i <= mask_ / 2; ++i)
+        for (Entry& e : table_[i].slot) {
+            e.own.store(0, std::memory_order_relaxed);
+            e.opp.store(0, std::memory_order_relaxed);
+            e.data.store(0, std::memory_order_relaxed);
+        }
 }
 
+// A helper waits until an owner gives it a split point, and goes back to waiting when it is done
+// there.
 void EndgameSolver::helperLoop(int id) {
     Worker& w = *workers_[size_t(id)];
-    uint64_t seen = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    w.idle = true;
+    idle_.fetch_add(1, std::memory_order_relaxed);
     for (;;) {
-        Bits own, opp;
-        int alpha, beta;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
-            if (quit_) return;
-            seen = generation_;
-            // A job the main thread has finished before this helper woke is not joined.
-            if (!jobLive_) continue;
-            own = jobOwn_;
-            opp = jobOpp_;
-            alpha = jobAlpha_;
-            beta = jobBeta_;
-            ++busy_;
-        }
-        w.search(own, opp, alpha, beta, false);
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            --busy_;
-        }
-        done_.notify_all();
+        w.wake.wait(lock, [&] { return quit_ || w.assigned; });
+        if (!w.assigned) return;
+        SplitPoint* sp = w.assigned;
+        w.assigned = nullptr;
+        lock.unlock();
+        w.workAt(*sp);
+        lock.lock();
+        w.leave(*sp);
     }
 }
 
@@ -547,27 +836,8 @@ int EndgameSolver::searchShared(SearchContext& ctx, Bits own, Bits opp, int alph
     main.ctx = clockBetweenChildren_ ? nullptr : &ctx;
     main.nextTick = main.nodes + TICK_NODES;
     jobOver_.store(false);
-    const int n = 64 - std::popcount(own | opp);
-    const bool helped = threads_ > 1 && n >= HELPERS_FROM_EMPTIES;
-    if (helped) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            jobOwn_ = own;
-            jobOpp_ = opp;
-            jobAlpha_ = alpha;
-            jobBeta_ = beta;
-            jobLive_ = true;
-            ++generation_;
-        }
-        wake_.notify_all();
-    }
+    // Every split point is below this call: when it returns, the helpers are waiting again.
     const int v = main.search(own, opp, alpha, beta, false);
-    jobOver_.store(true);
-    if (helped) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        jobLive_ = false;
-        done_.wait(lock, [&] { return busy_ == 0; });
-    }
     main.ctx = nullptr;
     return v;
 }
@@ -597,7 +867,7 @@ int16_t EndgameSolver::solveRoot(SearchContext& ctx, const Position& position, i
         jobOver_.store(false);
         main.ctx = clockBetweenChildren_ ? nullptr : &ctx;
         main.nextTick = main.nodes + TICK_NODES;
-        main.orderDeep(own, opp, position.emptyCount, root, m);
+        main.orderDeep(own, opp, position.emptyCount, root, 0, m);
         main.ctx = nullptr;
     } else {
         for (int k = 0; k < m; ++k)
@@ -606,7 +876,7 @@ int16_t EndgameSolver::solveRoot(SearchContext& ctx, const Position& position, i
     }
     // A fixed order, whatever the table holds: among equal margins the first is reported, and
     // the report does not depend on how the threads ran.
-    sortByKey(root, m);
+    sortByKey(root, 0, m);
     int best = alpha, bestIndex = -1;
     for (int k = 0; k < m; ++k) {
         const Child& r = root[size_t(k)];

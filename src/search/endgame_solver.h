@@ -5,7 +5,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -35,8 +34,16 @@ constexpr int SOLVER_FROM_EMPTIES = 12;
 // slower from 22 on (a tournament position at 30 empty squares: more than 12 s against 1.2 s).
 constexpr int SOLVER_MOST_EMPTIES = 33;
 
-// 2^22 entries of 24 bytes: 96 MiB, allocated once when the solver is made.
+// 2^22 entries of 32 bytes: 128 MiB, allocated once when the solver is made.
 constexpr int SOLVER_TABLE_BITS = 22;
+
+// Nodes with at least this many empty squares share their younger children between the threads
+// (smaller trees are searched by one thread alone). FFO #45 and #49 exact on 8 threads (a loaded
+// machine, so CPU seconds and nodes are the steadier figures): from 12, 27 K-42 K split points
+// per position, 7.8 s and 12.9 s; from 14, 9 K-14 K, 8.0 s and 11.6 s; from 16, 3 K-5 K, 6.3 s
+// and 10.5 s; from 18, 0.9 K-1.8 K, 6.5 s and 9.7 s; from 20, 8.2 s and 9.9 s with the helpers
+// idle three times as long. Nodes and CPU time (27-31 s, 45-48 s) hardly change from 12 to 20.
+constexpr int SOLVER_SPLIT_FROM = 16;
 
 class EndgameSolver {
   public:
@@ -56,6 +63,8 @@ class EndgameSolver {
     void setFromEmpties(int n) { fromEmpties_ = n; }
     int mostEmpties() const { return mostEmpties_; }
     void setMostEmpties(int n) { mostEmpties_ = n; }
+    // Tests take it lower, for many split points in small trees.
+    void setSplitFrom(int n) { splitFrom_ = n; }
     // Forgets every stored bound (they stay true, but a test may want a cold start).
     void clearTable();
 
@@ -72,7 +81,9 @@ class EndgameSolver {
     int solveBoards(SearchContext& ctx, Bits own, Bits opp, int alpha, int beta);
 
     struct Entry;
+    struct Bucket;
     struct Worker;
+    struct SplitPoint;
 
   private:
     int searchShared(SearchContext& ctx, Bits own, Bits opp, int alpha, int beta);
@@ -82,21 +93,23 @@ class EndgameSolver {
     bool clockBetweenChildren_ = false;
     int fromEmpties_ = SOLVER_FROM_EMPTIES;
     int mostEmpties_ = SOLVER_MOST_EMPTIES;
-    std::unique_ptr<Entry[]> table_;
+    int splitFrom_ = SOLVER_SPLIT_FROM;
+    struct FreeTable {
+        void operator()(Bucket* table) const;
+    };
+    std::unique_ptr<Bucket[], FreeTable> table_;
     uint64_t mask_;
     std::vector<std::unique_ptr<Worker>> workers_;
     std::vector<std::thread> helpers_;
+    // Guards who works where: the workers' idle flags and assignments, the helpers of every
+    // split point, and quit_.
     std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    // The job the helpers join: generation counts the jobs, quit ends the threads.
-    uint64_t generation_ = 0;
-    int busy_ = 0;
+    // Workers waiting for work, read without the lock as a hint before a split.
+    std::atomic<int> idle_{0};
     bool quit_ = false;
-    bool jobLive_ = false;
     // One root search at a time.
     std::mutex rootMutex_;
-    Bits jobOwn_ = 0, jobOpp_ = 0;
-    int jobAlpha_ = 0, jobBeta_ = 0;
+    // The search is over (a stop request): every worker returns.
     std::atomic<bool> jobOver_{false};
 };
 

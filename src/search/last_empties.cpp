@@ -1,5 +1,6 @@
-// The last seven plies on bare bitboards: list order, legality by trying the flips, the margin
-// taken from the disc counts where the game ends and the last square counted, never played.
+// The last plies (seven, or fewer for the solver) on bare bitboards: list order, legality by
+// trying the flips, the margin taken from the disc counts where the game ends and the last square
+// counted, never played.
 #include <bit>
 #include <utility>
 
@@ -232,10 +233,37 @@ int16_t solveLastEmpties(SearchContext& ctx, const Position& position, uint64_t 
     return int16_t(v);
 }
 
-int solveLastEmptiesOnBoards(Bits own, Bits opp, uint64_t list, int alpha, int beta,
+int solveLastEmptiesOnBoards(Bits own, Bits opp, uint64_t list, int count, int alpha, int beta,
                              uint64_t& nodes) {
     solverNodes = 0;
-    const int v = solve<7>(own, opp, lanesOf(own), lanesOf(opp), alpha, beta, list);
+    const Lanes ownV = lanesOf(own), oppV = lanesOf(opp);
+    int v;
+    switch (count) {
+        case 0:
+            v = std::popcount(own) - std::popcount(opp);
+            break;
+        case 1:
+            v = lastSquareAfterOpp(own, square(list, 0));
+            break;
+        case 2:
+            v = solve2Inline(own, opp, ownV, oppV, alpha, beta, list);
+            break;
+        case 3:
+            v = solve<3>(own, opp, ownV, oppV, alpha, beta, list);
+            break;
+        case 4:
+            v = solve<4>(own, opp, ownV, oppV, alpha, beta, list);
+            break;
+        case 5:
+            v = solve<5>(own, opp, ownV, oppV, alpha, beta, list);
+            break;
+        case 6:
+            v = solve<6>(own, opp, ownV, oppV, alpha, beta, list);
+            break;
+        default:
+            v = solve<7>(own, opp, ownV, oppV, alpha, beta, list);
+            break;
+    }
     nodes += solverNodes;
     return v;
 }

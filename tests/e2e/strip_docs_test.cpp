@@ -1,8 +1,8 @@
-// The pictures of the strip screens in docs/screens: the analysis screen after an exact
+// The pictures of the strip screens in docs/screens: the analysis screen during an exact
 // analysis of a database game, and the database screen with a player filter on. Without
-// KELPO_DOCS_DIR the analysis is stopped early, which keeps the test short; with it set
-// (KELPO_DOCS_DIR=$PWD/docs/screens build/tests/e2e/test_e2e --gtest_filter='*StripDocs*') the
-// whole analysis runs and the pictures are written there too.
+// KELPO_DOCS_DIR the analysis is stopped after a few rows, which keeps the test short; with it
+// set (KELPO_DOCS_DIR=$PWD/docs/screens build/tests/e2e/test_e2e --gtest_filter='*StripDocs*')
+// it runs until moves 35 to 60 are done and the pictures are written there too.
 #include <cstdlib>
 
 #include "e2e/program_run.h"
@@ -24,7 +24,11 @@ TEST_F(ProgramRun, StripDocsScreens) {
     ASSERT_EQ(session->screenMode, ScreenMode::Database);
     ASSERT_EQ(session->control.gameLength, 60);
     step("key alt+f3\nkey end");
-    step(full ? "key f9\nwait 6000\nkey esc" : "key f9\nwait 300\nkey esc");
+    // A wait passes a tick per look at the keyboard, and the deep endgame searches look only
+    // between the moves they try, so a wait counts moves tried, not time: 160 ends in the
+    // search of move 34 (27 empty squares) after seconds, where each earlier move would add
+    // a minute or more.
+    step(full ? "key f9\nwait 160\nkey esc" : "key f9\nwait 50\nkey esc");
     EXPECT_GT(session->gameAnalysis.count, 0);
     if (full) {
         EXPECT_GT(session->gameAnalysis.count, 20);

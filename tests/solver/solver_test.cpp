@@ -80,9 +80,16 @@ class Solver : public ::testing::Test {
     NullSearchClock clock;
     NullAnalysisView view;
 
-    int exactMargin(const Position& p) {
+    int exactMargin(const Position& p) { return margin(*solver, p, -64, 64); }
+    int margin(EndgameSolver& s, const Position& p, int lo, int hi) {
         SearchContext ctx(clock, view);
-        return solver->solveBoards(ctx, ownOf(p), oppOf(p), -64, 64);
+        return s.solveBoards(ctx, ownOf(p), oppOf(p), lo, hi);
+    }
+    // Eight threads, with split points in the smallest trees that have them.
+    static std::unique_ptr<EndgameSolver> manySplits(int tableBits) {
+        auto s = std::make_unique<EndgameSolver>(8, tableBits);
+        s->setSplitFrom(9);
+        return s;
     }
     // Mixed sources: tournament positions where there are some, random play elsewhere.
     std::vector<Position> positions(Rng& rng, int count, int lo, int hi) {
@@ -126,6 +133,68 @@ TEST_F(Solver, MarginsAndRootWindowsMatchThePlainSearch) {
                 << boardString(p) << " move " << move;
         }
     }
+}
+
+// The margin of own to move by plain negamax over every move, passes included.
+int plainMargin(Bits own, Bits opp, bool passed = false) {
+    const Bits moves = legalMovesPlain(own, opp);
+    if (!moves) {
+        if (passed) return std::popcount(own) - std::popcount(opp);
+        return -plainMargin(opp, own, true);
+    }
+    int best = -65;
+    for (Bits m = moves; m; m &= m - 1) {
+        const int s = std::countr_zero(m);
+        const Bits f = flipsFor(s, own, opp);
+        best = std::max(best, -plainMargin(opp & ~f, own | f | squareBit(s)));
+    }
+    return best;
+}
+
+// The unrolled solver of the last squares, for every count it takes, on both sides to move
+// (so with passes, and with games already over), its squares in any order, windows anywhere
+// in -64..64: fail-soft against the plain margin.
+TEST_F(Solver, LastSquaresMatchPlainNegamax) {
+    Rng rng(21);
+    int passes = 0;
+    for (int empties = 0; empties <= 7; ++empties)
+        for (int trial = 0; trial < 300; ++trial) {
+            Position p;
+            if (!test::randomPosition(rng, std::max(empties, 1), p)) continue;
+            Bits own = ownOf(p), opp = oppOf(p);
+            if (empties == 0) {
+                // A full board: fill the last square for the side to move.
+                const int s = std::countr_zero(~(own | opp));
+                const Bits f = flipsFor(s, own, opp);
+                own |= f | squareBit(s);
+                opp &= ~f;
+            }
+            if (trial & 1) std::swap(own, opp);
+            if (legalMovesPlain(own, opp) == 0) ++passes;
+            uint8_t squares[8];
+            int k = 0;
+            for (Bits e = ~(own | opp); e; e &= e - 1) squares[k++] = uint8_t(std::countr_zero(e));
+            ASSERT_EQ(k, empties);
+            for (int i = k - 1; i > 0; --i) std::swap(squares[i], squares[rng.below(i + 1)]);
+            uint64_t list = 0;
+            for (int i = 0; i < k; ++i) list |= uint64_t(squares[i]) << (8 * i);
+            const int truth = plainMargin(own, opp);
+            const int lo = rng.below(128) - 64, hi = lo + 1 + rng.below(64 - lo);
+            uint64_t nodes = 0;
+            const int v = solveLastEmptiesOnBoards(own, opp, list, k, lo, hi, nodes);
+            const std::string where = std::to_string(own) + " " + std::to_string(opp) + " " +
+                                      std::to_string(lo) + " " + std::to_string(hi);
+            if (truth <= lo) {
+                ASSERT_LE(v, lo) << where;
+                ASSERT_GE(v, truth) << where;
+            } else if (truth >= hi) {
+                ASSERT_GE(v, hi) << where;
+                ASSERT_LE(v, truth) << where;
+            } else {
+                ASSERT_EQ(v, truth) << where;
+            }
+        }
+    EXPECT_GT(passes, 100);
 }
 
 struct Call {
@@ -230,6 +299,58 @@ TEST_F(Solver, ThreadsGiveTheAnswersOfOneThread) {
             ASSERT_EQ(move[0], move[1]) << boardString(p);
             ASSERT_EQ(hint[0], hint[1]);
         }
+    }
+}
+
+// Many threads on narrow windows, where most split points end in a cutoff that stops the
+// workers below them: the margins' bounds and the root's answers are those of one thread.
+TEST_F(Solver, CutoffsAtSplitPointsKeepTheAnswers) {
+    Rng rng(12);
+    EndgameSolver single(1, 16);
+    const std::unique_ptr<EndgameSolver> split = manySplits(14);
+    EndgameSolver& many = *split;
+    for (const Position& p : positions(rng, 6, 17, 19)) {
+        const int truth = margin(single, p, -64, 64);
+        for (int lo = truth - 3; lo <= truth + 2; lo += 1) {
+            const int r = margin(many, p, lo, lo + 1);
+            ASSERT_EQ(r > lo, truth > lo) << boardString(p) << " " << lo << " got " << r;
+            // Fail-soft: a bound on the margin on the side it fell.
+            ASSERT_TRUE(r > lo ? r <= truth : r >= truth) << boardString(p) << " " << lo;
+        }
+        for (const auto& [lo, hi] : {std::pair{truth - 1, truth}, {truth, truth + 1}}) {
+            int16_t hint[2] = {-1, -1}, move[2] = {-2, -2};
+            SearchContext c(clock, view), d(clock, view);
+            const int r0 = single.solveRoot(c, p, hint[0], move[0], lo, hi);
+            const int r1 = many.solveRoot(d, p, hint[1], move[1], lo, hi);
+            ASSERT_EQ(r0, r1) << boardString(p) << " " << lo << " " << hi;
+            ASSERT_EQ(move[0], move[1]) << boardString(p);
+        }
+        // What the stopped workers left in the table: the children's margins read through it.
+        for (Bits m = legalMoves(ownOf(p), oppOf(p)); m; m &= m - 1) {
+            Position child;
+            ASSERT_NE(playSquare(p, child, std::countr_zero(m)), 0);
+            ASSERT_EQ(margin(many, child, -64, 64), margin(single, child, -64, 64))
+                << boardString(child);
+        }
+    }
+}
+
+// Searches stopped at different moments leave nothing false behind them: the same position
+// solved after each stop has its true margin.
+TEST_F(Solver, StoppedSearchesStoreNothingFalse) {
+    Rng rng(14);
+    EndgameSolver single(1, 16);
+    const std::unique_ptr<EndgameSolver> many = manySplits(16);
+    for (const Position& p : positions(rng, 3, 19, 20)) {
+        const int truth = margin(single, p, -64, 64);
+        for (int ticks : {1, 8, 64}) {
+            test::StopAfterTicks stop(ticks, STOP_USER);
+            SearchContext b(stop, view);
+            many->solveBoards(b, ownOf(p), oppOf(p), -64, 64);
+            ASSERT_EQ(margin(*many, p, -64, 64), truth)
+                << boardString(p) << " stopped after " << ticks;
+        }
+        many->clearTable();
     }
 }
 
