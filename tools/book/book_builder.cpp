@@ -388,7 +388,7 @@ std::vector<ScoredPosition> BookBuilder::scorePaths(std::span<const MovePath> pa
         if (firstTask[i] == tasks.size()) firstTask[i] = firstTask[i + 1];
     std::vector<int> bestOf(paths.size(), 0);
     std::vector<uint8_t> far(tasks.size(), 0);     // not searched again: keeps its distance
-    std::vector<uint8_t> deeper(tasks.size(), 0);  // its own deeper search stands
+    std::vector<uint8_t> deeper(tasks.size(), 0);  // searched again: that value stands
     auto backUp = [&] {
         std::vector<uint8_t> done(paths.size(), 0);
         for (std::size_t i : order) {
@@ -412,6 +412,10 @@ std::vector<ScoredPosition> BookBuilder::scorePaths(std::span<const MovePath> pa
         }
     };
     backUp();
+    // The second pass: where enough games went, the close answers are searched again deeper,
+    // and that search stands for the answer even where the book goes on after it (its
+    // positions further on are searched shallower, and at the frontier a search no deeper
+    // than the opponent's decides).
     if (options_.deepPlies > 0) {
         std::vector<std::size_t> deep;
         for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -419,14 +423,10 @@ std::vector<ScoredPosition> BookBuilder::scorePaths(std::span<const MovePath> pa
             for (std::size_t t = firstTask[i]; t < firstTask[i + 1]; ++t) {
                 const bool close =
                     bestOf[i] - tasks[t].value <= options_.deepMargin * UNITS_PER_DISC;
-                if (tasks[t].continued >= 0) {
-                    if (close && options_.deepContinued) {
-                        deeper[t] = 1;
-                        deep.push_back(t);
-                    }
-                } else if (close) {
+                if (close) {
+                    deeper[t] = 1;
                     deep.push_back(t);
-                } else {
+                } else if (tasks[t].continued < 0) {
                     far[t] = 1;
                 }
             }

@@ -32,11 +32,11 @@ struct Options {
     int jobs = 1;         // search threads
     // The second pass: at every position that at least `deepGames` games passed through, the
     // answers within `deepMargin` discs of the best are searched again `deepPlies` deeper (an
-    // even number, so that the parity of the searches' last move stays); 0 plies: none.
-    int deepPlies = 0;
-    int deepGames = 1;
+    // even number, so that the parity of the searches' last move stays), those after which the
+    // book goes on too: their deeper search stands for them. 0 plies: no second pass.
+    int deepPlies = 4;
+    int deepGames = 10;
     int deepMargin = 3;
-    bool deepContinued = false;
 };
 
 // The search depth from the position after an answer, by the number of moves of that

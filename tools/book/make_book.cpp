@@ -52,7 +52,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: make_book --wthor DIR --data DIR (--out FILE | --verify FILE [--sample "
                  "N]) [--jobs N] [--depth D] [--threshold T] [--deep-plies P] [--deep-games G] "
-                 "[--deep-margin M] [--deep-continued 0|1] [--cache FILE]\n");
+                 "[--deep-margin M] [--cache FILE]\n");
     return 2;
 }
 
@@ -127,8 +127,6 @@ int main(int argc, char** argv) {
             options.deepGames = std::clamp(std::atoi(v), 1, 100000000);
         else if (a == "--deep-margin")
             options.deepMargin = std::clamp(std::atoi(v), 0, 64);
-        else if (a == "--deep-continued")
-            options.deepContinued = std::atoi(v) != 0;
         else if (a == "--cache")
             cache = v;
         else if (a == "--sample")
