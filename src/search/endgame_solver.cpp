@@ -16,6 +16,12 @@
 #include <bit>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <memory>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "board/list_bits.h"
 #include "board/move.h"
@@ -43,25 +49,30 @@ constexpr int STABILITY_FROM_EMPTIES = 12;
 // Split points one worker may own at once (nested, each below the last); with all in use it
 // searches on alone.
 constexpr int MOST_SPLITS = 32;
-// The main thread, waiting at its split point for its helpers, reads the clock this often.
+// The main thread, waiting at its split point for its helpers, reads the clock this often. With
+// it, bench/solver_stop_bench (a stop 0.4 s into FFO #49) has every thread back 0.3 ms after the
+// stop on 4 threads, 4 ms on 8 (a loaded machine).
 constexpr auto WAIT_TICK = std::chrono::milliseconds(2);
 constexpr int TICK_NODES = 1 << 14;  // the main thread's clock readings inside a search
 // From here up the children are ordered by the evaluation plus a short midgame search of depth
-// (n - 14) / 2, as the plain search orders them from 18 empty squares; the root's children too.
-// One thread, CPU seconds: FFO #40-#44 (20-23 empties) 382 M nodes 14 s against 632 M 19 s
+// (n - 12) / 2, one more than the plain search's from 18 empty squares; the root's children too.
+// A move from the table is tried first, and the others are ordered only when it does not cut.
+// One thread, CPU seconds, against depth (n - 14) / 2 for every child: FFO #41-#44, #46 309 M
+// nodes 8.1 s against 341 M 9.9 s, #45 and #49 1.20 G 28.4 s against 1.38 G 33.3 s; depth
+// (n - 10) / 2: #45 and #49 1.65 G nodes 42 s. Earlier, with depth (n - 14) / 2, one thread,
+// CPU seconds: FFO #40-#44 (20-23 empties) 382 M nodes 14 s against 632 M 19 s
 // with fastest first everywhere (ordered so inside the tree only: from 16 469 M, from 18 507 M,
 // from 20 601 M); #45-#48 (24-25) 2.4 G nodes 79 s from 16 against 2.6 G 88 s from 18;
 // win/loss/draw #50-#51 (26-27) 17 s with the root so ordered against 25 s with its short
 // mobility search, #52 12 s against 28 s (ordered from 18), but #53 (28) 170 s against 106 s.
-// Dropped: a depth one smaller (#45, #47: 11-22 % more nodes), one larger (up to 16 % fewer nodes,
-// but #45-#47 28 s against 26 s), the opponent's mobility added to the key
-// (#47: 61 % more nodes).
+// Dropped then: a depth one smaller (#45, #47: 11-22 % more nodes), the opponent's mobility added
+// to the key (#47: 61 % more nodes); one larger (up to 16 % fewer nodes) did not pay then, with
+// the slower leaves.
 constexpr int DEEP_ORDER_FROM = 16;
 // Records for the ordering searches of one worker: a node's children and every level below.
 constexpr int DEEP_ORDER_RECORDS = 640;
 
-// Squares in the order the leaves try them: corners first, then by a fixed square value, and
-// by square within a value. WORTH_CLASSES[k]: the squares of the k-th value from the top.
+// A fixed value of each square for the order in which the last ones are tried: corners first.
 constexpr int8_t SQUARE_WORTH[64] = {9, 1, 6, 5, 5, 6, 1, 9,  //
                                      1, 0, 2, 3, 3, 2, 0, 1,  //
                                      6, 2, 4, 4, 4, 4, 2, 6,  //
@@ -70,19 +81,6 @@ constexpr int8_t SQUARE_WORTH[64] = {9, 1, 6, 5, 5, 6, 1, 9,  //
                                      6, 2, 4, 4, 4, 4, 2, 6,  //
                                      1, 0, 2, 3, 3, 2, 0, 1,  //
                                      9, 1, 6, 5, 5, 6, 1, 9};
-constexpr std::array<Bits, 10> WORTH_CLASSES = [] {
-    std::array<Bits, 10> c{};
-    for (int s = 0; s < 64; ++s) c[size_t(9 - SQUARE_WORTH[s])] |= Bits{1} << s;
-    return c;
-}();
-
-// The squares of `set` in that order, one byte each from the lowest, after the k already in
-// `list`.
-inline uint64_t appendInOrder(Bits set, uint64_t list, int& k) {
-    for (Bits c : WORTH_CLASSES)
-        for (Bits b = set & c; b; b &= b - 1) list |= uint64_t(std::countr_zero(b)) << (8 * k++);
-    return list;
-}
 
 constexpr Bits CORNERS = 0x8100000000000081ull;
 constexpr Bits QUADRANT[4] = {0x000000000F0F0F0Full, 0x00000000F0F0F0F0ull, 0x0F0F0F0F00000000ull,
@@ -188,12 +186,13 @@ int childrenOf(Bits own, Bits opp, Bits moves, Children& out) {
     return m;
 }
 
-// Insertion sort, equal keys in move order: a few children, and no allocation in the search.
-void sortByKey(Children& c, int m) {
-    for (int i = 1; i < m; ++i) {
+// Insertion sort of children from..m-1, equal keys in move order: a few children, and no
+// allocation in the search.
+void sortByKey(Children& c, int from, int m) {
+    for (int i = from + 1; i < m; ++i) {
         const Child x = c[size_t(i)];
         int j = i - 1;
-        for (; j >= 0 && c[size_t(j)].key > x.key; --j) c[size_t(j) + 1] = c[size_t(j)];
+        for (; j >= from && c[size_t(j)].key > x.key; --j) c[size_t(j) + 1] = c[size_t(j)];
         c[size_t(j) + 1] = x;
     }
 }
@@ -220,6 +219,21 @@ struct alignas(64) EndgameSolver::Bucket {
 };
 
 namespace {
+
+// The table in pages of 2 MiB where the system offers them: its reads are random, and with small
+// pages nearly every one also misses the address cache (FFO #45, one thread: 12 % less CPU).
+EndgameSolver::Bucket* newTable(size_t buckets) {
+    constexpr size_t PAGE = size_t(2) << 20;
+    const size_t bytes = (buckets * sizeof(EndgameSolver::Bucket) + PAGE - 1) / PAGE * PAGE;
+    void* room = std::aligned_alloc(PAGE, bytes);
+    if (!room) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+    madvise(room, bytes, MADV_HUGEPAGE);
+#endif
+    auto* table = static_cast<EndgameSolver::Bucket*>(room);
+    std::uninitialized_default_construct_n(table, buckets);
+    return table;
+}
 
 struct Bounds {
     int lower = -64, upper = 64, move = 64, empties = 0;
@@ -407,16 +421,29 @@ struct EndgameSolver::Worker {
     void leave(SplitPoint& sp);
     int searchSmall(Bits own, Bits opp, int n, int alpha, int beta, bool passed);
     int shallow(Bits own, Bits opp, int depth, int alpha, int beta);
-    void orderDeep(Bits own, Bits opp, int n, Children& child, int m);
+    void orderDeep(Bits own, Bits opp, int n, Children& child, int from, int m);
 };
 
 namespace {
-// The empty squares in the order the last ones are tried: odd regions first, then by value.
+// The empty squares (at most eight) in the order the last ones are tried, one byte each from the
+// lowest: odd regions first, then by value, then by square. Each square's place and number go in
+// by insertion, the squares taken in rising order so that equal places keep it.
 uint64_t emptiesList(Bits own, Bits opp) {
     const Bits empty = ~(own | opp);
     const Bits odd = oddRegions(empty);
+    uint32_t key[8];
     int k = 0;
-    return appendInOrder(empty & ~odd, appendInOrder(empty & odd, 0, k), k);
+    for (Bits b = empty; b && k < 8; b &= b - 1) {
+        const int s = std::countr_zero(b);
+        const uint32_t x =
+            uint32_t((odd >> s & 1 ? 0 : 16) + 9 - SQUARE_WORTH[s]) << 8 | uint32_t(s);
+        int j = k++;
+        for (; j > 0 && key[j - 1] > x; --j) key[j] = key[j - 1];
+        key[j] = x;
+    }
+    uint64_t list = 0;
+    for (int i = 0; i < k; ++i) list |= uint64_t(key[i] & 0xFF) << (8 * i);
+    return list;
 }
 }  // namespace
 
@@ -441,9 +468,14 @@ int EndgameSolver::Worker::searchSmall(Bits own, Bits opp, int n, int alpha, int
         c.key = 4 * (std::popcount(theirs) + std::popcount(theirs & CORNERS)) -
                 2 * int(bool(odd & squareBit(c.square))) - int(bool(CORNERS & squareBit(c.square)));
     }
-    sortByKey(child, m);
     int best = -65;
     for (int k = 0; k < m; ++k) {
+        // The child with the smallest key next, picked when needed: most nodes here stop
+        // after their first child.
+        int pick = k;
+        for (int j = k + 1; j < m; ++j)
+            if (child[size_t(j)].key < child[size_t(pick)].key) pick = j;
+        std::swap(child[size_t(k)], child[size_t(pick)]);
         const Child& c = child[size_t(k)];
         ++nodes;
         const int v = -searchSmall(c.own, c.opp, n - 1, -beta, -std::max(alpha, best), false);
@@ -486,10 +518,13 @@ void OrderClock::tick() {
     if (worker_.aborted()) stopValue = STOP_USER;
 }
 
-// Keys as the plain endgame search makes them from 18 empty squares: each child's evaluation
-// plus a midgame search of depth (n - 14) / 2, from the child's side to move. The colours are
-// arbitrary: the evaluation sees only the side to move and the mover.
-void EndgameSolver::Worker::orderDeep(Bits own, Bits opp, int n, Children& child, int m) {
+// Keys of children from..m-1 much as the plain endgame search makes them from 18 empty squares:
+// each child's evaluation plus a midgame search of depth (n - 12) / 2 (one more than there), from
+// the child's side to move.
+// The colours are arbitrary: the evaluation sees only the side to move and the mover.
+void EndgameSolver::Worker::orderDeep(Bits own, Bits opp, int n, Children& child, int from, int m) {
+    Bits wanted = 0;
+    for (int k = from; k < m; ++k) wanted |= squareBit(child[size_t(k)].square);
     Position* r = deep.records.get();
     Position& parent = r[0];
     storeRows(parent.rows, own, opp);
@@ -498,18 +533,20 @@ void EndgameSolver::Worker::orderDeep(Bits own, Bits opp, int n, Children& child
     std::array<int, 64> keyOf{};
     deep.ctx.nodes = 0;
     for (int i = 0; i < parent.emptyCount; ++i) {
-        if (!(parent.empties[i] & LEGAL_FLAG)) continue;
+        if (!(parent.empties[i] & LEGAL_FLAG) ||
+            !(wanted & squareBit(parent.empties[i] & SQUARE_MASK)))
+            continue;
         Position& c = r[1];
         makeMoveEvaluated(parent, c, i);
         keyOf[size_t(parent.empties[i] & SQUARE_MASK)] =
             c.value +
-            searchMidgame(deep.ctx, c, r + 2, MINUS_INFINITY, PLUS_INFINITY, (n - 14) >> 1);
+            searchMidgame(deep.ctx, c, r + 2, MINUS_INFINITY, PLUS_INFINITY, (n - 12) >> 1);
     }
     nodes += deep.ctx.nodes;
     deep.ctx.nodes = 0;
     // Stopped, the keys are partial: the search after them returns no result.
     deep.clock.clearStopRequest();
-    for (int k = 0; k < m; ++k) child[size_t(k)].key = keyOf[child[size_t(k)].square];
+    for (int k = from; k < m; ++k) child[size_t(k)].key = keyOf[child[size_t(k)].square];
 }
 
 int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool passed) {
@@ -550,14 +587,18 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
             }
         }
     }
-    if (n >= DEEP_ORDER_FROM) orderDeep(own, opp, n, child, m);
+    // With a move from the table, the others are ordered only when it does not cut.
+    const bool ordered = n >= DEEP_ORDER_FROM;
+    bool tableFirst = false;
+    for (int k = 0; k < m; ++k) tableFirst |= child[size_t(k)].square == ttMove;
+    if (ordered && !tableFirst) orderDeep(own, opp, n, child, 0, m);
     for (int k = 0; k < m; ++k) {
         Child& c = child[size_t(k)];
         if (c.square == ttMove) {
             c.key = -100000;
             continue;
         }
-        if (n >= DEEP_ORDER_FROM) continue;
+        if (ordered) continue;
         // Fastest first: the opponent's moves (corners twice) and, less, the empty squares
         // beside our discs, where the opponent's later moves come from (5 % fewer nodes). A
         // short mobility search in place of this above 18 empties cost 5 % more nodes.
@@ -569,10 +610,19 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
         c.key = 16 * (std::popcount(theirs) + std::popcount(theirs & CORNERS)) +
                 std::popcount(around) - int(bool(CORNERS & squareBit(c.square)));
     }
-    sortByKey(child, m);
+    // The first child is picked alone: most nodes stop after it, and the others are sorted
+    // only when they do not.
+    int first = 0;
+    for (int k = 1; k < m; ++k)
+        if (child[size_t(k)].key < child[size_t(first)].key) first = k;
+    std::rotate(child.begin(), child.begin() + first, child.begin() + first + 1);
 
     int best = -65, bestSquare = child[0].square;
     for (int k = 0; k < m; ++k) {
+        if (k == 1) {
+            if (ordered && tableFirst) orderDeep(own, opp, n, child, 1, m);
+            sortByKey(child, 1, m);
+        }
         const Child& c = child[size_t(k)];
         // The eldest child searched without a cutoff: idle workers may share the children left
         // (at least two).
@@ -726,7 +776,7 @@ void EndgameSolver::Worker::leave(SplitPoint& sp) {
 
 EndgameSolver::EndgameSolver(int threads, int tableBits)
     : threads_(threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency()))),
-      table_(new Bucket[size_t(1) << (tableBits - 1)]),
+      table_(newTable(size_t(1) << (tableBits - 1))),
       mask_((uint64_t{1} << tableBits) - 1) {
     for (int i = 0; i < threads_; ++i) {
         workers_.push_back(std::make_unique<Worker>());
@@ -742,6 +792,10 @@ EndgameSolver::~EndgameSolver() {
         for (auto& w : workers_) w->wake.notify_one();
     }
     for (std::thread& t : helpers_) t.join();
+}
+
+void EndgameSolver::FreeTable::operator()(Bucket* table) const {
+    std::free(table);
 }
 
 size_t EndgameSolver::tableBytes() const {
@@ -812,7 +866,7 @@ int16_t EndgameSolver::solveRoot(SearchContext& ctx, const Position& position, i
         jobOver_.store(false);
         main.ctx = clockBetweenChildren_ ? nullptr : &ctx;
         main.nextTick = main.nodes + TICK_NODES;
-        main.orderDeep(own, opp, position.emptyCount, root, m);
+        main.orderDeep(own, opp, position.emptyCount, root, 0, m);
         main.ctx = nullptr;
     } else {
         for (int k = 0; k < m; ++k)
@@ -821,7 +875,7 @@ int16_t EndgameSolver::solveRoot(SearchContext& ctx, const Position& position, i
     }
     // A fixed order, whatever the table holds: among equal margins the first is reported, and
     // the report does not depend on how the threads ran.
-    sortByKey(root, m);
+    sortByKey(root, 0, m);
     int best = alpha, bestIndex = -1;
     for (int k = 0; k < m; ++k) {
         const Child& r = root[size_t(k)];

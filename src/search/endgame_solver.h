@@ -94,7 +94,10 @@ class EndgameSolver {
     int fromEmpties_ = SOLVER_FROM_EMPTIES;
     int mostEmpties_ = SOLVER_MOST_EMPTIES;
     int splitFrom_ = SOLVER_SPLIT_FROM;
-    std::unique_ptr<Bucket[]> table_;
+    struct FreeTable {
+        void operator()(Bucket* table) const;
+    };
+    std::unique_ptr<Bucket[], FreeTable> table_;
     uint64_t mask_;
     std::vector<std::unique_ptr<Worker>> workers_;
     std::vector<std::thread> helpers_;

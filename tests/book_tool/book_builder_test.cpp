@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "board/notation.h"
@@ -87,8 +88,9 @@ std::string run(const std::string& command) {
 }
 
 // The value of an answer for the side that plays it, as `kelpo-cli analyse` gives it from the
-// position after the answer (with no edge table, as in these tests).
-int searchedValue(const MovePath& before, Square answer) {
+// position after the answer (with no edge table, as in these tests), `extraPlies` deeper than
+// the first pass.
+int searchedValue(const MovePath& before, Square answer, int extraPlies = 0) {
     static const std::filesystem::path noTable = [] {
         const auto d = std::filesystem::temp_directory_path() /
                        ("book_builder_empty_" + std::to_string(getpid()));
@@ -100,10 +102,115 @@ int searchedValue(const MovePath& before, Square answer) {
     text += squareName(answer);
     const std::string out =
         run(std::string(KELPO_CLI) + " --dir " + noTable.string() + " analyse --mode 1 --depth " +
-            std::to_string(scoringDepth(int(before.size()) + 1)) + " " + text);
+            std::to_string(scoringDepth(int(before.size()) + 1) + extraPlies) + " " + text);
     int value = 0;
     EXPECT_EQ(std::sscanf(out.c_str(), "best %*s value %d", &value), 1) << out;
     return -value;
+}
+
+std::vector<Square> legalAfter(const std::string& t) {
+    ParsedPosition p;
+    std::string e;
+    EXPECT_TRUE(parsePosition(t, p, e));
+    std::vector<Square> out;
+    for (int i = 0; i < p.position().emptyCount; ++i)
+        if (p.position().empties[i] & LEGAL_FLAG)
+            out.push_back(p.position().empties[i] & SQUARE_MASK);
+    return out;
+}
+
+TEST_F(BookBuilderTest, TheSecondPassSearchesTheCloseAnswersDeeperAndTheOthersKeepTheirDistance) {
+    Options o;
+    o.depth = 3;
+    o.jobs = 4;
+    o.deepPlies = 2;
+    o.deepGames = 2;
+    o.deepMargin = 1;  // answers one to four discs behind are written without a second search
+    const MovePath game = line("f5d6c3");
+    auto build = [&](int deepGames) {
+        o.deepGames = deepGames;
+        BookBuilder b(o);
+        b.addGame(game);
+        b.addGame(imageOf(game, 3));
+        b.plan();
+        b.score();
+        return b;
+    };
+    // After f5 d6 no answer leads further into the book: each is searched on its own.
+    const MovePath f5d6 = line("f5d6");
+    std::vector<std::pair<Square, int>> shallow;
+    int shallowBest = INT32_MIN;
+    for (Square s : legalAfter("f5d6")) {
+        shallow.push_back({s, searchedValue(f5d6, s)});
+        shallowBest = std::max(shallowBest, shallow.back().second);
+    }
+    std::map<Square, int> want;
+    int deepBest = INT32_MIN;
+    for (auto [s, v] : shallow)
+        if (shallowBest - v <= o.deepMargin * UNITS_PER_DISC) {
+            want[s] = searchedValue(f5d6, s, 2);
+            deepBest = std::max(deepBest, want[s]);
+        }
+    for (auto [s, v] : shallow)
+        if (!want.count(s)) want[s] = v + deepBest - shallowBest;
+
+    auto valuesAfterF5D6 = [&](const BookBuilder& b) {
+        std::map<Square, int> have;
+        for (const ScoredPosition& p : b.scored())
+            if (p.path == f5d6)
+                for (const ScoredAnswer& a : p.answers) {
+                    have[a.square] = a.value;
+                    EXPECT_EQ(a.score, bookScore(deepBest - a.value)) << squareName(a.square);
+                }
+        return have;
+    };
+    // Two games passed through f5 d6: its close answers are searched again.
+    const BookBuilder deep = build(2);
+    EXPECT_EQ(deep.report().deepPositions, 3);  // the start, f5 and f5 d6
+    const std::map<Square, int> have = valuesAfterF5D6(deep);
+    ASSERT_FALSE(have.empty());
+    for (auto [s, v] : have) EXPECT_EQ(v, want[s]) << squareName(s);
+    // With a threshold above the games, nothing is searched again.
+    const BookBuilder shallowOnly = build(3);
+    EXPECT_EQ(shallowOnly.report().deepPositions, 0);
+    EXPECT_EQ(shallowOnly.report().deepSearches, 0);
+}
+
+TEST_F(BookBuilderTest, ACacheOfSearchedValuesGivesTheSameBookAndBelongsToOneEvaluation) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("book_builder_cache_" + std::to_string(getpid()) + ".txt");
+    std::filesystem::remove(file);
+    Options o;
+    o.depth = 2;
+    o.jobs = 2;
+    auto make = [&](SearchedValues* cache) {
+        BookBuilder b(o);
+        if (cache) b.useCache(cache);
+        b.addGame(line("f5d6"));
+        b.addGame(line("f5d6"));
+        b.plan();
+        b.score();
+        return b.write();
+    };
+    const std::vector<uint8_t> plain = make(nullptr);
+    SearchedValues first;
+    first.load(file, "table A");
+    EXPECT_EQ(make(&first), plain);
+    // A second run takes every value from the file, so a planted value shows where it is used.
+    SearchedValues again;
+    again.load(file, "table A");
+    int value = 0;
+    ASSERT_TRUE(again.find("f5d6", scoringDepth(2), value));
+    EXPECT_EQ(make(&again), plain);
+    again.put("f5d6", scoringDepth(2), value + 1000);
+    EXPECT_NE(make(&again), plain);
+    ASSERT_TRUE(again.save());
+    // Values of another evaluation are not read.
+    SearchedValues other;
+    other.load(file, "table B");
+    EXPECT_FALSE(other.find("f5d6", scoringDepth(2), value));
+    EXPECT_EQ(make(&other), plain);
+    std::filesystem::remove(file);
 }
 
 TEST_F(BookBuilderTest, TheWrittenBookHoldsThePlayedPathAndTheCloseAnswersWithTheirScores) {
@@ -128,21 +235,11 @@ TEST_F(BookBuilderTest, TheWrittenBookHoldsThePlayedPathAndTheCloseAnswersWithTh
     ParsedPosition pos;
     std::string error;
     ASSERT_TRUE(parsePosition("f5", pos, error));
-    auto legal = [](const std::string& t) {
-        ParsedPosition p;
-        std::string e;
-        EXPECT_TRUE(parsePosition(t, p, e));
-        std::vector<Square> out;
-        for (int i = 0; i < p.position().emptyCount; ++i)
-            if (p.position().empties[i] & LEGAL_FLAG)
-                out.push_back(p.position().empties[i] & SQUARE_MASK);
-        return out;
-    };
     int afterD6 = -100000;
-    for (Square s : legal("f5d6")) afterD6 = std::max(afterD6, searchedValue(f5d6, s));
+    for (Square s : legalAfter("f5d6")) afterD6 = std::max(afterD6, searchedValue(f5d6, s));
     std::vector<std::pair<Square, int>> values;
     int best = -100000;
-    for (Square s : legal("f5")) {
+    for (Square s : legalAfter("f5")) {
         values.push_back({s, s == parseSquare("d6") ? -afterD6 : searchedValue(f5, s)});
         best = std::max(best, values.back().second);
     }

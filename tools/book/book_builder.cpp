@@ -5,10 +5,14 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <thread>
 
+#include "base/safe_file.h"
 #include "board/notation.h"
 #include "board/position_helpers.h"
 #include "book/book_compaction.h"
@@ -50,8 +54,9 @@ std::vector<Square> legalSquares(const Position& p) {
     return out;
 }
 
-// The value of the position after `path` for `mover`, the side that made its last move.
-int answerValue(std::span<const int16_t> path, int mover) {
+// The value of the position after `path` for `mover`, the side that made its last move, by a
+// search of `depth` plies.
+int answerValue(std::span<const int16_t> path, int mover, int depth) {
     ParsedPosition child;
     std::string error;
     if (!parsePosition(transcript(path), child, error)) return 0;
@@ -63,7 +68,7 @@ int answerValue(std::span<const int16_t> path, int mover) {
     SearchContext ctx(clock, view);
     const int value =
         analysePosition(ctx, std::span<Position>(*child.stack).subspan(size_t(child.index)),
-                        AnalysisMode::BestValue, scoringDepth(int(path.size())))
+                        AnalysisMode::BestValue, depth)
             .value;
     return p.sideToMove == mover ? value : -value;
 }
@@ -111,6 +116,48 @@ std::vector<MovePath> readOpeningLines(std::string_view text) {
         if (!path.empty()) lines.push_back(std::move(path));
     }
     return lines;
+}
+
+void SearchedValues::load(const std::filesystem::path& file, const std::string& evaluation) {
+    file_ = file;
+    header_ = "# evaluation " + evaluation;
+    std::ifstream in(file);
+    std::string line, moves;
+    int depth = 0, value = 0;
+    std::lock_guard lock(mutex_);
+    // Values searched with another evaluation are no use.
+    if (!std::getline(in, line) || line != header_) return;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        if (fields >> moves >> depth >> value && moves.size() <= 120)
+            values_[{moves == "-" ? std::string() : moves, depth}] = value;
+    }
+}
+
+bool SearchedValues::save() const {
+    std::ostringstream out;
+    out << header_ << '\n';
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [key, value] : values_)
+            out << (key.first.empty() ? "-" : key.first) << ' ' << key.second << ' ' << value
+                << '\n';
+    }
+    const std::string text = out.str();
+    return bool(replaceFile(file_, std::string_view(text)));
+}
+
+bool SearchedValues::find(const std::string& transcript, int depth, int& value) const {
+    std::lock_guard lock(mutex_);
+    const auto at = values_.find({transcript, depth});
+    if (at == values_.end()) return false;
+    value = at->second;
+    return true;
+}
+
+void SearchedValues::put(const std::string& transcript, int depth, int value) {
+    std::lock_guard lock(mutex_);
+    values_[{transcript, depth}] = value;
 }
 
 int scoringDepth(int movesPlayed) {
@@ -238,6 +285,18 @@ void BookBuilder::plan() {
         expanded_.push_back(e.index == 0 ? MovePath{} : first_[e.index]);
     }
     report_.expandedPositions = int(expanded_.size());
+    report_.deepPositions = 0;
+    if (options_.deepPlies > 0)
+        for (const MovePath& p : expanded_)
+            report_.deepPositions += gamesThrough(p) >= options_.deepGames;
+}
+
+int BookBuilder::gamesThrough(const MovePath& path) const {
+    if (path.empty()) return report_.games;
+    const int n = int(path.size());
+    MemoryBookStore& store = const_cast<MemoryBookStore&>(scratch_);
+    const BookWalk w = walkBookPath(store, path, n);
+    return w.matched == n && w.parent < count_.size() ? count_[w.parent] : 0;
 }
 
 int64_t BookBuilder::positionKey(const MovePath& path) const {
@@ -284,19 +343,34 @@ std::vector<ScoredPosition> BookBuilder::scorePaths(std::span<const MovePath> pa
         if (at != byKey.end() && at->first >= 0 && side[at->second] != 0)
             t.continued = std::ptrdiff_t(at->second);
     }
-    searches_ += tasks.size();
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t t; (t = next.fetch_add(1)) < tasks.size();) {
-            MovePath child = paths[tasks[t].position];
-            child.push_back(int16_t(tasks[t].square));
-            tasks[t].value = answerValue(child, tasks[t].mover);
-        }
+    // Every answer is searched at the depth of its move number; then, at the positions that
+    // enough games passed through, the answers close to the best are searched again deeper.
+    auto searchAll = [&](std::span<const std::size_t> which, int extraPlies) {
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            for (std::size_t n; (n = next.fetch_add(1)) < which.size();) {
+                Task& t = tasks[which[n]];
+                MovePath child = paths[t.position];
+                child.push_back(int16_t(t.square));
+                const int depth = scoringDepth(int(child.size())) + extraPlies;
+                const std::string text = transcript(child);
+                if (cache_ && cache_->find(text, depth, t.value)) continue;
+                t.value = answerValue(child, t.mover, depth);
+                if (cache_) cache_->put(text, depth, t.value);
+            }
+        };
+        std::vector<std::thread> threads;
+        for (int j = 1; j < options_.jobs && std::size_t(j) < which.size(); ++j)
+            threads.emplace_back(work);
+        work();
+        for (std::thread& t : threads) t.join();
+        searches_ += which.size();
+        if (extraPlies > 0) deepSearches_ += which.size();
+        if (cache_ && !cache_->save()) std::fprintf(stderr, "make_book: the cache is not saved\n");
     };
-    std::vector<std::thread> threads;
-    for (int j = 1; j < options_.jobs; ++j) threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads) t.join();
+    std::vector<std::size_t> all(tasks.size());
+    for (std::size_t t = 0; t < all.size(); ++t) all[t] = t;
+    searchAll(all, 0);
 
     // Where the book goes on after an answer, the answer takes the best value of the
     // position it leads to: the searched values are backed up from the deepest positions of
@@ -313,20 +387,52 @@ std::vector<ScoredPosition> BookBuilder::scorePaths(std::span<const MovePath> pa
     for (std::size_t i = paths.size(); i-- > 0;)
         if (firstTask[i] == tasks.size()) firstTask[i] = firstTask[i + 1];
     std::vector<int> bestOf(paths.size(), 0);
-    std::vector<uint8_t> done(paths.size(), 0);
-    for (std::size_t i : order) {
-        int best = INT32_MIN;
-        for (std::size_t t = firstTask[i]; t < tasks.size() && tasks[t].position == i; ++t) {
-            Task& k = tasks[t];
-            if (k.continued >= 0 && done[std::size_t(k.continued)] &&
-                paths[std::size_t(k.continued)].size() > paths[i].size()) {
-                const int v = bestOf[std::size_t(k.continued)];
-                k.value = side[std::size_t(k.continued)] == k.mover ? v : -v;
+    std::vector<uint8_t> far(tasks.size(), 0);     // not searched again: keeps its distance
+    std::vector<uint8_t> deeper(tasks.size(), 0);  // searched again: that value stands
+    auto backUp = [&] {
+        std::vector<uint8_t> done(paths.size(), 0);
+        for (std::size_t i : order) {
+            int best = INT32_MIN;
+            const std::size_t end = firstTask[i + 1];
+            for (std::size_t t = firstTask[i]; t < end; ++t) {
+                Task& k = tasks[t];
+                if (k.continued >= 0 && !deeper[t] && done[std::size_t(k.continued)] &&
+                    paths[std::size_t(k.continued)].size() > paths[i].size()) {
+                    const int v = bestOf[std::size_t(k.continued)];
+                    k.value = side[std::size_t(k.continued)] == k.mover ? v : -v;
+                }
+                if (!far[t]) best = std::max(best, k.value);
             }
-            best = std::max(best, k.value);
+            // Answers far behind that were not searched again move with the best.
+            if (best != INT32_MIN)
+                for (std::size_t t = firstTask[i]; t < end; ++t)
+                    if (far[t]) tasks[t].value += best - bestOf[i];
+            bestOf[i] = best == INT32_MIN ? 0 : best;
+            done[i] = best != INT32_MIN;
         }
-        bestOf[i] = best == INT32_MIN ? 0 : best;
-        done[i] = best != INT32_MIN;
+    };
+    backUp();
+    // The second pass: where enough games went, the close answers are searched again deeper,
+    // and that search stands for the answer even where the book goes on after it (its
+    // positions further on are searched shallower, and at the frontier a search no deeper
+    // than the opponent's decides).
+    if (options_.deepPlies > 0) {
+        std::vector<std::size_t> deep;
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            if (gamesThrough(paths[i]) < options_.deepGames) continue;
+            for (std::size_t t = firstTask[i]; t < firstTask[i + 1]; ++t) {
+                const bool close =
+                    bestOf[i] - tasks[t].value <= options_.deepMargin * UNITS_PER_DISC;
+                if (close) {
+                    deeper[t] = 1;
+                    deep.push_back(t);
+                } else if (tasks[t].continued < 0) {
+                    far[t] = 1;
+                }
+            }
+        }
+        searchAll(deep, options_.deepPlies);
+        backUp();
     }
 
     for (std::size_t t = 0; t < tasks.size();) {
@@ -355,6 +461,7 @@ std::vector<ScoredPosition> BookBuilder::scorePaths(std::span<const MovePath> pa
 void BookBuilder::score() {
     scored_ = scorePaths(expanded_);
     report_.searches = int(searches_);
+    report_.deepSearches = int(deepSearches_);
     report_.answers = 0;
     for (const ScoredPosition& p : scored_) report_.answers += int(p.answers.size());
 }

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +30,13 @@ struct Options {
     int threshold = 2;    // games that must have played a path for it to be kept
     int extraMargin = 4;  // unplayed answers kept when this many discs of the best or closer
     int jobs = 1;         // search threads
+    // The second pass: at every position that at least `deepGames` games passed through, the
+    // answers within `deepMargin` discs of the best are searched again `deepPlies` deeper (an
+    // even number, so that the parity of the searches' last move stays), those after which the
+    // book goes on too: their deeper search stands for them. 0 plies: no second pass.
+    int deepPlies = 4;
+    int deepGames = 10;
+    int deepMargin = 3;
 };
 
 // The search depth from the position after an answer, by the number of moves of that
@@ -60,13 +70,38 @@ struct BuildReport {
     int keptNodes = 0;             // book nodes on kept paths
     int expandedPositions = 0;     // positions whose answers were searched
     int searches = 0;              // answer positions searched
+    int deepPositions = 0;         // expanded positions whose close answers are searched again
+    int deepSearches = 0;          // searches of the second pass (among `searches`)
     int answers = 0;               // answers written
     std::vector<int> keptByDepth;  // kept nodes by move number, index 1..depth
+};
+
+// Searched values kept between runs of the generator (while trying its parameters): each is
+// the value of one position at one depth, so a run with a cache writes the same book as a run
+// without one.
+class SearchedValues {
+  public:
+    // Reads the values a previous run saved in `file` with the same `evaluation` (a name of
+    // the evaluation's tables; a missing or foreign file gives none); save() writes them all
+    // back there.
+    void load(const std::filesystem::path& file, const std::string& evaluation);
+    bool save() const;
+    bool find(const std::string& transcript, int depth, int& value) const;
+    void put(const std::string& transcript, int depth, int value);
+
+  private:
+    mutable std::mutex mutex_;
+    std::filesystem::path file_;
+    std::string header_;
+    std::map<std::pair<std::string, int>, int> values_;
 };
 
 class BookBuilder {
   public:
     explicit BookBuilder(Options options);
+    // Searches look their values up in `cache` first and put new ones into it; it is saved
+    // after each pass of searches.
+    void useCache(SearchedValues* cache) { cache_ = cache; }
     // Paths of recorded games: counted, kept from `threshold` games on.
     void addGame(const MovePath& game);
     // Paths kept whatever the games say (the named openings).
@@ -96,6 +131,8 @@ class BookBuilder {
     // One number per position of the scratch tree (-1 off it): seed nodes that share their
     // answers have one.
     int64_t positionKey(const MovePath& path) const;
+    // Recorded games through the position after `path` (all of them at the start).
+    int gamesThrough(const MovePath& path) const;
     void joinSeedPositions();
 
     Options options_;
@@ -107,6 +144,8 @@ class BookBuilder {
     std::vector<ScoredPosition> scored_;
     BuildReport report_;
     mutable std::size_t searches_ = 0;
+    mutable std::size_t deepSearches_ = 0;
+    SearchedValues* cache_ = nullptr;
 };
 
 }  // namespace kelpo::bookgen

@@ -2,12 +2,14 @@
 // opening names, or checks a book against what the games give.
 //
 //   make_book --wthor DIR --data DIR --out FILE [--jobs N] [--depth D] [--threshold T]
+//             [--deep-plies P] [--deep-games G] [--deep-margin M] [--cache FILE]
 //   make_book --wthor DIR --data DIR --verify FILE [--sample N] [--jobs N]
 //
 // --data is the folder with "K5Bordi.Dat" (the evaluation scores with it) and "K5APRE.Dat"
 // (every named opening is kept). --verify checks that every kept path is in FILE and that N
 // of its last positions, spread over the book, hold exactly the answers and scores the search
-// gives now.
+// gives now. --cache keeps every searched value in FILE for the next run (the same book, made
+// faster while trying parameters).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -37,10 +39,20 @@ std::vector<uint8_t> readBytes(const fs::path& path) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
 }
 
+// A name of the evaluation the searches use: the edge table's bytes, hashed (FNV-1a).
+std::string evaluationName(const fs::path& table) {
+    uint64_t h = 14695981039346656037ull;
+    for (uint8_t b : readBytes(table)) h = (h ^ b) * 1099511628211ull;
+    char text[40];
+    std::snprintf(text, sizeof text, "%s %016llx", EDGE_FILE_NAME, (unsigned long long)h);
+    return text;
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: make_book --wthor DIR --data DIR (--out FILE | --verify FILE [--sample "
-                 "N]) [--jobs N] [--depth D] [--threshold T]\n");
+                 "N]) [--jobs N] [--depth D] [--threshold T] [--deep-plies P] [--deep-games G] "
+                 "[--deep-margin M] [--cache FILE]\n");
     return 2;
 }
 
@@ -87,7 +99,7 @@ int verify(const BookBuilder& builder, const fs::path& file, int sample) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path wthor, data, out, check;
+    fs::path wthor, data, out, check, cache;
     Options options;
     options.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
     int sample = 40;
@@ -109,6 +121,14 @@ int main(int argc, char** argv) {
             options.depth = std::clamp(std::atoi(v), 1, 60);
         else if (a == "--threshold")
             options.threshold = std::clamp(std::atoi(v), 1, 1000000);
+        else if (a == "--deep-plies")
+            options.deepPlies = std::clamp(std::atoi(v), 0, 20) / 2 * 2;
+        else if (a == "--deep-games")
+            options.deepGames = std::clamp(std::atoi(v), 1, 100000000);
+        else if (a == "--deep-margin")
+            options.deepMargin = std::clamp(std::atoi(v), 0, 64);
+        else if (a == "--cache")
+            cache = v;
         else if (a == "--sample")
             sample = std::clamp(std::atoi(v), 0, 100000);
         else
@@ -132,6 +152,11 @@ int main(int argc, char** argv) {
     }
     const auto t0 = std::chrono::steady_clock::now();
     BookBuilder builder(options);
+    SearchedValues values;
+    if (!cache.empty()) {
+        values.load(cache, evaluationName(data / EDGE_FILE_NAME));
+        builder.useCache(&values);
+    }
     for (const fs::path& f : files)
         for (const MovePath& g : readWthorGames(readBytes(f))) builder.addGame(g);
     const std::vector<uint8_t> names = readBytes(data / OPENINGS_FILE_NAME);
@@ -140,8 +165,11 @@ int main(int argc, char** argv) {
     for (const MovePath& l : lines) builder.addForcedLine(l);
     builder.plan();
     const BuildReport& r = builder.report();
-    std::printf("games %d, named lines %zu, kept nodes %d, positions to score %d\n", r.games,
-                lines.size(), r.keptNodes, r.expandedPositions);
+    std::printf(
+        "games %d, named lines %zu, kept nodes %d, positions to score %d, %d of them "
+        "again %d plies deeper\n",
+        r.games, lines.size(), r.keptNodes, r.expandedPositions, r.deepPositions,
+        options.deepPlies);
     if (!check.empty()) return verify(builder, check, sample);
 
     builder.score();
@@ -156,8 +184,9 @@ int main(int argc, char** argv) {
     }
     const double secs =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("searches %d, answers %d, records %zu, bytes %zu, %.0f s with %d threads\n",
-                r.searches, r.answers, book.size() / BOOK_RECORD_SIZE, book.size(), secs,
-                options.jobs);
+    std::printf(
+        "searches %d (%d deeper), answers %d, records %zu, bytes %zu, %.0f s with %d threads\n",
+        r.searches, r.deepSearches, r.answers, book.size() / BOOK_RECORD_SIZE, book.size(), secs,
+        options.jobs);
     return 0;
 }
