@@ -47,7 +47,7 @@ TEST_F(ProgramRun, F4ShowsTheBookScoresOfSeveralAnswers) {
             for (int xx = x - 35; xx <= x; ++xx) box.push_back(pixel(xx, yy));
         boxes.insert(box);
     }
-    EXPECT_GE(boxes.size(), 4u) << "+45 twice, +39, +6 and -5";
+    EXPECT_GE(boxes.size(), 4u) << "+45, +42, +39, +18 and +1";
 }
 
 }  // namespace kelpo
