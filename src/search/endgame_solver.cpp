@@ -591,36 +591,41 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
     const bool ordered = n >= DEEP_ORDER_FROM;
     bool tableFirst = false;
     for (int k = 0; k < m; ++k) tableFirst |= child[size_t(k)].square == ttMove;
-    if (ordered && !tableFirst) orderDeep(own, opp, n, child, 0, m);
-    for (int k = 0; k < m; ++k) {
-        Child& c = child[size_t(k)];
-        if (c.square == ttMove) {
-            c.key = -100000;
-            continue;
+    auto orderFrom = [&](int from) {
+        if (ordered) {
+            orderDeep(own, opp, n, child, from, m);
+            return;
         }
-        if (ordered) continue;
-        // Fastest first: the opponent's moves (corners twice) and, less, the empty squares
-        // beside our discs, where the opponent's later moves come from (5 % fewer nodes). A
-        // short mobility search in place of this above 18 empties cost 5 % more nodes.
-        const Bits theirs = legalMoves(c.own, c.opp);
-        const Bits around =
-            (east(c.opp) | west(c.opp) | north(c.opp) | south(c.opp) | southEast(c.opp) |
-             northWest(c.opp) | southWest(c.opp) | northEast(c.opp)) &
-            ~(c.own | c.opp);
-        c.key = 16 * (std::popcount(theirs) + std::popcount(theirs & CORNERS)) +
-                std::popcount(around) - int(bool(CORNERS & squareBit(c.square)));
-    }
-    // The first child is picked alone: most nodes stop after it, and the others are sorted
-    // only when they do not.
+        for (int k = from; k < m; ++k) {
+            Child& c = child[size_t(k)];
+            // Fastest first: the opponent's moves (corners twice) and, less, the empty squares
+            // beside our discs, where the opponent's later moves come from (5 % fewer nodes). A
+            // short mobility search in place of this above 18 empties cost 5 % more nodes.
+            const Bits theirs = legalMoves(c.own, c.opp);
+            const Bits around =
+                (east(c.opp) | west(c.opp) | north(c.opp) | south(c.opp) | southEast(c.opp) |
+                 northWest(c.opp) | southWest(c.opp) | northEast(c.opp)) &
+                ~(c.own | c.opp);
+            c.key = 16 * (std::popcount(theirs) + std::popcount(theirs & CORNERS)) +
+                    std::popcount(around) - int(bool(CORNERS & squareBit(c.square)));
+        }
+    };
+    // The first child is picked alone: most nodes stop after it, and the others are ordered and
+    // sorted only when they do not.
     int first = 0;
-    for (int k = 1; k < m; ++k)
-        if (child[size_t(k)].key < child[size_t(first)].key) first = k;
+    if (tableFirst) {
+        while (child[size_t(first)].square != ttMove) ++first;
+    } else {
+        orderFrom(0);
+        for (int k = 1; k < m; ++k)
+            if (child[size_t(k)].key < child[size_t(first)].key) first = k;
+    }
     std::rotate(child.begin(), child.begin() + first, child.begin() + first + 1);
 
     int best = -65, bestSquare = child[0].square;
     for (int k = 0; k < m; ++k) {
         if (k == 1) {
-            if (ordered && tableFirst) orderDeep(own, opp, n, child, 1, m);
+            if (tableFirst) orderFrom(1);
             sortByKey(child, 1, m);
         }
         const Child& c = child[size_t(k)];
