@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "board/notation.h"
 #include "board/tables.h"
@@ -72,7 +73,13 @@ void BM_SolverStop(benchmark::State& state) {
     state.counters["stop ms"] = longest;
     state.counters["stopped"] = stopped;
 }
-BENCHMARK(BM_SolverStop)->Arg(1)->Arg(4)->Arg(8)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolverStop)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(int(std::max(1u, std::thread::hardware_concurrency())))
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelpo
