@@ -69,20 +69,24 @@ constexpr int TICK_NODES = 1 << 14;  // the main thread's clock readings inside 
 // to the key (#47: 61 % more nodes); one larger (up to 16 % fewer nodes) did not pay then, with
 // the slower leaves.
 constexpr int DEEP_ORDER_FROM = 16;
-// A node whose best child's evaluation is this far (evaluation units) above beta or below alpha,
-// the window placed at DEEP_ORDER_DISC units a disc, has searches one ply shallower; this far, two.
-// The game analysis's nodes sit mostly 150-400 units from their window, FFO #45's mostly within
-// 100. One thread, against every node at full depth: database game 0's win/loss/draw analysis
-// 1.30 G nodes against 2.79 G, FFO #40-#49 1.978 G against 2.001 G. One ply from 100: 1.44 G and
-// 1.992 G; from 150, two from 250: 1.39 G and 1.977 G; two from 150: 1.29 G and 1.987 G. The
-// window at 8 units a disc (with the window below): 0.98 G and 1.993 G; at 0, 0.97 G and 1.976 G.
-constexpr int DEEP_ORDER_FAR = 150;
-constexpr int DEEP_ORDER_FARTHER = 200;
+// A node whose best child's evaluation is so far (evaluation units) above beta or below alpha,
+// the window placed at DEEP_ORDER_DISC units a disc, has searches one ply shallower for each
+// figure passed. Nodes expected to fail low need their order least. The game analysis's nodes sit
+// mostly 150-400 units from their window, FFO #45's mostly within 100. One thread (with the
+// window below), against every node at full depth: database game 0's win/loss/draw analysis 0.92 G
+// nodes against 2.79 G, FFO #40-#49 1.953 G against 2.001 G. Below alpha from 100 and 150: 0.93 G
+// and 1.958 G; from 150 and 200: 0.97 G and 1.960 G; from 0 and 60: 0.89 G and 1.977 G. Above
+// beta from 100 and 150: 0.87 G and 1.983 G; from 200 and 300: 1.09 G and 1.956 G. The window at 8
+// units a disc: 0.98 G and 1.993 G; at 0, 0.97 G and 1.976 G (both from 150 and 200 either side).
+// A third ply less from 280 either side: 1 % fewer nodes on game 0, none on FFO. Ordering from 14
+// or 18 empty squares in place of 16, or depth (n - 11) / 2: more CPU on both.
+constexpr int DEEP_ORDER_ABOVE[] = {150, 200};
+constexpr int DEEP_ORDER_BELOW[] = {50, 100};
 constexpr int DEEP_ORDER_DISC = 4;
 // The ordering searches after the first only show a child to be this much worse than the best so
-// far (evaluation units), not by how much. With the depths above, one thread: game 0 0.97 G nodes
-// 35 s against 1.30 G 50 s with full windows, FFO #40-#49 1.960 G against 1.978 G; a window of
-// 80: 0.86 G and 2.001 G; 200: 1.11 G and 1.967 G.
+// far (evaluation units), not by how much. One thread, both depths from 150 and 200: game 0
+// 0.97 G nodes 35 s against 1.30 G 50 s with full windows, FFO #40-#49 1.960 G against 1.978 G;
+// a window of 80: 0.86 G and 2.001 G; 200: 1.11 G and 1.967 G.
 constexpr int DEEP_ORDER_WINDOW = 130;
 // Records for the ordering searches of one worker: a node's children and every level below.
 constexpr int DEEP_ORDER_RECORDS = 640;
@@ -569,9 +573,10 @@ void EndgameSolver::Worker::orderDeep(Bits own, Bits opp, int n, Children& child
     // The node's value as its best child's evaluation puts it.
     const int estimate = -r[1 + byValue[0]].value;
     int depth = (n - 12) >> 1;
-    for (const int far : {DEEP_ORDER_FAR, DEEP_ORDER_FARTHER})
-        if (estimate >= beta * DEEP_ORDER_DISC + far || estimate <= alpha * DEEP_ORDER_DISC - far)
-            --depth;
+    for (const int far : DEEP_ORDER_ABOVE)
+        if (estimate >= beta * DEEP_ORDER_DISC + far) --depth;
+    for (const int far : DEEP_ORDER_BELOW)
+        if (estimate <= alpha * DEEP_ORDER_DISC - far) --depth;
     std::array<int, 64> keyOf{};
     deep.ctx.nodes = 0;
     int bestKey = PLUS_INFINITY;
