@@ -315,6 +315,16 @@ struct EndgameSolver::SplitPoint {
     // Under lock.
     std::mutex lock;
     int next = 0, best = -65, bestSquare = 64;
+    // Children that beat the best while another was being searched again, each with the bound
+    // it reached; and whether a child is being searched again now.
+    uint32_t waiting = 0;
+    std::array<int8_t, 32> boundOf{};
+    bool researching = false;
+    void raise(int v, int square) {
+        if (v <= best) return;
+        best = v;
+        bestSquare = square;
+    }
     // Under the solver's mutex_: the workers other than the owner still at it.
     int helpers = 0;
     alignas(64) std::atomic<bool> cutoff{false};
@@ -716,6 +726,8 @@ bool EndgameSolver::Worker::split(const Children& child, int from, int m, int al
     sp.alpha = alpha;
     sp.beta = beta;
     sp.next = from;
+    sp.waiting = 0;
+    sp.researching = false;
     sp.best = best;
     sp.bestSquare = bestSquare;
     sp.cutoff.store(false, std::memory_order_relaxed);
@@ -781,40 +793,77 @@ bool EndgameSolver::Worker::split(const Children& child, int from, int m, int al
     return true;
 }
 
-// Takes children of a split point until none is left or the search there is over.
+// Takes children of a split point until none is left or the search there is over. A child that
+// beats the best on its null window raises the best to its bound at once (children taken after
+// it are tested against that) and is searched again with the window open above. While another
+// worker does that here, the child waits, and is searched again once that is done: against the
+// best as it is then, on a null window first where the best has passed its bound, as one thread
+// would have tested it.
 void EndgameSolver::Worker::workAt(SplitPoint& sp) {
     SplitPoint* const outer = active;
     active = &sp;
     const int beta = sp.beta;
     for (;;) {
-        int k, a;
+        int k, a, bound = 0;
+        bool again = false;
         {
             std::lock_guard<std::mutex> lock(sp.lock);
-            if (sp.next >= sp.m) break;
-            k = sp.next++;
+            if (sp.next < sp.m) {
+                k = sp.next++;
+            } else if (sp.waiting && !sp.researching) {
+                // The waiting child with the highest bound first: the likeliest best.
+                k = std::countr_zero(sp.waiting);
+                for (uint32_t w = sp.waiting; w; w &= w - 1) {
+                    const int j = std::countr_zero(w);
+                    if (sp.boundOf[size_t(j)] > sp.boundOf[size_t(k)]) k = j;
+                }
+                sp.waiting &= ~(uint32_t{1} << k);
+                sp.researching = true;
+                again = true;
+                bound = sp.boundOf[size_t(k)];
+            } else {
+                break;
+            }
             a = std::max(sp.alpha, sp.best);
         }
-        if (stopped()) break;
         const Child& c = (*sp.child)[size_t(k)];
-        ++nodes;
-        int v = -search(c.own, c.opp, -a - 1, -a, false);
-        if (v > a && v < beta && !stopped()) {
-            // Over the best when it was taken; the best may have risen since.
-            int b;
-            {
+        int v = 0;
+        if (!again) {
+            if (stopped()) break;
+            ++nodes;
+            v = -search(c.own, c.opp, -a - 1, -a, false);
+            if (v > a && v < beta && !stopped()) {
                 std::lock_guard<std::mutex> lock(sp.lock);
-                b = std::max(sp.alpha, sp.best);
+                sp.raise(v, c.square);
+                if (sp.researching) {
+                    sp.waiting |= uint32_t{1} << k;
+                    sp.boundOf[size_t(k)] = int8_t(v);
+                    continue;
+                }
+                sp.researching = true;
+                again = true;
+                bound = v;
+                a = sp.best;
             }
-            const int from = std::max(v, b);
-            if (from < beta) v = std::max(v, -search(c.own, c.opp, -beta, -from, false));
+        }
+        if (again) {
+            if (bound < a && !stopped()) {
+                v = -search(c.own, c.opp, -a - 1, -a, false);
+                bound = v;
+                if (v > a && v < beta && !stopped()) {
+                    std::lock_guard<std::mutex> lock(sp.lock);
+                    sp.raise(v, c.square);
+                }
+            }
+            if (bound >= a && bound < beta && !stopped())
+                v = std::max(bound, -search(c.own, c.opp, -beta, -bound, false));
+            std::lock_guard<std::mutex> lock(sp.lock);
+            sp.researching = false;
         }
         if (stopped()) break;
         std::lock_guard<std::mutex> lock(sp.lock);
-        if (v > sp.best) {
-            sp.best = v;
-            sp.bestSquare = c.square;
-            if (v >= beta) sp.cutoff.store(true, std::memory_order_relaxed);
-        }
+        sp.raise(v, c.square);
+        if (v >= beta) sp.cutoff.store(true, std::memory_order_relaxed);
     }
     active = outer;
 }
