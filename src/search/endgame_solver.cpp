@@ -43,9 +43,11 @@ constexpr int TABLE_FROM_EMPTIES = 8;  // table and fastest first from here up: 
 // last seven solved in their parity order, 7 % less CPU; from 6: 409 M.
 constexpr int LEAF_EMPTIES = 5;
 constexpr int ETC_FROM_EMPTIES = 14;  // enhanced transposition cutoffs: 6 % fewer nodes
-// Stable discs bound the margin: under 1 % fewer nodes on these positions and no clear change in
-// time; kept, as it prunes most where one side is far ahead.
-constexpr int STABILITY_FROM_EMPTIES = 12;
+// Stable discs bound the margin. From 8 in place of 12, FFO #40-#49, one thread, two runs side by
+// side: 1.76 G nodes 52.4 CPU-s against 1.95 G 58.8 s (#48 314 M nodes against 442 M); on
+// #40-#44 alone under 1 %. Enhanced transposition cutoffs from 12 in place of 14: 1.73 G nodes but
+// 54.4 s against 53.6 s.
+constexpr int STABILITY_FROM_EMPTIES = 8;
 // Split points one worker may own at once (nested, each below the last); with all in use it
 // searches on alone.
 constexpr int MOST_SPLITS = 32;
@@ -623,7 +625,8 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
         alpha = std::max(alpha, lower);
         beta = std::min(beta, upper);
     }
-    if (n >= STABILITY_FROM_EMPTIES && alpha > 0) {
+    // Only the opponent's discs can be its stable ones: too few cannot bound the margin.
+    if (n >= STABILITY_FROM_EMPTIES && 2 * std::popcount(opp) >= 64 - alpha) {
         const int most = 64 - 2 * std::popcount(stableDiscs(opp, own | opp));
         if (most <= alpha) return most;
     }
