@@ -75,6 +75,25 @@ constexpr int TICK_NODES = 1 << 14;  // the main thread's clock readings inside 
 // to the key (#47: 61 % more nodes); one larger (up to 16 % fewer nodes) did not pay then, with
 // the slower leaves.
 constexpr int DEEP_ORDER_FROM = 16;
+// A node whose best child's evaluation is so far (evaluation units) above beta or below alpha,
+// the window placed at DEEP_ORDER_DISC units a disc, has searches one ply shallower for each
+// figure passed. Nodes expected to fail low need their order least. The game analysis's nodes sit
+// mostly 150-400 units from their window, FFO #45's mostly within 100. One thread (with the
+// window below), against every node at full depth: database game 0's win/loss/draw analysis 0.92 G
+// nodes against 2.79 G, FFO #40-#49 1.953 G against 2.001 G. Below alpha from 100 and 150: 0.93 G
+// and 1.958 G; from 150 and 200: 0.97 G and 1.960 G; from 0 and 60: 0.89 G and 1.977 G. Above
+// beta from 100 and 150: 0.87 G and 1.983 G; from 200 and 300: 1.09 G and 1.956 G. The window at 8
+// units a disc: 0.98 G and 1.993 G; at 0, 0.97 G and 1.976 G (both from 150 and 200 either side).
+// A third ply less from 280 either side: 1 % fewer nodes on game 0, none on FFO. Ordering from 14
+// or 18 empty squares in place of 16, or depth (n - 11) / 2: more CPU on both.
+constexpr int DEEP_ORDER_ABOVE[] = {150, 200};
+constexpr int DEEP_ORDER_BELOW[] = {50, 100};
+constexpr int DEEP_ORDER_DISC = 4;
+// The ordering searches after the first only show a child to be this much worse than the best so
+// far (evaluation units), not by how much. One thread, both depths from 150 and 200: game 0
+// 0.97 G nodes 35 s against 1.30 G 50 s with full windows, FFO #40-#49 1.960 G against 1.978 G;
+// a window of 80: 0.86 G and 2.001 G; 200: 1.11 G and 1.967 G.
+constexpr int DEEP_ORDER_WINDOW = 130;
 // Records for the ordering searches of one worker: a node's children and every level below.
 constexpr int DEEP_ORDER_RECORDS = 640;
 
@@ -437,7 +456,8 @@ struct EndgameSolver::Worker {
     void leave(SplitPoint& sp);
     int searchSmall(Bits own, Bits opp, int n, int alpha, int beta, bool passed);
     int shallow(Bits own, Bits opp, int depth, int alpha, int beta);
-    void orderDeep(Bits own, Bits opp, int n, Children& child, int from, int m);
+    void orderDeep(Bits own, Bits opp, int n, Children& child, int from, int m, int alpha = -64,
+                   int beta = 64);
 };
 
 namespace {
@@ -536,9 +556,13 @@ void OrderClock::tick() {
 
 // Keys of children from..m-1 much as the plain endgame search makes them from 18 empty squares:
 // each child's evaluation plus a midgame search of depth (n - 12) / 2 (one more than there), from
-// the child's side to move.
+// the child's side to move. A node whose evaluation puts it far outside its window (alpha..beta)
+// is an easy proof, a cutoff or every child failing low, and gets shallower searches. The children
+// are searched in the order of their evaluations, and once one has a key, each of the others only
+// far enough to show that it is DEEP_ORDER_WINDOW or more worse than the best so far.
 // The colours are arbitrary: the evaluation sees only the side to move and the mover.
-void EndgameSolver::Worker::orderDeep(Bits own, Bits opp, int n, Children& child, int from, int m) {
+void EndgameSolver::Worker::orderDeep(Bits own, Bits opp, int n, Children& child, int from, int m,
+                                      int alpha, int beta) {
     Bits wanted = 0;
     for (int k = from; k < m; ++k) wanted |= squareBit(child[size_t(k)].square);
     Position* r = deep.records.get();
@@ -546,17 +570,40 @@ void EndgameSolver::Worker::orderDeep(Bits own, Bits opp, int n, Children& child
     storeRows(parent.rows, own, opp);
     parent.sideToMove = BLACK;
     rebuildPosition(parent);
-    std::array<int, 64> keyOf{};
-    deep.ctx.nodes = 0;
+    // The children in r[1..made], and their order by evaluation (equal ones in list order).
+    int made = 0;
+    std::array<uint8_t, 32> squareOf{}, byValue{};
     for (int i = 0; i < parent.emptyCount; ++i) {
         if (!(parent.empties[i] & LEGAL_FLAG) ||
             !(wanted & squareBit(parent.empties[i] & SQUARE_MASK)))
             continue;
-        Position& c = r[1];
-        makeMoveEvaluated(parent, c, i);
-        keyOf[size_t(parent.empties[i] & SQUARE_MASK)] =
-            c.value +
-            searchMidgame(deep.ctx, c, r + 2, MINUS_INFINITY, PLUS_INFINITY, (n - 12) >> 1);
+        squareOf[size_t(made)] = uint8_t(parent.empties[i] & SQUARE_MASK);
+        makeMoveEvaluated(parent, r[1 + made], i);
+        int j = made;
+        for (; j > 0 && r[1 + byValue[size_t(j - 1)]].value > r[1 + made].value; --j)
+            byValue[size_t(j)] = byValue[size_t(j - 1)];
+        byValue[size_t(j)] = uint8_t(made++);
+    }
+    if (made == 0) return;
+    Position* const scratch = r + 1 + made;
+    // The node's value as its best child's evaluation puts it.
+    const int estimate = -r[1 + byValue[0]].value;
+    int depth = (n - 12) >> 1;
+    for (const int far : DEEP_ORDER_ABOVE)
+        if (estimate >= beta * DEEP_ORDER_DISC + far) --depth;
+    for (const int far : DEEP_ORDER_BELOW)
+        if (estimate <= alpha * DEEP_ORDER_DISC - far) --depth;
+    std::array<int, 64> keyOf{};
+    deep.ctx.nodes = 0;
+    int bestKey = PLUS_INFINITY;
+    for (int q = 0; q < made; ++q) {
+        Position& c = r[1 + byValue[size_t(q)]];
+        const int bound = q == 0
+                              ? PLUS_INFINITY
+                              : std::min(int(PLUS_INFINITY), bestKey + DEEP_ORDER_WINDOW - c.value);
+        const int key = c.value + searchMidgame(deep.ctx, c, scratch, MINUS_INFINITY, bound, depth);
+        keyOf[squareOf[byValue[size_t(q)]]] = key;
+        bestKey = std::min(bestKey, key);
     }
     nodes += deep.ctx.nodes;
     deep.ctx.nodes = 0;
@@ -609,7 +656,7 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
     for (int k = 0; k < m; ++k) tableFirst |= child[size_t(k)].square == ttMove;
     auto orderFrom = [&](int from) {
         if (ordered) {
-            orderDeep(own, opp, n, child, from, m);
+            orderDeep(own, opp, n, child, from, m, alpha, beta);
             return;
         }
         for (int k = from; k < m; ++k) {
