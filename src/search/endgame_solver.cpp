@@ -3,9 +3,10 @@
 // window found it, so the table is kept from search to search and shared by the threads.
 //
 // Threads: young brothers wait. The calling thread searches the root; at a node with at least
-// SOLVER_SPLIT_FROM empty squares whose eldest child is searched without a cutoff, idle workers
-// take the younger children from a split point (null windows, a re-search where one beats the
-// best), sharing the best value and the next child under the split point's lock. A cutoff there
+// SOLVER_SPLIT_FROM empty squares whose eldest child (with an open window, its two eldest) is
+// searched without a cutoff, idle workers take the younger children from a split point (null
+// windows, a re-search where one beats the best), sharing the best value and the next child under
+// the split point's lock. A cutoff there
 // stops every worker below it: each checks the chain of split points it works under. The owner
 // takes children too and, when none is left, helps at split points below its own until its helpers
 // are back. Only the main thread reads the clock.
