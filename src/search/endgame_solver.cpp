@@ -3,9 +3,10 @@
 // window found it, so the table is kept from search to search and shared by the threads.
 //
 // Threads: young brothers wait. The calling thread searches the root; at a node with at least
-// SOLVER_SPLIT_FROM empty squares whose eldest child is searched without a cutoff, idle workers
-// take the younger children from a split point (null windows, a re-search where one beats the
-// best), sharing the best value and the next child under the split point's lock. A cutoff there
+// SOLVER_SPLIT_FROM empty squares whose eldest child (with an open window, its two eldest) is
+// searched without a cutoff, idle workers take the younger children from a split point (null
+// windows, a re-search where one beats the best), sharing the best value and the next child under
+// the split point's lock. A cutoff there
 // stops every worker below it: each checks the chain of split points it works under. The owner
 // takes children too and, when none is left, helps at split points below its own until its helpers
 // are back. Only the main thread reads the clock.
@@ -51,6 +52,12 @@ constexpr int STABILITY_FROM_EMPTIES = 8;
 // Split points one worker may own at once (nested, each below the last); with all in use it
 // searches on alone.
 constexpr int MOST_SPLITS = 32;
+// With an open window the younger children are shared only after the second: there the eldest
+// is often not the best, and children searched beside the one that beats it are tested against
+// a bound that has become too low. FFO #45 and #49-#52 exact, 8 threads (a loaded machine):
+// after the eldest 4.91 G nodes 28.8 s 197 CPU-s, after the second 4.44 G 26.8 s 175 CPU-s, after
+// the third 4.46 G 27.7 s 173 CPU-s; never (#45, #51, #52) 15.9 s against 12.7 s.
+constexpr int OPEN_SPLIT_AFTER = 2;
 // The main thread, waiting at its split point for its helpers, reads the clock this often. With
 // it, bench/solver_stop_bench (a stop 0.4 s into FFO #49) has every thread back 0.3 ms after the
 // stop on 4 threads, 4 ms on 8 (a loaded machine).
@@ -689,9 +696,10 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
             sortByKey(child, 1, m);
         }
         const Child& c = child[size_t(k)];
-        // The eldest child searched without a cutoff: idle workers may share the children left
-        // (at least two).
-        if (k > 0 && k + 1 < m && n >= solver->splitFrom_ && splitCount < MOST_SPLITS &&
+        // The eldest child searched without a cutoff (with an open window, the two eldest):
+        // idle workers may share the children left (at least two).
+        if (k >= (beta - alpha > 1 ? OPEN_SPLIT_AFTER : 1) && k + 1 < m &&
+            n >= solver->splitFrom_ && splitCount < MOST_SPLITS &&
             solver->idle_.load(std::memory_order_relaxed) > 0 &&
             split(child, k, m, alpha, beta, best, bestSquare))
             break;
