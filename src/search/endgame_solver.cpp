@@ -97,6 +97,13 @@ constexpr int DEEP_ORDER_DISC = 4;
 // 0.97 G nodes 35 s against 1.30 G 50 s with full windows, FFO #40-#49 1.960 G against 1.978 G;
 // a window of 80: 0.86 G and 2.001 G; 200: 1.11 G and 1.967 G.
 constexpr int DEEP_ORDER_WINDOW = 130;
+// A root child that beats the best so far on a null window has its margin searched in a window
+// this wide above the bound the test gave (wider again while it fails high), not up to beta. The
+// exact analysis of database game 0, the calls where an alternative beats the played move (26 to
+// 30 empty squares, 5 threads, the same order of calls): 4.36 G nodes against 5.25 G at 26 and
+// 28 empty squares, 27.6 G against 27.8 G at 29 and 30; steps of 2: 5.21 G at 26 and 28, of 6:
+// 5.25 G; null-window steps of one: 4.31 G at 26 and 28 but 33.7 G at 29 and 30.
+constexpr int ROOT_STEP = 4;
 // Records for the ordering searches of one worker: a node's children and every level below.
 constexpr int DEEP_ORDER_RECORDS = 640;
 
@@ -997,8 +1004,14 @@ int16_t EndgameSolver::solveRoot(SearchContext& ctx, const Position& position, i
             v = -searchShared(ctx, r.own, r.opp, -beta, -best);
         } else {
             v = -searchShared(ctx, r.own, r.opp, -best - 1, -best);
-            if (v > best && v < beta && ctx.clock.stopRequest() == 0)
-                v = -searchShared(ctx, r.own, r.opp, -beta, -best);
+            // Above the best: at least v. The margin is found in windows that open upward from
+            // there, each twice as wide as the last, up to beta.
+            for (int step = ROOT_STEP; v > best && v < beta && ctx.clock.stopRequest() == 0;
+                 step *= 2) {
+                const int top = std::min(beta, v + step);
+                v = -searchShared(ctx, r.own, r.opp, -top, -(v - 1));
+                if (v < top) break;
+            }
         }
         ctx.clock.tick();
         ctx.view.activityStep();

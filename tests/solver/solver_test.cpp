@@ -135,6 +135,54 @@ TEST_F(Solver, MarginsAndRootWindowsMatchThePlainSearch) {
     }
 }
 
+// Root windows anywhere in -64..64 and beyond, on positions whose replies lie far apart, so that
+// later root children beat the first by many discs and their margins are searched again: the
+// contract holds against the plain search, and the move named has the margin.
+TEST_F(Solver, WideRootWindowsMatchThePlainSearch) {
+    Rng rng(31);
+    int spread = 0;
+    for (const Position& p : positions(rng, 24, 12, 15)) {
+        SearchContext plain(clock, view);
+        plain.setRoom(*stack);
+        const auto plainMarginOf = [&](const Position& q) {
+            (*stack)[0] = q;
+            return searchEndgame(plain, (*stack)[0], stack->data() + 1, -9999, 9999);
+        };
+        const int truth = plainMarginOf(p);
+        int worst = truth;
+        for (Bits m = legalMoves(ownOf(p), oppOf(p)); m; m &= m - 1) {
+            Position child;
+            ASSERT_NE(playSquare(p, child, std::countr_zero(m)), 0);
+            const int c = plainMarginOf(child);
+            worst = std::min(worst, child.sideToMove == p.sideToMove ? c : -c);
+        }
+        if (truth - worst > 8) ++spread;
+        const int lo = rng.below(129) - 65;
+        const std::pair<int, int> windows[] = {{-29999, 29999},
+                                               {-64, 64},
+                                               {-29999, truth + 1 + rng.below(20)},
+                                               {truth - 1 - rng.below(20), 64},
+                                               {lo, lo + 1 + rng.below(int(66 - lo))},
+                                               {truth - 30, truth - 10},
+                                               {truth + 2, truth + 20}};
+        for (const auto& [a, b] : windows) {
+            int16_t hint = -1, move = -2;
+            SearchContext ctx(clock, view);
+            solver->clearTable();
+            const int r = solver->solveRoot(ctx, p, hint, move, a, b);
+            ASSERT_EQ(r, std::clamp(truth, a, b)) << boardString(p) << " " << a << " " << b;
+            ASSERT_GE(hint, 0);
+            if (truth <= a || truth >= b) continue;
+            Position after;
+            ASSERT_NE(playSquare(p, after, move), 0);
+            const int m = plainMarginOf(after);
+            ASSERT_EQ(after.sideToMove == p.sideToMove ? m : -m, truth)
+                << boardString(p) << " move " << move;
+        }
+    }
+    EXPECT_GT(spread, 12);
+}
+
 // The margin of own to move by plain negamax over every move, passes included.
 int plainMargin(Bits own, Bits opp, bool passed = false) {
     const Bits moves = legalMovesPlain(own, opp);
