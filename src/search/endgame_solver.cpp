@@ -3,9 +3,10 @@
 // window found it, so the table is kept from search to search and shared by the threads.
 //
 // Threads: young brothers wait. The calling thread searches the root; at a node with at least
-// SOLVER_SPLIT_FROM empty squares whose eldest child is searched without a cutoff, idle workers
-// take the younger children from a split point (null windows, a re-search where one beats the
-// best), sharing the best value and the next child under the split point's lock. A cutoff there
+// SOLVER_SPLIT_FROM empty squares whose eldest child (with an open window, its two eldest) is
+// searched without a cutoff, idle workers take the younger children from a split point (null
+// windows, a re-search where one beats the best), sharing the best value and the next child under
+// the split point's lock. A cutoff there
 // stops every worker below it: each checks the chain of split points it works under. The owner
 // takes children too and, when none is left, helps at split points below its own until its helpers
 // are back. Only the main thread reads the clock.
@@ -52,6 +53,12 @@ constexpr int STABILITY_FROM_EMPTIES = 6;
 // Split points one worker may own at once (nested, each below the last); with all in use it
 // searches on alone.
 constexpr int MOST_SPLITS = 32;
+// With an open window the younger children are shared only after the second: there the eldest
+// is often not the best, and children searched beside the one that beats it are tested against
+// a bound that has become too low. FFO #45 and #49-#52 exact, 8 threads (a loaded machine):
+// after the eldest 4.91 G nodes 28.8 s 197 CPU-s, after the second 4.44 G 26.8 s 175 CPU-s, after
+// the third 4.46 G 27.7 s 173 CPU-s; never (#45, #51, #52) 15.9 s against 12.7 s.
+constexpr int OPEN_SPLIT_AFTER = 2;
 // The main thread, waiting at its split point for its helpers, reads the clock this often. With
 // it, bench/solver_stop_bench (a stop 0.4 s into FFO #49) has every thread back 0.3 ms after the
 // stop on 4 threads, 4 ms on 8 (a loaded machine).
@@ -325,6 +332,16 @@ struct EndgameSolver::SplitPoint {
     // Under lock.
     std::mutex lock;
     int next = 0, best = -65, bestSquare = 64;
+    // Children that beat the best while another was being searched again, each with the bound
+    // it reached; and whether a child is being searched again now.
+    uint32_t waiting = 0;
+    std::array<int8_t, 32> boundOf{};
+    bool researching = false;
+    void raise(int v, int square) {
+        if (v <= best) return;
+        best = v;
+        bestSquare = square;
+    }
     // Under the solver's mutex_: the workers other than the owner still at it.
     int helpers = 0;
     alignas(64) std::atomic<bool> cutoff{false};
@@ -686,9 +703,10 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
             sortByKey(child, 1, m);
         }
         const Child& c = child[size_t(k)];
-        // The eldest child searched without a cutoff: idle workers may share the children left
-        // (at least two).
-        if (k > 0 && k + 1 < m && n >= solver->splitFrom_ && splitCount < MOST_SPLITS &&
+        // The eldest child searched without a cutoff (with an open window, the two eldest):
+        // idle workers may share the children left (at least two).
+        if (k >= (beta - alpha > 1 ? OPEN_SPLIT_AFTER : 1) && k + 1 < m &&
+            n >= solver->splitFrom_ && splitCount < MOST_SPLITS &&
             solver->idle_.load(std::memory_order_relaxed) > 0 &&
             split(child, k, m, alpha, beta, best, bestSquare))
             break;
@@ -726,6 +744,8 @@ bool EndgameSolver::Worker::split(const Children& child, int from, int m, int al
     sp.alpha = alpha;
     sp.beta = beta;
     sp.next = from;
+    sp.waiting = 0;
+    sp.researching = false;
     sp.best = best;
     sp.bestSquare = bestSquare;
     sp.cutoff.store(false, std::memory_order_relaxed);
@@ -791,40 +811,77 @@ bool EndgameSolver::Worker::split(const Children& child, int from, int m, int al
     return true;
 }
 
-// Takes children of a split point until none is left or the search there is over.
+// Takes children of a split point until none is left or the search there is over. A child that
+// beats the best on its null window raises the best to its bound at once (children taken after
+// it are tested against that) and is searched again with the window open above. While another
+// worker does that here, the child waits, and is searched again once that is done: against the
+// best as it is then, on a null window first where the best has passed its bound, as one thread
+// would have tested it.
 void EndgameSolver::Worker::workAt(SplitPoint& sp) {
     SplitPoint* const outer = active;
     active = &sp;
     const int beta = sp.beta;
     for (;;) {
-        int k, a;
+        int k, a, bound = 0;
+        bool again = false;
         {
             std::lock_guard<std::mutex> lock(sp.lock);
-            if (sp.next >= sp.m) break;
-            k = sp.next++;
+            if (sp.next < sp.m) {
+                k = sp.next++;
+            } else if (sp.waiting && !sp.researching) {
+                // The waiting child with the highest bound first: the likeliest best.
+                k = std::countr_zero(sp.waiting);
+                for (uint32_t w = sp.waiting; w; w &= w - 1) {
+                    const int j = std::countr_zero(w);
+                    if (sp.boundOf[size_t(j)] > sp.boundOf[size_t(k)]) k = j;
+                }
+                sp.waiting &= ~(uint32_t{1} << k);
+                sp.researching = true;
+                again = true;
+                bound = sp.boundOf[size_t(k)];
+            } else {
+                break;
+            }
             a = std::max(sp.alpha, sp.best);
         }
-        if (stopped()) break;
         const Child& c = (*sp.child)[size_t(k)];
-        ++nodes;
-        int v = -search(c.own, c.opp, -a - 1, -a, false);
-        if (v > a && v < beta && !stopped()) {
-            // Over the best when it was taken; the best may have risen since.
-            int b;
-            {
+        int v = 0;
+        if (!again) {
+            if (stopped()) break;
+            ++nodes;
+            v = -search(c.own, c.opp, -a - 1, -a, false);
+            if (v > a && v < beta && !stopped()) {
                 std::lock_guard<std::mutex> lock(sp.lock);
-                b = std::max(sp.alpha, sp.best);
+                sp.raise(v, c.square);
+                if (sp.researching) {
+                    sp.waiting |= uint32_t{1} << k;
+                    sp.boundOf[size_t(k)] = int8_t(v);
+                    continue;
+                }
+                sp.researching = true;
+                again = true;
+                bound = v;
+                a = sp.best;
             }
-            const int from = std::max(v, b);
-            if (from < beta) v = std::max(v, -search(c.own, c.opp, -beta, -from, false));
+        }
+        if (again) {
+            if (bound < a && !stopped()) {
+                v = -search(c.own, c.opp, -a - 1, -a, false);
+                bound = v;
+                if (v > a && v < beta && !stopped()) {
+                    std::lock_guard<std::mutex> lock(sp.lock);
+                    sp.raise(v, c.square);
+                }
+            }
+            if (bound >= a && bound < beta && !stopped())
+                v = std::max(bound, -search(c.own, c.opp, -beta, -bound, false));
+            std::lock_guard<std::mutex> lock(sp.lock);
+            sp.researching = false;
         }
         if (stopped()) break;
         std::lock_guard<std::mutex> lock(sp.lock);
-        if (v > sp.best) {
-            sp.best = v;
-            sp.bestSquare = c.square;
-            if (v >= beta) sp.cutoff.store(true, std::memory_order_relaxed);
-        }
+        sp.raise(v, c.square);
+        if (v >= beta) sp.cutoff.store(true, std::memory_order_relaxed);
     }
     active = outer;
 }
