@@ -44,11 +44,12 @@ constexpr int TABLE_FROM_EMPTIES = 8;  // table and fastest first from here up: 
 // last seven solved in their parity order, 7 % less CPU; from 6: 409 M.
 constexpr int LEAF_EMPTIES = 5;
 constexpr int ETC_FROM_EMPTIES = 14;  // enhanced transposition cutoffs: 6 % fewer nodes
-// Stable discs bound the margin. From 8 in place of 12, FFO #40-#49, one thread, two runs side by
-// side: 1.76 G nodes 52.4 CPU-s against 1.95 G 58.8 s (#48 314 M nodes against 442 M); on
-// #40-#44 alone under 1 %. Enhanced transposition cutoffs from 12 in place of 14: 1.73 G nodes but
-// 54.4 s against 53.6 s.
-constexpr int STABILITY_FROM_EMPTIES = 8;
+// Stable discs bound the margin, also below the table. FFO #40-#49, one thread, two runs side by
+// side: from 8 in place of 12, 1.76 G nodes 52.4 CPU-s against 1.95 G 58.8 s (#48 314 M nodes
+// against 442 M; on #40-#44 alone under 1 %); from 6, 1.53 G nodes 54.5 s against 1.76 G 58.9 s,
+// and 47.6 s against 48.9 s from 7. Enhanced transposition cutoffs from 12 in place of 14: 1.73 G
+// nodes but 54.4 s against 53.6 s.
+constexpr int STABILITY_FROM_EMPTIES = 6;
 // Split points one worker may own at once (nested, each below the last); with all in use it
 // searches on alone.
 constexpr int MOST_SPLITS = 32;
@@ -197,6 +198,13 @@ Bits stableDiscs(Bits p, Bits occupied) {
         if (next == stable) return stable;
         stable = next;
     }
+}
+
+// The most the side to move can win by, given the opponent's stable discs, where that may be at
+// most alpha (above it otherwise): too few discs of the opponent cannot bound the margin so far.
+inline int stableMost(Bits own, Bits opp, int alpha) {
+    if (2 * std::popcount(opp) < 64 - alpha) return 65;
+    return 64 - 2 * std::popcount(stableDiscs(opp, own | opp));
 }
 
 // A node's children: the boards after each move, the opponent to move, and the ordering key.
@@ -504,6 +512,8 @@ int EndgameSolver::Worker::searchSmall(Bits own, Bits opp, int n, int alpha, int
         if (passed) return std::popcount(own) - std::popcount(opp);
         return -searchSmall(opp, own, n, -beta, -alpha, true);
     }
+    if (n >= STABILITY_FROM_EMPTIES)
+        if (const int most = stableMost(own, opp, alpha); most <= alpha) return most;
     // The opponent's moves, corners twice; odd regions before even ones among equals.
     const Bits odd = oddRegions(~(own | opp));
     Children child;
@@ -639,11 +649,8 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
         alpha = std::max(alpha, lower);
         beta = std::min(beta, upper);
     }
-    // Only the opponent's discs can be its stable ones: too few cannot bound the margin.
-    if (n >= STABILITY_FROM_EMPTIES && 2 * std::popcount(opp) >= 64 - alpha) {
-        const int most = 64 - 2 * std::popcount(stableDiscs(opp, own | opp));
-        if (most <= alpha) return most;
-    }
+    if (n >= STABILITY_FROM_EMPTIES)
+        if (const int most = stableMost(own, opp, alpha); most <= alpha) return most;
 
     Children child;
     const int m = childrenOf(own, opp, moves, child);
