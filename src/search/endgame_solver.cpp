@@ -3,9 +3,10 @@
 // window found it, so the table is kept from search to search and shared by the threads.
 //
 // Threads: young brothers wait. The calling thread searches the root; at a node with at least
-// SOLVER_SPLIT_FROM empty squares whose eldest child is searched without a cutoff, idle workers
-// take the younger children from a split point (null windows, a re-search where one beats the
-// best), sharing the best value and the next child under the split point's lock. A cutoff there
+// SOLVER_SPLIT_FROM empty squares whose eldest child (with an open window, its two eldest) is
+// searched without a cutoff, idle workers take the younger children from a split point (null
+// windows, a re-search where one beats the best), sharing the best value and the next child under
+// the split point's lock. A cutoff there
 // stops every worker below it: each checks the chain of split points it works under. The owner
 // takes children too and, when none is left, helps at split points below its own until its helpers
 // are back. Only the main thread reads the clock.
@@ -43,12 +44,20 @@ constexpr int TABLE_FROM_EMPTIES = 8;  // table and fastest first from here up: 
 // last seven solved in their parity order, 7 % less CPU; from 6: 409 M.
 constexpr int LEAF_EMPTIES = 5;
 constexpr int ETC_FROM_EMPTIES = 14;  // enhanced transposition cutoffs: 6 % fewer nodes
-// Stable discs bound the margin: under 1 % fewer nodes on these positions and no clear change in
-// time; kept, as it prunes most where one side is far ahead.
-constexpr int STABILITY_FROM_EMPTIES = 12;
+// Stable discs bound the margin. From 8 in place of 12, FFO #40-#49, one thread, two runs side by
+// side: 1.76 G nodes 52.4 CPU-s against 1.95 G 58.8 s (#48 314 M nodes against 442 M); on
+// #40-#44 alone under 1 %. Enhanced transposition cutoffs from 12 in place of 14: 1.73 G nodes but
+// 54.4 s against 53.6 s.
+constexpr int STABILITY_FROM_EMPTIES = 8;
 // Split points one worker may own at once (nested, each below the last); with all in use it
 // searches on alone.
 constexpr int MOST_SPLITS = 32;
+// With an open window the younger children are shared only after the second: there the eldest
+// is often not the best, and children searched beside the one that beats it are tested against
+// a bound that has become too low. FFO #45 and #49-#52 exact, 8 threads (a loaded machine):
+// after the eldest 4.91 G nodes 28.8 s 197 CPU-s, after the second 4.44 G 26.8 s 175 CPU-s, after
+// the third 4.46 G 27.7 s 173 CPU-s; never (#45, #51, #52) 15.9 s against 12.7 s.
+constexpr int OPEN_SPLIT_AFTER = 2;
 // The main thread, waiting at its split point for its helpers, reads the clock this often. With
 // it, bench/solver_stop_bench (a stop 0.4 s into FFO #49) has every thread back 0.3 ms after the
 // stop on 4 threads, 4 ms on 8 (a loaded machine).
@@ -69,12 +78,32 @@ constexpr int TICK_NODES = 1 << 14;  // the main thread's clock readings inside 
 // to the key (#47: 61 % more nodes); one larger (up to 16 % fewer nodes) did not pay then, with
 // the slower leaves.
 constexpr int DEEP_ORDER_FROM = 16;
+// A node whose best child's evaluation is so far (evaluation units) above beta or below alpha,
+// the window placed at DEEP_ORDER_DISC units a disc, has searches one ply shallower for each
+// figure passed. Nodes expected to fail low need their order least. The game analysis's nodes sit
+// mostly 150-400 units from their window, FFO #45's mostly within 100. One thread (with the
+// window below), against every node at full depth: database game 0's win/loss/draw analysis 0.92 G
+// nodes against 2.79 G, FFO #40-#49 1.953 G against 2.001 G. Below alpha from 100 and 150: 0.93 G
+// and 1.958 G; from 150 and 200: 0.97 G and 1.960 G; from 0 and 60: 0.89 G and 1.977 G. Above
+// beta from 100 and 150: 0.87 G and 1.983 G; from 200 and 300: 1.09 G and 1.956 G. The window at 8
+// units a disc: 0.98 G and 1.993 G; at 0, 0.97 G and 1.976 G (both from 150 and 200 either side).
+// A third ply less from 280 either side: 1 % fewer nodes on game 0, none on FFO. Ordering from 14
+// or 18 empty squares in place of 16, or depth (n - 11) / 2: more CPU on both.
+constexpr int DEEP_ORDER_ABOVE[] = {150, 200};
+constexpr int DEEP_ORDER_BELOW[] = {50, 100};
+constexpr int DEEP_ORDER_DISC = 4;
+// The ordering searches after the first only show a child to be this much worse than the best so
+// far (evaluation units), not by how much. One thread, both depths from 150 and 200: game 0
+// 0.97 G nodes 35 s against 1.30 G 50 s with full windows, FFO #40-#49 1.960 G against 1.978 G;
+// a window of 80: 0.86 G and 2.001 G; 200: 1.11 G and 1.967 G.
+constexpr int DEEP_ORDER_WINDOW = 130;
 // A root child that beats the best so far on a null window has its margin searched in a window
 // this wide above the bound the test gave (wider again while it fails high), not up to beta. The
 // exact analysis of database game 0, the calls where an alternative beats the played move (26 to
-// 30 empty squares, 5 threads, the same order of calls): 4.36 G nodes against 5.25 G at 26 and
-// 28 empty squares, 27.6 G against 27.8 G at 29 and 30; steps of 2: 5.21 G at 26 and 28, of 6:
-// 5.25 G; null-window steps of one: 4.31 G at 26 and 28 but 33.7 G at 29 and 30.
+// 30 empty squares, 5 threads, the same order of calls, the ordering searches then without their
+// windows): 4.36 G nodes against 5.25 G at 26 and 28 empty squares, 27.6 G against 27.8 G at 29
+// and 30; steps of 2: 5.21 G at 26 and 28, of 6: 5.25 G; null-window steps of one: 4.31 G at 26
+// and 28 but 33.7 G at 29 and 30.
 constexpr int ROOT_STEP = 4;
 // Records for the ordering searches of one worker: a node's children and every level below.
 constexpr int DEEP_ORDER_RECORDS = 640;
@@ -303,6 +332,16 @@ struct EndgameSolver::SplitPoint {
     // Under lock.
     std::mutex lock;
     int next = 0, best = -65, bestSquare = 64;
+    // Children that beat the best while another was being searched again, each with the bound
+    // it reached; and whether a child is being searched again now.
+    uint32_t waiting = 0;
+    std::array<int8_t, 32> boundOf{};
+    bool researching = false;
+    void raise(int v, int square) {
+        if (v <= best) return;
+        best = v;
+        bestSquare = square;
+    }
     // Under the solver's mutex_: the workers other than the owner still at it.
     int helpers = 0;
     alignas(64) std::atomic<bool> cutoff{false};
@@ -428,7 +467,8 @@ struct EndgameSolver::Worker {
     void leave(SplitPoint& sp);
     int searchSmall(Bits own, Bits opp, int n, int alpha, int beta, bool passed);
     int shallow(Bits own, Bits opp, int depth, int alpha, int beta);
-    void orderDeep(Bits own, Bits opp, int n, Children& child, int from, int m);
+    void orderDeep(Bits own, Bits opp, int n, Children& child, int from, int m, int alpha = -64,
+                   int beta = 64);
 };
 
 namespace {
@@ -527,9 +567,13 @@ void OrderClock::tick() {
 
 // Keys of children from..m-1 much as the plain endgame search makes them from 18 empty squares:
 // each child's evaluation plus a midgame search of depth (n - 12) / 2 (one more than there), from
-// the child's side to move.
+// the child's side to move. A node whose evaluation puts it far outside its window (alpha..beta)
+// is an easy proof, a cutoff or every child failing low, and gets shallower searches. The children
+// are searched in the order of their evaluations, and once one has a key, each of the others only
+// far enough to show that it is DEEP_ORDER_WINDOW or more worse than the best so far.
 // The colours are arbitrary: the evaluation sees only the side to move and the mover.
-void EndgameSolver::Worker::orderDeep(Bits own, Bits opp, int n, Children& child, int from, int m) {
+void EndgameSolver::Worker::orderDeep(Bits own, Bits opp, int n, Children& child, int from, int m,
+                                      int alpha, int beta) {
     Bits wanted = 0;
     for (int k = from; k < m; ++k) wanted |= squareBit(child[size_t(k)].square);
     Position* r = deep.records.get();
@@ -537,17 +581,40 @@ void EndgameSolver::Worker::orderDeep(Bits own, Bits opp, int n, Children& child
     storeRows(parent.rows, own, opp);
     parent.sideToMove = BLACK;
     rebuildPosition(parent);
-    std::array<int, 64> keyOf{};
-    deep.ctx.nodes = 0;
+    // The children in r[1..made], and their order by evaluation (equal ones in list order).
+    int made = 0;
+    std::array<uint8_t, 32> squareOf{}, byValue{};
     for (int i = 0; i < parent.emptyCount; ++i) {
         if (!(parent.empties[i] & LEGAL_FLAG) ||
             !(wanted & squareBit(parent.empties[i] & SQUARE_MASK)))
             continue;
-        Position& c = r[1];
-        makeMoveEvaluated(parent, c, i);
-        keyOf[size_t(parent.empties[i] & SQUARE_MASK)] =
-            c.value +
-            searchMidgame(deep.ctx, c, r + 2, MINUS_INFINITY, PLUS_INFINITY, (n - 12) >> 1);
+        squareOf[size_t(made)] = uint8_t(parent.empties[i] & SQUARE_MASK);
+        makeMoveEvaluated(parent, r[1 + made], i);
+        int j = made;
+        for (; j > 0 && r[1 + byValue[size_t(j - 1)]].value > r[1 + made].value; --j)
+            byValue[size_t(j)] = byValue[size_t(j - 1)];
+        byValue[size_t(j)] = uint8_t(made++);
+    }
+    if (made == 0) return;
+    Position* const scratch = r + 1 + made;
+    // The node's value as its best child's evaluation puts it.
+    const int estimate = -r[1 + byValue[0]].value;
+    int depth = (n - 12) >> 1;
+    for (const int far : DEEP_ORDER_ABOVE)
+        if (estimate >= beta * DEEP_ORDER_DISC + far) --depth;
+    for (const int far : DEEP_ORDER_BELOW)
+        if (estimate <= alpha * DEEP_ORDER_DISC - far) --depth;
+    std::array<int, 64> keyOf{};
+    deep.ctx.nodes = 0;
+    int bestKey = PLUS_INFINITY;
+    for (int q = 0; q < made; ++q) {
+        Position& c = r[1 + byValue[size_t(q)]];
+        const int bound = q == 0
+                              ? PLUS_INFINITY
+                              : std::min(int(PLUS_INFINITY), bestKey + DEEP_ORDER_WINDOW - c.value);
+        const int key = c.value + searchMidgame(deep.ctx, c, scratch, MINUS_INFINITY, bound, depth);
+        keyOf[squareOf[byValue[size_t(q)]]] = key;
+        bestKey = std::min(bestKey, key);
     }
     nodes += deep.ctx.nodes;
     deep.ctx.nodes = 0;
@@ -573,7 +640,8 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
         alpha = std::max(alpha, lower);
         beta = std::min(beta, upper);
     }
-    if (n >= STABILITY_FROM_EMPTIES && alpha > 0) {
+    // Only the opponent's discs can be its stable ones: too few cannot bound the margin.
+    if (n >= STABILITY_FROM_EMPTIES && 2 * std::popcount(opp) >= 64 - alpha) {
         const int most = 64 - 2 * std::popcount(stableDiscs(opp, own | opp));
         if (most <= alpha) return most;
     }
@@ -600,7 +668,7 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
     for (int k = 0; k < m; ++k) tableFirst |= child[size_t(k)].square == ttMove;
     auto orderFrom = [&](int from) {
         if (ordered) {
-            orderDeep(own, opp, n, child, from, m);
+            orderDeep(own, opp, n, child, from, m, alpha, beta);
             return;
         }
         for (int k = from; k < m; ++k) {
@@ -636,9 +704,10 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
             sortByKey(child, 1, m);
         }
         const Child& c = child[size_t(k)];
-        // The eldest child searched without a cutoff: idle workers may share the children left
-        // (at least two).
-        if (k > 0 && k + 1 < m && n >= solver->splitFrom_ && splitCount < MOST_SPLITS &&
+        // The eldest child searched without a cutoff (with an open window, the two eldest):
+        // idle workers may share the children left (at least two).
+        if (k >= (beta - alpha > 1 ? OPEN_SPLIT_AFTER : 1) && k + 1 < m &&
+            n >= solver->splitFrom_ && splitCount < MOST_SPLITS &&
             solver->idle_.load(std::memory_order_relaxed) > 0 &&
             split(child, k, m, alpha, beta, best, bestSquare))
             break;
@@ -676,6 +745,8 @@ bool EndgameSolver::Worker::split(const Children& child, int from, int m, int al
     sp.alpha = alpha;
     sp.beta = beta;
     sp.next = from;
+    sp.waiting = 0;
+    sp.researching = false;
     sp.best = best;
     sp.bestSquare = bestSquare;
     sp.cutoff.store(false, std::memory_order_relaxed);
@@ -741,40 +812,77 @@ bool EndgameSolver::Worker::split(const Children& child, int from, int m, int al
     return true;
 }
 
-// Takes children of a split point until none is left or the search there is over.
+// Takes children of a split point until none is left or the search there is over. A child that
+// beats the best on its null window raises the best to its bound at once (children taken after
+// it are tested against that) and is searched again with the window open above. While another
+// worker does that here, the child waits, and is searched again once that is done: against the
+// best as it is then, on a null window first where the best has passed its bound, as one thread
+// would have tested it.
 void EndgameSolver::Worker::workAt(SplitPoint& sp) {
     SplitPoint* const outer = active;
     active = &sp;
     const int beta = sp.beta;
     for (;;) {
-        int k, a;
+        int k, a, bound = 0;
+        bool again = false;
         {
             std::lock_guard<std::mutex> lock(sp.lock);
-            if (sp.next >= sp.m) break;
-            k = sp.next++;
+            if (sp.next < sp.m) {
+                k = sp.next++;
+            } else if (sp.waiting && !sp.researching) {
+                // The waiting child with the highest bound first: the likeliest best.
+                k = std::countr_zero(sp.waiting);
+                for (uint32_t w = sp.waiting; w; w &= w - 1) {
+                    const int j = std::countr_zero(w);
+                    if (sp.boundOf[size_t(j)] > sp.boundOf[size_t(k)]) k = j;
+                }
+                sp.waiting &= ~(uint32_t{1} << k);
+                sp.researching = true;
+                again = true;
+                bound = sp.boundOf[size_t(k)];
+            } else {
+                break;
+            }
             a = std::max(sp.alpha, sp.best);
         }
-        if (stopped()) break;
         const Child& c = (*sp.child)[size_t(k)];
-        ++nodes;
-        int v = -search(c.own, c.opp, -a - 1, -a, false);
-        if (v > a && v < beta && !stopped()) {
-            // Over the best when it was taken; the best may have risen since.
-            int b;
-            {
+        int v = 0;
+        if (!again) {
+            if (stopped()) break;
+            ++nodes;
+            v = -search(c.own, c.opp, -a - 1, -a, false);
+            if (v > a && v < beta && !stopped()) {
                 std::lock_guard<std::mutex> lock(sp.lock);
-                b = std::max(sp.alpha, sp.best);
+                sp.raise(v, c.square);
+                if (sp.researching) {
+                    sp.waiting |= uint32_t{1} << k;
+                    sp.boundOf[size_t(k)] = int8_t(v);
+                    continue;
+                }
+                sp.researching = true;
+                again = true;
+                bound = v;
+                a = sp.best;
             }
-            const int from = std::max(v, b);
-            if (from < beta) v = std::max(v, -search(c.own, c.opp, -beta, -from, false));
+        }
+        if (again) {
+            if (bound < a && !stopped()) {
+                v = -search(c.own, c.opp, -a - 1, -a, false);
+                bound = v;
+                if (v > a && v < beta && !stopped()) {
+                    std::lock_guard<std::mutex> lock(sp.lock);
+                    sp.raise(v, c.square);
+                }
+            }
+            if (bound >= a && bound < beta && !stopped())
+                v = std::max(bound, -search(c.own, c.opp, -beta, -bound, false));
+            std::lock_guard<std::mutex> lock(sp.lock);
+            sp.researching = false;
         }
         if (stopped()) break;
         std::lock_guard<std::mutex> lock(sp.lock);
-        if (v > sp.best) {
-            sp.best = v;
-            sp.bestSquare = c.square;
-            if (v >= beta) sp.cutoff.store(true, std::memory_order_relaxed);
-        }
+        sp.raise(v, c.square);
+        if (v >= beta) sp.cutoff.store(true, std::memory_order_relaxed);
     }
     active = outer;
 }
