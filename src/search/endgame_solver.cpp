@@ -101,9 +101,10 @@ constexpr int DEEP_ORDER_WINDOW = 130;
 // A root child that beats the best so far on a null window has its margin searched in a window
 // this wide above the bound the test gave (wider again while it fails high), not up to beta. The
 // exact analysis of database game 0, the calls where an alternative beats the played move (26 to
-// 30 empty squares, 5 threads, the same order of calls): 4.36 G nodes against 5.25 G at 26 and
-// 28 empty squares, 27.6 G against 27.8 G at 29 and 30; steps of 2: 5.21 G at 26 and 28, of 6:
-// 5.25 G; null-window steps of one: 4.31 G at 26 and 28 but 33.7 G at 29 and 30.
+// 30 empty squares, 5 threads, the same order of calls, the ordering searches then without their
+// windows): 4.36 G nodes against 5.25 G at 26 and 28 empty squares, 27.6 G against 27.8 G at 29
+// and 30; steps of 2: 5.21 G at 26 and 28, of 6: 5.25 G; null-window steps of one: 4.31 G at 26
+// and 28 but 33.7 G at 29 and 30.
 constexpr int ROOT_STEP = 4;
 // Records for the ordering searches of one worker: a node's children and every level below.
 constexpr int DEEP_ORDER_RECORDS = 640;
