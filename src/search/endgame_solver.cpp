@@ -6,10 +6,9 @@
 // SOLVER_SPLIT_FROM empty squares whose eldest child (with an open window, its two eldest) is
 // searched without a cutoff, idle workers take the younger children from a split point (null
 // windows, a re-search where one beats the best), sharing the best value and the next child under
-// the split point's lock. A cutoff there
-// stops every worker below it: each checks the chain of split points it works under. The owner
-// takes children too and, when none is left, helps at split points below its own until its helpers
-// are back. Only the main thread reads the clock.
+// the split point's lock. A cutoff there stops every worker below it: each checks the chain of
+// split points it works under. The owner takes children too and, when none is left, helps at split
+// points below its own until its helpers are back. Only the main thread reads the clock.
 #include "search/endgame_solver.h"
 
 #include <algorithm>
@@ -201,8 +200,8 @@ Bits stableDiscs(Bits p, Bits occupied) {
     }
 }
 
-// The most the side to move can win by, given the opponent's stable discs, where that may be at
-// most alpha (above it otherwise): too few discs of the opponent cannot bound the margin so far.
+// The most the side to move can win by, given the opponent's stable discs; 65 when the opponent
+// has too few discs for that bound to come down to alpha, so the stable discs are not counted.
 inline int stableMost(Bits own, Bits opp, int alpha) {
     if (2 * std::popcount(opp) < 64 - alpha) return 65;
     return 64 - 2 * std::popcount(stableDiscs(opp, own | opp));
