@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "board/position_helpers.h"
 #include "board/symmetry.h"
 #include "board/tables.h"
+#include "book/book_edit.h"
 #include "book/book_lookup.h"
 #include "search/analysis.h"
 
@@ -90,7 +92,7 @@ std::string run(const std::string& command) {
 // The value of an answer for the side that plays it, as `kelpo-cli analyse` gives it from the
 // position after the answer (with no edge table, as in these tests), `extraPlies` deeper than
 // the first pass.
-int searchedValue(const MovePath& before, Square answer, int extraPlies = 0) {
+int searchedValueAt(const MovePath& before, Square answer, int depth) {
     static const std::filesystem::path noTable = [] {
         const auto d = std::filesystem::temp_directory_path() /
                        ("book_builder_empty_" + std::to_string(getpid()));
@@ -100,12 +102,15 @@ int searchedValue(const MovePath& before, Square answer, int extraPlies = 0) {
     std::string text;
     for (int16_t s : before) text += squareName(s);
     text += squareName(answer);
-    const std::string out =
-        run(std::string(KELPO_CLI) + " --dir " + noTable.string() + " analyse --mode 1 --depth " +
-            std::to_string(scoringDepth(int(before.size()) + 1) + extraPlies) + " " + text);
+    const std::string out = run(std::string(KELPO_CLI) + " --dir " + noTable.string() +
+                                " analyse --mode 1 --depth " + std::to_string(depth) + " " + text);
     int value = 0;
     EXPECT_EQ(std::sscanf(out.c_str(), "best %*s value %d", &value), 1) << out;
     return -value;
+}
+
+int searchedValue(const MovePath& before, Square answer, int extraPlies = 0) {
+    return searchedValueAt(before, answer, scoringDepth(int(before.size()) + 1) + extraPlies);
 }
 
 std::vector<Square> legalAfter(const std::string& t) {
@@ -276,6 +281,75 @@ TEST_F(BookBuilderTest, TheWrittenBookHoldsThePlayedPathAndTheCloseAnswersWithTh
                           return x.score < y.score;
                       })->square);
     std::filesystem::remove(file);
+}
+
+// The extension stage on the seed with two answers added after c4 c3: c2 the best (45), e6
+// four discs behind (25), and the seed's d3 left at 0. The seed's own leaves are six moves deep
+// or more; at 10 points a move, c4 c3 c2 (30) is the cheapest leaf, then the best answer after
+// it (40), before c4 c3 e6 (50).
+TEST_F(BookBuilderTest, TheExtensionExpandsTheCheapestLeafFirstAndGoesOnFromItsBestAnswer) {
+    MemoryBookStore base;
+    writeSeed(base);
+    const MovePath c4c3 = line("c4c3");
+    for (auto [square, score] : {std::pair{"c2", 45}, std::pair{"e6", 25}}) {
+        TypedScore typed(&score);
+        ASSERT_EQ(addBookMove(base, c4c3, 2, parseSquare(square), typed), 1);
+    }
+    ExtendOptions o;
+    o.plies = 3;
+    o.plyCost = 10;
+    o.batch = 1;
+    o.jobs = 3;
+    auto extend = [&](int expansions, std::vector<ScoredPosition>& done) {
+        o.expansions = expansions;
+        ExtendReport r;
+        return extendBook(base.bytes(), o, nullptr, r, &done);
+    };
+    std::vector<ScoredPosition> one, two;
+    const std::vector<uint8_t> bytes = extend(1, one);
+    ASSERT_EQ(one.size(), 1u);
+    const MovePath leaf = line("c4c3c2");
+    EXPECT_EQ(one[0].path, leaf);
+
+    // Every legal answer is searched at the stage's depth (one less where the search would
+    // end after an even number of moves); those within four discs of the best are written with
+    // the book's scores, and nothing else changes.
+    std::vector<std::pair<Square, int>> values;
+    int best = INT32_MIN;
+    for (Square s : legalAfter("c4c3c2")) {
+        values.push_back({s, searchedValueAt(leaf, s, extensionDepth(4, o.plies))});
+        best = std::max(best, values.back().second);
+    }
+    EXPECT_EQ(extensionDepth(4, 3), 3);
+    EXPECT_EQ(extensionDepth(5, 3), 2);
+    std::vector<std::pair<Square, int>> want, have;
+    for (auto [s, v] : values)
+        if (best - v <= o.margin * UNITS_PER_DISC) want.push_back({s, bookScore(best - v)});
+    MemoryBookStore book(bytes);
+    for (const BookAnswer& a : bookAnswers(book, leaf, 3)) have.push_back({a.square, a.score});
+    std::sort(want.begin(), want.end());
+    std::sort(have.begin(), have.end());
+    EXPECT_EQ(have, want);
+    ASSERT_FALSE(want.empty());
+    std::vector<std::pair<Square, int>> before, after;
+    for (const BookAnswer& a : bookAnswers(base, c4c3, 2)) before.push_back({a.square, a.score});
+    for (const BookAnswer& a : bookAnswers(book, c4c3, 2)) after.push_back({a.square, a.score});
+    EXPECT_EQ(after, before);
+
+    // The second expansion is the position after a best answer of the first, and the book is
+    // the same on any number of threads.
+    const std::vector<uint8_t> twice = extend(2, two);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0].path, leaf);
+    ASSERT_EQ(two[1].path.size(), 4u);
+    EXPECT_TRUE(std::equal(leaf.begin(), leaf.end(), two[1].path.begin()));
+    const Square next = Square(two[1].path.back());
+    EXPECT_TRUE(std::any_of(want.begin(), want.end(), [&](auto& a) {
+        return a.first == next && a.second == bookScore(0);
+    })) << squareName(next);
+    o.jobs = 1;
+    std::vector<ScoredPosition> again;
+    EXPECT_EQ(extend(2, again), twice);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <queue>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -17,6 +19,7 @@
 #include "board/position_helpers.h"
 #include "book/book_compaction.h"
 #include "book/book_edit.h"
+#include "book/book_lookup.h"
 #include "search/analysis.h"
 #include "search/search_context.h"
 
@@ -71,6 +74,28 @@ int answerValue(std::span<const int16_t> path, int mover, int depth) {
                         AnalysisMode::BestValue, depth)
             .value;
     return p.sideToMove == mover ? value : -value;
+}
+
+// The value of `answerValue`, looked up in `cache` first and put there when searched.
+int cachedValue(std::span<const int16_t> path, int mover, int depth, SearchedValues* cache) {
+    const std::string text = transcript(path);
+    int value = 0;
+    if (cache && cache->find(text, depth, value)) return value;
+    value = answerValue(path, mover, depth);
+    if (cache) cache->put(text, depth, value);
+    return value;
+}
+
+// Calls work(0) .. work(count - 1) on `jobs` threads, each index once.
+void forEachOnThreads(std::size_t count, int jobs, const std::function<void(std::size_t)>& work) {
+    std::atomic<std::size_t> next{0};
+    auto loop = [&] {
+        for (std::size_t n; (n = next.fetch_add(1)) < count;) work(n);
+    };
+    std::vector<std::thread> threads;
+    for (int j = 1; j < jobs && std::size_t(j) < count; ++j) threads.emplace_back(loop);
+    loop();
+    for (std::thread& t : threads) t.join();
 }
 
 }  // namespace
@@ -346,24 +371,13 @@ std::vector<ScoredPosition> BookBuilder::scorePaths(std::span<const MovePath> pa
     // Every answer is searched at the depth of its move number; then, at the positions that
     // enough games passed through, the answers close to the best are searched again deeper.
     auto searchAll = [&](std::span<const std::size_t> which, int extraPlies) {
-        std::atomic<std::size_t> next{0};
-        auto work = [&] {
-            for (std::size_t n; (n = next.fetch_add(1)) < which.size();) {
-                Task& t = tasks[which[n]];
-                MovePath child = paths[t.position];
-                child.push_back(int16_t(t.square));
-                const int depth = scoringDepth(int(child.size())) + extraPlies;
-                const std::string text = transcript(child);
-                if (cache_ && cache_->find(text, depth, t.value)) continue;
-                t.value = answerValue(child, t.mover, depth);
-                if (cache_) cache_->put(text, depth, t.value);
-            }
-        };
-        std::vector<std::thread> threads;
-        for (int j = 1; j < options_.jobs && std::size_t(j) < which.size(); ++j)
-            threads.emplace_back(work);
-        work();
-        for (std::thread& t : threads) t.join();
+        forEachOnThreads(which.size(), options_.jobs, [&](std::size_t n) {
+            Task& t = tasks[which[n]];
+            MovePath child = paths[t.position];
+            child.push_back(int16_t(t.square));
+            const int depth = scoringDepth(int(child.size())) + extraPlies;
+            t.value = cachedValue(child, t.mover, depth, cache_);
+        });
         searches_ += which.size();
         if (extraPlies > 0) deepSearches_ += which.size();
         if (cache_ && !cache_->save()) std::fprintf(stderr, "make_book: the cache is not saved\n");
@@ -501,6 +515,141 @@ std::vector<uint8_t> BookBuilder::write() const {
             TypedScore typed(&a.score);
             addBookMove(book, p.path, int(p.path.size()), a.square, typed);
         }
+    MemoryBookStore fresh;
+    if (compactBook(book, fresh) != CompactionResult::Done) return {};
+    return fresh.bytes();
+}
+
+int extensionDepth(int movesPlayed, int plies) {
+    // Like every search of the book, it ends after an odd number of moves from the start.
+    return (movesPlayed + plies) % 2 == 1 ? plies : plies - 1;
+}
+
+std::vector<ScoredPosition> expandLeaves(std::span<const MovePath> leaves,
+                                         const ExtendOptions& options, SearchedValues* cache) {
+    struct Task {
+        std::size_t leaf;
+        Square square;
+        int mover;
+        int value = 0;
+    };
+    std::vector<Task> tasks;
+    for (std::size_t i = 0; i < leaves.size(); ++i) {
+        ParsedPosition parsed;
+        std::string error;
+        if (!parsePosition(transcript(leaves[i]), parsed, error)) continue;
+        const Position& p = parsed.position();
+        for (Square s : legalSquares(p)) tasks.push_back({i, s, p.sideToMove});
+    }
+    forEachOnThreads(tasks.size(), options.jobs, [&](std::size_t n) {
+        Task& t = tasks[n];
+        MovePath child = leaves[t.leaf];
+        child.push_back(int16_t(t.square));
+        t.value =
+            cachedValue(child, t.mover, extensionDepth(int(child.size()), options.plies), cache);
+    });
+    std::vector<ScoredPosition> out(leaves.size());
+    for (std::size_t i = 0, t = 0; i < leaves.size(); ++i) {
+        ScoredPosition& done = out[i];
+        done.path = leaves[i];
+        std::size_t end = t;
+        int best = INT32_MIN;
+        for (; end < tasks.size() && tasks[end].leaf == i; ++end)
+            best = std::max(best, tasks[end].value);
+        done.searched = int(end - t);
+        for (; t < end; ++t) {
+            const int behind = best - tasks[t].value;
+            if (behind <= options.margin * UNITS_PER_DISC)
+                done.answers.push_back({tasks[t].square, tasks[t].value, bookScore(behind), false});
+        }
+        std::stable_sort(done.answers.begin(), done.answers.end(),
+                         [](const ScoredAnswer& a, const ScoredAnswer& b) {
+                             return a.value != b.value ? a.value > b.value : a.square < b.square;
+                         });
+    }
+    return out;
+}
+
+std::vector<uint8_t> extendBook(std::span<const uint8_t> base, const ExtendOptions& options,
+                                SearchedValues* cache, ExtendReport& report,
+                                std::vector<ScoredPosition>* expanded) {
+    report = ExtendReport{};
+    MemoryBookStore book(base);
+    if (walkBookPath(book, {}, 0).damaged) return {};
+    struct Entry {
+        int cost;
+        std::string key;  // the path's transcript: equal costs go in its order
+        MovePath path;
+    };
+    auto later = [](const Entry& a, const Entry& b) {
+        return a.cost != b.cost ? a.cost > b.cost : a.key > b.key;
+    };
+    std::priority_queue<Entry, std::vector<Entry>, decltype(later)> queue(later);
+    std::set<uint32_t> met;  // answer records already queued (seed nodes share chains)
+    const int plyCost = std::max(1, options.plyCost);
+    const int batch = std::max(1, options.batch);
+    queue.push({0, std::string(), {}});
+    while (!queue.empty() && report.expansions < options.expansions) {
+        // The leaves to expand now: those cheaper than the first by less than one move (no
+        // answer added now can come before them), and at least `batch` of them, taken in
+        // order, so that the threads have work; the book's own positions are passed through.
+        std::vector<Entry> leaves;
+        const int window = queue.top().cost + plyCost;
+        const std::size_t wanted = std::size_t(options.expansions - report.expansions);
+        while (!queue.empty() && leaves.size() < wanted &&
+               (queue.top().cost < window || leaves.size() < std::size_t(batch))) {
+            Entry e = queue.top();
+            queue.pop();
+            const std::vector<BookAnswer> answers = bookAnswers(book, e.path, int(e.path.size()));
+            if (answers.empty()) {
+                ParsedPosition parsed;
+                std::string error;
+                if (e.path.empty() || !parsePosition(e.key, parsed, error)) continue;
+                const Position& p = parsed.position();
+                // A position where the side to move must pass is left as it is.
+                if (hasLegalMove(p)) leaves.push_back(std::move(e));
+                continue;
+            }
+            int top = SCORE_LOWER;
+            for (const BookAnswer& a : answers) top = std::max(top, a.score);
+            for (const BookAnswer& a : answers) {
+                if (!met.insert(a.index).second) continue;
+                MovePath child = e.path;
+                child.push_back(int16_t(a.square));
+                std::string key = transcript(child);
+                queue.push({e.cost + top - a.score + plyCost, std::move(key), std::move(child)});
+            }
+        }
+        std::vector<MovePath> paths;
+        for (const Entry& l : leaves) paths.push_back(l.path);
+        std::vector<ScoredPosition> scored = expandLeaves(paths, options, cache);
+        for (const ScoredPosition& p : scored) report.searches += int(p.searched);
+        if (cache && !leaves.empty() && !cache->save())
+            std::fprintf(stderr, "make_book: the cache is not saved\n");
+        if (options.progress && !leaves.empty())
+            std::fprintf(stderr, "extension: %d leaves expanded, cost %d, %d searches\n",
+                         report.expansions + int(leaves.size()), leaves.back().cost,
+                         report.searches);
+        for (std::size_t i = 0; i < leaves.size(); ++i) {
+            const Entry& leaf = leaves[i];
+            ScoredPosition& done = scored[i];
+            for (const ScoredAnswer& a : done.answers) {
+                TypedScore typed(&a.score);
+                if (addBookMove(book, leaf.path, int(leaf.path.size()), a.square, typed) != 1)
+                    return {};
+                MovePath child = leaf.path;
+                child.push_back(int16_t(a.square));
+                std::string key = transcript(child);
+                queue.push({leaf.cost + bookScore(0) - a.score + plyCost, std::move(key),
+                            std::move(child)});
+            }
+            ++report.expansions;
+            report.answers += int(done.answers.size());
+            report.lastCost = leaf.cost;
+            report.deepestMoves = std::max(report.deepestMoves, int(leaf.path.size()));
+            if (expanded) expanded->push_back(std::move(done));
+        }
+    }
     MemoryBookStore fresh;
     if (compactBook(book, fresh) != CompactionResult::Done) return {};
     return fresh.bytes();

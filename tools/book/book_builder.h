@@ -63,6 +63,7 @@ struct ScoredAnswer {
 struct ScoredPosition {
     MovePath path;
     std::vector<ScoredAnswer> answers;  // in the order written: best score first
+    int searched = 0;                   // answers searched (the extension stage)
 };
 
 struct BuildReport {
@@ -147,5 +148,41 @@ class BookBuilder {
     mutable std::size_t deepSearches_ = 0;
     SearchedValues* cache_ = nullptr;
 };
+
+// The extension stage: the book grown where play leaves it. Every position the book reaches
+// and holds no answers at is a leaf; its cost is the sum, along its path from the start, of
+// how far each book move scores behind the best answer of its position, plus `plyCost` per
+// move. The cheapest leaves are expanded first: every legal answer is searched `plies` deep
+// (one less where that would end the search after an even number of moves from the start),
+// the best and those within `margin` discs of it are added with their mapped scores, and the
+// positions after them are leaves in turn. The same book and options give the same bytes,
+// whatever `jobs`.
+struct ExtendOptions {
+    int expansions = 0;  // leaves expanded, then the stage stops
+    int plies = 13;
+    int plyCost = 2;  // book score points per move of a leaf's path
+    int margin = 4;
+    int batch = 12;  // leaves searched together at least (the threads' work; not `jobs`)
+    int jobs = 1;
+    bool progress = false;  // a line on stderr after every batch
+};
+struct ExtendReport {
+    int expansions = 0;  // leaves expanded
+    int searches = 0;
+    int answers = 0;       // answers added
+    int lastCost = 0;      // cost of the last leaf expanded
+    int deepestMoves = 0;  // moves of the longest path expanded
+};
+// The search depth from the position after an answer of the extension stage.
+int extensionDepth(int movesPlayed, int plies);
+// The answers the extension stage writes at each of `leaves`: every legal answer searched (on
+// `options.jobs` threads), those within the margin kept, best first.
+std::vector<ScoredPosition> expandLeaves(std::span<const MovePath> leaves,
+                                         const ExtendOptions& options, SearchedValues* cache);
+// The book `base` (a book file's bytes) extended and compacted; empty when it cannot be read
+// or compacted. With `expanded`, the expanded leaves and their answers, in the order done.
+std::vector<uint8_t> extendBook(std::span<const uint8_t> base, const ExtendOptions& options,
+                                SearchedValues* cache, ExtendReport& report,
+                                std::vector<ScoredPosition>* expanded = nullptr);
 
 }  // namespace kelpo::bookgen

@@ -3,13 +3,21 @@
 //
 //   make_book --wthor DIR --data DIR --out FILE [--jobs N] [--depth D] [--threshold T]
 //             [--deep-plies P] [--deep-games G] [--deep-margin M] [--cache FILE]
+//             [--expansions E] [--extend-plies P] [--extend-ply-cost C] [--extend-margin M]
+//             [--extend-batch B]
+//   make_book --base FILE --data DIR --out FILE [--expansions E ...] [--jobs N] [--cache FILE]
 //   make_book --wthor DIR --data DIR --verify FILE [--sample N] [--jobs N]
+//   make_book --base FILE --data DIR --verify FILE [--sample N] [--jobs N] [--extend-... ]
 //
 // --data is the folder with "K5Bordi.Dat" (the evaluation scores with it) and "K5APRE.Dat"
-// (every named opening is kept). --verify checks that every kept path is in FILE and that N
-// of its last positions, spread over the book, hold exactly the answers and scores the search
-// gives now. --cache keeps every searched value in FILE for the next run (the same book, made
-// faster while trying parameters).
+// (every named opening is kept). The first passes make a book from the games; the extension
+// stage then expands its E cheapest leaves (E = the shipped number unless given; 0: none).
+// --base takes the first passes' book from FILE instead of making it. --verify checks that
+// every kept path is in FILE and that N of its last positions, spread over the book, hold
+// exactly the answers and scores the search gives now; with --base, that FILE holds the base
+// as it was and N of the positions the extension added answers at hold what searching them
+// again gives. --cache keeps every searched value in FILE for the next run (the same book,
+// made faster while trying parameters).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +43,9 @@ using namespace kelpo;
 using namespace kelpo::bookgen;
 namespace fs = std::filesystem;
 
+// Leaves of the first passes' book expanded by the extension stage in the shipped book.
+constexpr int SHIPPED_EXPANSIONS = 0;
+
 std::vector<uint8_t> readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
@@ -50,9 +62,10 @@ std::string evaluationName(const fs::path& table) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: make_book --wthor DIR --data DIR (--out FILE | --verify FILE [--sample "
-                 "N]) [--jobs N] [--depth D] [--threshold T] [--deep-plies P] [--deep-games G] "
-                 "[--deep-margin M] [--cache FILE]\n");
+                 "usage: make_book (--wthor DIR | --base FILE) --data DIR (--out FILE | --verify "
+                 "FILE [--sample N]) [--jobs N] [--depth D] [--threshold T] [--deep-plies P] "
+                 "[--deep-games G] [--deep-margin M] [--expansions E] [--extend-plies P] "
+                 "[--extend-ply-cost C] [--extend-margin M] [--extend-batch B] [--cache FILE]\n");
     return 2;
 }
 
@@ -96,12 +109,94 @@ int verify(const BookBuilder& builder, const fs::path& file, int sample) {
     return faults ? 1 : 0;
 }
 
+// The book `file` made by the extension stage from `base`: every position of `base` with
+// answers holds them as they were, and `sample` of the positions it added answers at, spread over
+// them, hold exactly the answers and scores that searching them again gives.
+int verifyExtension(const fs::path& base, const fs::path& file, int sample,
+                    const ExtendOptions& options) {
+    std::vector<uint8_t> baseBytes = readBytes(base), bytes = readBytes(file);
+    MemoryBookStore from(baseBytes), book(bytes);
+    int faults = 0, answers = 0;
+    std::vector<MovePath> added;
+    std::vector<MovePath> todo{{}};
+    std::set<uint32_t> met;
+    for (std::size_t next = 0; next < todo.size(); ++next) {
+        const MovePath p = todo[next];
+        const std::vector<BookAnswer> had = bookAnswers(from, p, int(p.size()));
+        const std::vector<BookAnswer> has = bookAnswers(book, p, int(p.size()));
+        if (had.empty() && !has.empty()) added.push_back(p);
+        // Where the base had answers, the book holds those, with their scores, and no others.
+        std::vector<std::pair<int, int>> before, after;
+        for (const BookAnswer& a : had) before.push_back({a.square, a.score});
+        if (!had.empty())
+            for (const BookAnswer& a : has) after.push_back({a.square, a.score});
+        answers += int(had.size());
+        if (before != after && ++faults <= 10)
+            std::printf("answers changed after %s\n", pathText(p).c_str());
+        for (const BookAnswer& a : has) {
+            if (!met.insert(a.index).second) continue;
+            MovePath child = p;
+            child.push_back(int16_t(a.square));
+            todo.push_back(std::move(child));
+        }
+    }
+    std::vector<MovePath> which;
+    const std::size_t step =
+        std::max<std::size_t>(1, added.size() / std::size_t(std::max(1, sample)));
+    for (std::size_t i = 0; i < added.size() && which.size() < std::size_t(sample); i += step)
+        which.push_back(added[i]);
+    for (const ScoredPosition& sp : expandLeaves(which, options, nullptr)) {
+        std::vector<std::pair<int, int>> want, have;
+        for (const ScoredAnswer& a : sp.answers) want.push_back({a.square, a.score});
+        for (const BookAnswer& a : bookAnswers(book, sp.path, int(sp.path.size())))
+            have.push_back({a.square, a.score});
+        std::sort(want.begin(), want.end());
+        std::sort(have.begin(), have.end());
+        if (want != have && ++faults <= 10)
+            std::printf("answers differ after %s\n", pathText(sp.path).c_str());
+    }
+    std::printf("checked %d answers of the base, %zu positions added, %zu searched: %s\n", answers,
+                added.size(), which.size(), faults ? "DIFFERENT" : "as generated");
+    return faults ? 1 : 0;
+}
+
+// Reads the games of `wthor` and the named openings into `builder` and plans the first passes.
+bool planFromGames(BookBuilder& builder, const fs::path& wthor, const fs::path& data,
+                   int deepPlies) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(wthor, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".wtb") files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    if (files.empty()) {
+        std::fprintf(stderr, "make_book: no .wtb game files in %s\n", wthor.string().c_str());
+        return false;
+    }
+    for (const fs::path& f : files)
+        for (const MovePath& g : readWthorGames(readBytes(f))) builder.addGame(g);
+    const std::vector<uint8_t> names = readBytes(data / OPENINGS_FILE_NAME);
+    const auto lines = readOpeningLines(
+        std::string_view(reinterpret_cast<const char*>(names.data()), names.size()));
+    for (const MovePath& l : lines) builder.addForcedLine(l);
+    builder.plan();
+    const BuildReport& r = builder.report();
+    std::printf(
+        "games %d, named lines %zu, kept nodes %d, positions to score %d, %d of them "
+        "again %d plies deeper\n",
+        r.games, lines.size(), r.keptNodes, r.expandedPositions, r.deepPositions, deepPlies);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path wthor, data, out, check, cache;
+    fs::path wthor, data, out, check, cache, base;
     Options options;
     options.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+    ExtendOptions extend;
+    extend.expansions = SHIPPED_EXPANSIONS;
     int sample = 40;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -127,6 +222,18 @@ int main(int argc, char** argv) {
             options.deepGames = std::clamp(std::atoi(v), 1, 100000000);
         else if (a == "--deep-margin")
             options.deepMargin = std::clamp(std::atoi(v), 0, 64);
+        else if (a == "--base")
+            base = v;
+        else if (a == "--expansions")
+            extend.expansions = std::clamp(std::atoi(v), 0, 10000000);
+        else if (a == "--extend-plies")
+            extend.plies = std::clamp(std::atoi(v), 2, 30);
+        else if (a == "--extend-ply-cost")
+            extend.plyCost = std::clamp(std::atoi(v), 1, 252);
+        else if (a == "--extend-margin")
+            extend.margin = std::clamp(std::atoi(v), 0, 64);
+        else if (a == "--extend-batch")
+            extend.batch = std::clamp(std::atoi(v), 1, 100000);
         else if (a == "--cache")
             cache = v;
         else if (a == "--sample")
@@ -134,49 +241,52 @@ int main(int argc, char** argv) {
         else
             return usage();
     }
-    if (wthor.empty() || data.empty() || out.empty() == check.empty()) return usage();
+    if ((wthor.empty() && base.empty()) || data.empty() || out.empty() == check.empty())
+        return usage();
+    extend.jobs = options.jobs;
     if (!buildAllTables(data) || !fs::exists(data / EDGE_FILE_NAME)) {
         std::fprintf(stderr, "make_book: no %s in %s\n", EDGE_FILE_NAME, data.string().c_str());
         return 2;
     }
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(wthor, ec)) {
-        const std::string name = e.path().filename().string();
-        if (name.size() > 4 && name.substr(name.size() - 4) == ".wtb") files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end());
-    if (files.empty()) {
-        std::fprintf(stderr, "make_book: no .wtb game files in %s\n", wthor.string().c_str());
-        return 2;
-    }
     const auto t0 = std::chrono::steady_clock::now();
-    BookBuilder builder(options);
     SearchedValues values;
-    if (!cache.empty()) {
-        values.load(cache, evaluationName(data / EDGE_FILE_NAME));
-        builder.useCache(&values);
+    if (!cache.empty()) values.load(cache, evaluationName(data / EDGE_FILE_NAME));
+    SearchedValues* valuesUsed = cache.empty() ? nullptr : &values;
+    if (!base.empty() && !check.empty()) return verifyExtension(base, check, sample, extend);
+    std::vector<uint8_t> book;
+    if (!base.empty()) {
+        book = readBytes(base);
+        std::printf("base book %s: %zu records\n", base.string().c_str(),
+                    book.size() / BOOK_RECORD_SIZE);
+    } else {
+        BookBuilder builder(options);
+        builder.useCache(valuesUsed);
+        if (!planFromGames(builder, wthor, data, options.deepPlies)) return 2;
+        if (!check.empty()) return verify(builder, check, sample);
+        builder.score();
+        book = builder.write();
+        if (book.empty()) {
+            std::fprintf(stderr, "make_book: the book could not be compacted\n");
+            return 1;
+        }
+        const BuildReport& r = builder.report();
+        std::printf("searches %d (%d deeper), answers %d, records %zu\n", r.searches,
+                    r.deepSearches, r.answers, book.size() / BOOK_RECORD_SIZE);
     }
-    for (const fs::path& f : files)
-        for (const MovePath& g : readWthorGames(readBytes(f))) builder.addGame(g);
-    const std::vector<uint8_t> names = readBytes(data / OPENINGS_FILE_NAME);
-    const auto lines = readOpeningLines(
-        std::string_view(reinterpret_cast<const char*>(names.data()), names.size()));
-    for (const MovePath& l : lines) builder.addForcedLine(l);
-    builder.plan();
-    const BuildReport& r = builder.report();
-    std::printf(
-        "games %d, named lines %zu, kept nodes %d, positions to score %d, %d of them "
-        "again %d plies deeper\n",
-        r.games, lines.size(), r.keptNodes, r.expandedPositions, r.deepPositions,
-        options.deepPlies);
-    if (!check.empty()) return verify(builder, check, sample);
-
-    builder.score();
-    const std::vector<uint8_t> book = builder.write();
-    if (book.empty()) {
-        std::fprintf(stderr, "make_book: the book could not be compacted\n");
-        return 1;
+    if (extend.expansions > 0) {
+        ExtendReport r;
+        const std::size_t before = book.size();
+        extend.progress = true;
+        book = extendBook(book, extend, valuesUsed, r);
+        if (book.empty()) {
+            std::fprintf(stderr, "make_book: the base book could not be extended\n");
+            return 1;
+        }
+        std::printf(
+            "extended: %d leaves expanded (%d plies, %d a move, the last of cost %d, paths up to "
+            "%d moves), %d searches, %d answers added, records %zu -> %zu\n",
+            r.expansions, extend.plies, extend.plyCost, r.lastCost, r.deepestMoves, r.searches,
+            r.answers, before / BOOK_RECORD_SIZE, book.size() / BOOK_RECORD_SIZE);
     }
     if (const WriteResult w = replaceFile(out, book); !w) {
         std::fprintf(stderr, "make_book: %s: %s\n", out.string().c_str(), w.message().c_str());
@@ -184,9 +294,7 @@ int main(int argc, char** argv) {
     }
     const double secs =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf(
-        "searches %d (%d deeper), answers %d, records %zu, bytes %zu, %.0f s with %d threads\n",
-        r.searches, r.deepSearches, r.answers, book.size() / BOOK_RECORD_SIZE, book.size(), secs,
-        options.jobs);
+    std::printf("records %zu, bytes %zu, %.0f s with %d threads\n", book.size() / BOOK_RECORD_SIZE,
+                book.size(), secs, options.jobs);
     return 0;
 }
