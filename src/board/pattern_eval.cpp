@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #if defined(__BMI2__)
@@ -148,6 +149,16 @@ inline uint32_t gather(Bits b, Bits mask) {
 #endif
 }
 
+// Every instance's weight, the masks and offsets known to the compiler.
+template <std::size_t... I>
+inline int instanceSum(const int16_t* w, const Bits* o, const Bits* p, std::index_sequence<I...>) {
+    return (... +
+            int(w[TABLES.instance[I].offset +
+                  TABLES.ternary[gather(o[TABLES.instance[I].symmetry], TABLES.instance[I].mask)] +
+                  2 * TABLES.ternary[gather(p[TABLES.instance[I].symmetry],
+                                            TABLES.instance[I].mask)]]));
+}
+
 constexpr char MAGIC[8] = {'K', '5', 'P', 'A', 'T', 'T', 'R', 'N'};
 constexpr uint16_t VERSION = 1;
 
@@ -256,12 +267,9 @@ int patternValue(Bits own, Bits opp) {
     p[6] = flipVertical(opp);
     o[7] = ot;
     p[7] = pt;
-    int v =
-        w[0] + w[1] * (std::popcount(legalMoves(own, opp)) - std::popcount(legalMoves(opp, own)));
-    for (const Instance& in : TABLES.instance)
-        v += w[in.offset + TABLES.ternary[gather(o[in.symmetry], in.mask)] +
-               2 * TABLES.ternary[gather(p[in.symmetry], in.mask)]];
-    return v;
+    const int mobility = std::popcount(legalMoves(own, opp)) - std::popcount(legalMoves(opp, own));
+    return w[0] + w[1] * mobility +
+           instanceSum(w, o, p, std::make_index_sequence<PATTERN_INSTANCES>{});
 }
 
 }  // namespace kelpo
