@@ -1,11 +1,13 @@
-// Fits the pattern evaluation's weights to the final disc margins of recorded tournament games
-// and writes them as "K5Schemi.Dat". Every position of every finished game is a sample, labelled
-// with the game's final margin from the side to move; every tenth game is held out for checking.
+// Fits the pattern evaluation's weights to the disc margins of recorded tournament games and
+// writes them as "K5Schemi.Dat". Every position of every finished game is a sample, labelled from
+// the side to move with its exact margin (our solver's) up to 18 empty squares and with the
+// game's final margin above; every tenth game is held out for checking.
 // Each stage is fitted alone, by conjugate gradients on the ridge-regularised least squares, on
 // the positions of its own empty-square counts and two more either side. Single-threaded, in a
 // fixed order: the same files give the same bytes.
 //
-//   kelpo-pattern-trainer --wthor DIR --out FILE [--ridge R] [--iterations N] [--report]
+//   kelpo-pattern-trainer --wthor DIR --out FILE [--ridge R] [--iterations N] [--exact N]
+//                         [--jobs N] [--report]
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/file_read.h"
@@ -23,6 +26,9 @@
 #include "board/square_flips.h"
 #include "board/tables.h"
 #include "book_builder.h"
+#include "search/analysis_view.h"
+#include "search/endgame_solver.h"
+#include "search/search_clock.h"
 
 namespace {
 
@@ -105,6 +111,26 @@ bool loadGames(const fs::path& dir, std::vector<Sample>& samples, GameCounts& co
     return true;
 }
 
+// The positions with at most `most` empty squares are labelled with their exact margin (the
+// solver's, which gives the empty squares of a finished board to nobody), on `jobs` threads
+// each with a solver of its own: exact values, so the same whatever the threads.
+void labelExactly(std::vector<Sample>& samples, int most, int jobs) {
+    std::vector<std::thread> workers;
+    for (int j = 0; j < jobs; ++j)
+        workers.emplace_back([&samples, most, jobs, j] {
+            EndgameSolver solver(1, 20);
+            NullSearchClock clock;
+            NullAnalysisView view;
+            for (std::size_t i = std::size_t(j); i < samples.size(); i += std::size_t(jobs)) {
+                Sample& x = samples[i];
+                if (x.empties > most) continue;
+                SearchContext ctx(clock, view);
+                x.target = int8_t(solver.solveBoards(ctx, x.own, x.opp, -64, 64));
+            }
+        });
+    for (std::thread& t : workers) t.join();
+}
+
 // One stage's samples as weight numbers (mirror images merged) and the mobility difference.
 struct Rows {
     std::vector<uint32_t> feature;  // PATTERN_INSTANCES a row
@@ -179,7 +205,7 @@ void putLe16(std::vector<uint8_t>& out, std::size_t at, int v) {
 int usage() {
     std::fprintf(stderr,
                  "usage: kelpo-pattern-trainer --wthor DIR --out FILE [--ridge R] "
-                 "[--iterations N] [--report]\n");
+                 "[--iterations N] [--exact N] [--jobs N] [--report]\n");
     return 2;
 }
 
@@ -191,6 +217,11 @@ int main(int argc, char** argv) {
         32.0;  // held-out error at 20-31 empties: 16.2 discs with 4, 16.1 with 16, 16.1 with 32
     int iterations = 60;
     bool report = false;
+    // Exact labels up to 18 empty squares: held-out error at 12-19 empty squares (against the
+    // exact margins) 9.1 and 10.6 discs against 10.4 and 13.9 with exact labels up to 14 only;
+    // the solver's tree on FFO #40-#49, one thread, 1.21 G nodes against 1.25 G with the games'
+    // margins alone. Some 8 minutes on 4 threads.
+    int exact = 18, jobs = 4;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--report") {
@@ -207,10 +238,14 @@ int main(int argc, char** argv) {
             ridge = std::atof(v);
         else if (a == "--iterations")
             iterations = std::atoi(v);
+        else if (a == "--exact")
+            exact = std::atoi(v);
+        else if (a == "--jobs")
+            jobs = std::atoi(v);
         else
             return usage();
     }
-    if (wthor.empty() || out.empty() || ridge < 0 || iterations < 1) return usage();
+    if (wthor.empty() || out.empty() || ridge < 0 || iterations < 1 || jobs < 1) return usage();
 
     // The games are checked with the move tables (the evaluation's edge values play no part).
     if (buildAllTables("/nonexistent") != 1) return 1;
@@ -223,6 +258,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%ld finished games (%ld unfinished left out), %zu positions\n", counts.games,
                 counts.unfinished, samples.size());
+    labelExactly(samples, exact, jobs);
 
     std::vector<uint8_t> file(PATTERN_FILE_BYTES, 0);
     const char magic[8] = {'K', '5', 'P', 'A', 'T', 'T', 'R', 'N'};
