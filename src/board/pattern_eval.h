@@ -39,7 +39,19 @@ struct PatternClass {
     int images;  // 2, 4 or 8 of the symmetries, in the order of symmetricBoard
     int mirror;  // a symmetry that maps the mask onto itself, -1 for none
 };
-extern const std::array<PatternClass, PATTERN_CLASSES> PATTERN_CLASS;
+inline constexpr std::array<PatternClass, PATTERN_CLASSES> PATTERN_CLASS = {{
+    {0x00000000000042FFull, 4, 4},   // an edge and its two X-squares
+    {0x0000000000070707ull, 4, 7},   // a corner's 3 x 3
+    {0x0000000000001F1Full, 8, -1},  // a corner's 2 x 5
+    {0x000000000000FF00ull, 4, 4},   // the second line
+    {0x0000000000FF0000ull, 4, 4},   // the third line
+    {0x00000000FF000000ull, 4, 4},   // the fourth line
+    {0x8040201008040201ull, 2, 5},   // a long diagonal
+    {0x0080402010080402ull, 4, 5},   // diagonals of 7, 6, 5 and 4 squares
+    {0x0000804020100804ull, 4, 5},
+    {0x0000008040201008ull, 4, 5},
+    {0x0000000080402010ull, 4, 5},
+}};
 
 // The eight symmetric images of a board: 0 itself, 1-3 turned by a quarter more each, 4-7 the
 // mirror images (left-right) of 0-3.

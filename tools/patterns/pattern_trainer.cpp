@@ -38,7 +38,6 @@ namespace fs = std::filesystem;
 constexpr std::size_t MOST_WTHOR_BYTES = 64u << 20;
 constexpr int HOLD_OUT = 10;  // every tenth game is kept for checking
 constexpr int BLEND = 2;      // a stage also learns from this many empty-square counts either side
-constexpr int FEATURES = PATTERN_INSTANCES + 2;
 
 struct Sample {
     Bits own, opp;
