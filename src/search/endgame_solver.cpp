@@ -115,21 +115,20 @@ constexpr int DEEP_ORDER_RECORDS = 640;
 // first child only far enough to show that it is PATTERN_ORDER_WINDOW discs or more worse than
 // the best. Other nodes order as without the weights. One thread, nodes and CPU seconds, each pair
 // side by side in one run (a loaded machine), against the ordering without the weights: FFO
-// #40-#49 1.25 G nodes 44.9 s against 1.50 G 47.9 s (1.21 G with the weights fitted to exact
-// margins, measured alone), but #50 1.44 G 53.4 s against 1.30 G 43.7 s, #51 0.46 G 18.9 s
-// against 0.43 G 15.9 s, #52 0.41 G 15.7 s against 0.38 G 15.1 s, and database game 0's
-// win/loss/draw analysis 876 M nodes 38.2 s against 902 M 35.4 s: not worth it as it stands, so
-// the weights are not shipped beside the other data files. Every node from 16 empty squares so
-// ordered, depth (n - 12) / 2 and the reductions far from the window as without the weights (in
-// discs, 24 and 32 above, 8 and 16 below): FFO #40-#49 1.49 G nodes 64 s, game 0 1.10 G 84 s
-// (against 59 s and 39 s then). Depth (n - 14) / 2 and (n - 8) / 2 cost more on FFO #41-#46,
-// (n - 10) / 2 on game 0 more too unless the deep nodes are left out: up to 27 empty squares
-// 42 s, up to 24 38 s. Near the window within 10 discs: 15 % more time on FFO #41-#46; within 3:
-// game 0 as with 6. Windows of 10 and 30 discs: the same nodes. Far from the window, ordering
-// by the evaluation alone in place of the other ordering: game 0 more than 140 s. On #50: up to
-// 26 empty squares 1.33 G nodes 55.6 s, from 20 only 1.39 G 47.2 s, depth (n - 12) / 2 1.54 G.
-// Ordering so from 14 empty squares (in place of fastest first): FFO #40-#49 1 % fewer nodes,
-// 4 % more time.
+// #40-#49 1.21 G nodes 40.1 s against 1.50 G 47.0 s, but #50 1.43 G 48.2 s against 1.30 G 42.5 s,
+// #51 0.44 G 17.5 s against 0.43 G 15.3 s, #52 0.39 G 16.5 s against 0.38 G 14.4 s, and database
+// game 0's win/loss/draw analysis 875 M nodes 38.2 s against 902 M 35.4 s: not worth it as it
+// stands, so the weights are not shipped beside the other data files. The tuning, with weights
+// fitted to the games' final margins alone: every node from 16 empty squares so ordered, depth (n -
+// 12) / 2 and the reductions far from the window as without the weights (in discs, 24 and 32 above,
+// 8 and 16 below): FFO #40-#49 1.49 G nodes 64 s, game 0 1.10 G 84 s (against 59 s and 39 s then).
+// Depth (n - 14) / 2 and (n - 8) / 2 cost more on FFO #41-#46, (n - 10) / 2 on game 0 more too
+// unless the deep nodes are left out: up to 27 empty squares 42 s, up to 24 38 s. Near the window
+// within 10 discs: 15 % more time on FFO #41-#46; within 3: game 0 as with 6. Windows of 10 and 30
+// discs: the same nodes. Far from the window, ordering by the evaluation alone in place of the
+// other ordering: game 0 more than 140 s. On #50: up to 26 empty squares 1.33 G nodes 55.6 s, from
+// 20 only 1.39 G 47.2 s, depth (n - 12) / 2 1.54 G. Ordering so from 14 empty squares (in place of
+// fastest first): FFO #40-#49 1 % fewer nodes, 4 % more time.
 constexpr int PATTERN_MOST = 24;
 constexpr int PATTERN_NEAR = 6;
 constexpr int PATTERN_ORDER_BASE = 10;
