@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/file_read.h"
+#include "board/pattern_eval.h"
 
 namespace kelpo {
 
@@ -150,6 +151,8 @@ int buildAllTables(const std::filesystem::path& dir) {
     if (!buildRowMoves()) return 0;
     if (!buildNeighbourCounts()) return 0;
     buildGapCounts();
+    // Optional: without the weights the solver orders its moves as before.
+    loadPatternWeights(dir);
     return 1;
 }
 

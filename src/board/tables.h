@@ -21,7 +21,8 @@ int buildRowMoves();
 int buildNeighbourCounts();
 void buildGapCounts();
 
-// Builds everything at start-up; 0 when a block cannot be had.
+// Builds everything at start-up, and loads the solver's pattern weights where there are any;
+// 0 when a block cannot be had.
 int buildAllTables(const std::filesystem::path& dir = ".");
 
 void releaseEdgeValues();

@@ -8,6 +8,7 @@
 #include "archive/game_database.h"
 #include "base/command_codes.h"
 #include "base/file_read.h"
+#include "board/pattern_eval.h"
 #include "board/tables.h"
 #include "book/book_file.h"
 #include "book/opening_names.h"
@@ -68,6 +69,8 @@ int startUp(Session& s) {
         return outOfMemory(s);
     }
     buildGapCounts();
+    // The deep solver's ordering weights; without them it orders as before.
+    loadPatternWeights(".");
 
     // The screen, the mouse, the position stack.
     setGraphicsMode(sc);

@@ -25,6 +25,7 @@
 
 #include "board/list_bits.h"
 #include "board/move.h"
+#include "board/pattern_eval.h"
 #include "board/position_helpers.h"
 #include "board/square_flips.h"
 #include "search/endgame_search.h"
@@ -107,6 +108,37 @@ constexpr int DEEP_ORDER_WINDOW = 130;
 constexpr int ROOT_STEP = 4;
 // Records for the ordering searches of one worker: a node's children and every level below.
 constexpr int DEEP_ORDER_RECORDS = 640;
+// With the pattern weights loaded, a node with at most PATTERN_MOST empty squares whose best
+// child's pattern evaluation lies within PATTERN_NEAR discs of its window orders its children by
+// the solver's own searches: alpha-beta on the bare boards with the pattern evaluation at the
+// leaves (PATTERN_UNIT a disc), depth (n - PATTERN_ORDER_BASE) / 2 from each child, and after the
+// first child only far enough to show that it is PATTERN_ORDER_WINDOW discs or more worse than
+// the best. Other nodes order as without the weights. One thread, nodes and CPU seconds, each pair
+// side by side in one run (a loaded machine), against the ordering without the weights: FFO
+// #40-#49 1.21 G nodes 40.1 s against 1.50 G 47.0 s, but #50 1.43 G 48.2 s against 1.30 G 42.5 s,
+// #51 0.44 G 17.5 s against 0.43 G 15.3 s, #52 0.39 G 16.5 s against 0.38 G 14.4 s, and database
+// game 0's win/loss/draw analysis 875 M nodes 38.2 s against 902 M 35.4 s: not worth it as it
+// stands, so the weights are not shipped beside the other data files. The tuning, with weights
+// fitted to the games' final margins alone: every node from 16 empty squares so ordered, depth (n -
+// 12) / 2 and the reductions far from the window as without the weights (in discs, 24 and 32 above,
+// 8 and 16 below): FFO #40-#49 1.49 G nodes 64 s, game 0 1.10 G 84 s (against 59 s and 39 s then).
+// Depth (n - 14) / 2 and (n - 8) / 2 cost more on FFO #41-#46, (n - 10) / 2 on game 0 more too
+// unless the deep nodes are left out: up to 27 empty squares 42 s, up to 24 38 s. Near the window
+// within 10 discs: 15 % more time on FFO #41-#46; within 3: game 0 as with 6. Windows of 10 and 30
+// discs: the same nodes. Far from the window, ordering by the evaluation alone in place of the
+// other ordering: game 0 more than 140 s. On #50: up to 26 empty squares 1.33 G nodes 55.6 s, from
+// 20 only 1.39 G 47.2 s, depth (n - 12) / 2 1.54 G. Ordering so from 14 empty squares (in place of
+// fastest first): FFO #40-#49 1 % fewer nodes, 4 % more time.
+constexpr int PATTERN_MOST = 24;
+constexpr int PATTERN_NEAR = 6;
+constexpr int PATTERN_ORDER_BASE = 10;
+constexpr int PATTERN_ORDER_WINDOW = 20;
+// Inner nodes of those searches with at least this many plies left try their children in the
+// order of their evaluations; nearer the leaves, in square order. From 2 or from 4 plies: game 0
+// (every node from 16, window thresholds at 12 and 18 above, 4 and 8 below) 65 s and 58 s
+// against 62 s.
+constexpr int PATTERN_SORT_DEPTH = 3;
+constexpr int PATTERN_INFINITY = 1 << 20;
 
 // A fixed value of each square for the order in which the last ones are tried: corners first.
 constexpr int8_t SQUARE_WORTH[64] = {9, 1, 6, 5, 5, 6, 1, 9,  //
@@ -476,6 +508,10 @@ struct EndgameSolver::Worker {
     int shallow(Bits own, Bits opp, int depth, int alpha, int beta);
     void orderDeep(Bits own, Bits opp, int n, Children& child, int from, int m, int alpha = -64,
                    int beta = 64);
+    bool orderByPatterns(int n, Children& child, int from, int m, int alpha, int beta);
+    int patternSearch(Bits own, Bits opp, int depth, int alpha, int beta, bool passed);
+    // A stop seen inside the pattern searches: they return at once, their keys unused.
+    bool patternStop = false;
 };
 
 namespace {
@@ -583,6 +619,7 @@ void OrderClock::tick() {
 // The colours are arbitrary: the evaluation sees only the side to move and the mover.
 void EndgameSolver::Worker::orderDeep(Bits own, Bits opp, int n, Children& child, int from, int m,
                                       int alpha, int beta) {
+    if (patternWeightsLoaded() && orderByPatterns(n, child, from, m, alpha, beta)) return;
     Bits wanted = 0;
     for (int k = from; k < m; ++k) wanted |= squareBit(child[size_t(k)].square);
     Position* r = deep.records.get();
@@ -630,6 +667,86 @@ void EndgameSolver::Worker::orderDeep(Bits own, Bits opp, int n, Children& child
     // Stopped, the keys are partial: the search after them returns no result.
     deep.clock.clearStopRequest();
     for (int k = from; k < m; ++k) child[size_t(k)].key = keyOf[child[size_t(k)].square];
+}
+
+// The value of own to move by alpha-beta (fail-soft) of `depth` plies with the pattern
+// evaluation at the leaves, a finished game at its margin.
+int EndgameSolver::Worker::patternSearch(Bits own, Bits opp, int depth, int alpha, int beta,
+                                         bool passed) {
+    if ((++nodes & 1023) == 0 && aborted()) patternStop = true;
+    if (patternStop) return 0;
+    if (depth == 0) return patternValue(own, opp);
+    const Bits moves = legalMoves(own, opp);
+    if (!moves) {
+        if (passed) return PATTERN_UNIT * (std::popcount(own) - std::popcount(opp));
+        return -patternSearch(opp, own, depth, -beta, -alpha, true);
+    }
+    int best = -PATTERN_INFINITY;
+    if (depth >= PATTERN_SORT_DEPTH) {
+        Children child;
+        const int m = childrenOf(own, opp, moves, child);
+        for (int k = 0; k < m; ++k)
+            child[size_t(k)].key = patternValue(child[size_t(k)].own, child[size_t(k)].opp);
+        sortByKey(child, 0, m);
+        for (int k = 0; k < m; ++k) {
+            const Child& c = child[size_t(k)];
+            const int v =
+                -patternSearch(c.own, c.opp, depth - 1, -beta, -std::max(alpha, best), false);
+            if (v > best) {
+                best = v;
+                if (best >= beta) break;
+            }
+        }
+        return best;
+    }
+    for (Bits b = moves; b; b &= b - 1) {
+        const int s = std::countr_zero(b);
+        const Bits f = flipsOf(s, own, opp);
+        const int v = -patternSearch(opp & ~f, own | f | squareBit(s), depth - 1, -beta,
+                                     -std::max(alpha, best), false);
+        if (v > best) {
+            best = v;
+            if (best >= beta) break;
+        }
+    }
+    return best;
+}
+
+// orderDeep with the pattern weights: each child's key is its value for its side to move by a
+// pattern search, the children searched in the order of their evaluations, and after the first
+// each only far enough to show that it is PATTERN_ORDER_WINDOW discs or more worse than the best.
+// False, with no key set, for a node too deep or too far from its window: it is ordered as
+// without the weights.
+bool EndgameSolver::Worker::orderByPatterns(int n, Children& child, int from, int m, int alpha,
+                                            int beta) {
+    if (n > PATTERN_MOST) return false;
+    std::array<int, 32> value{};
+    std::array<uint8_t, 32> byValue{};
+    int made = 0;
+    for (int k = from; k < m; ++k) {
+        value[size_t(k)] = patternValue(child[size_t(k)].own, child[size_t(k)].opp);
+        int j = made++;
+        for (; j > 0 && value[byValue[size_t(j - 1)]] > value[size_t(k)]; --j)
+            byValue[size_t(j)] = byValue[size_t(j - 1)];
+        byValue[size_t(j)] = uint8_t(k);
+    }
+    if (made == 0) return true;
+    // The node's value as its best child's evaluation puts it.
+    const int estimate = -value[byValue[0]];
+    if (estimate < (alpha - PATTERN_NEAR) * PATTERN_UNIT ||
+        estimate > (beta + PATTERN_NEAR) * PATTERN_UNIT)
+        return false;
+    const int depth = std::max(0, (n - PATTERN_ORDER_BASE) >> 1);
+    int bestKey = PATTERN_INFINITY;
+    for (int q = 0; q < made; ++q) {
+        Child& c = child[byValue[size_t(q)]];
+        const int bound = q == 0 ? PATTERN_INFINITY : bestKey + PATTERN_ORDER_WINDOW * PATTERN_UNIT;
+        c.key = patternSearch(c.own, c.opp, depth, -PATTERN_INFINITY, bound, false);
+        bestKey = std::min(bestKey, c.key);
+    }
+    // Stopped, the keys are partial: the search after them returns no result.
+    patternStop = false;
+    return true;
 }
 
 int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool passed) {

@@ -13,6 +13,7 @@
 
 #include "board/bitboard.h"
 #include "board/notation.h"
+#include "board/pattern_eval.h"
 #include "search/analysis.h"
 #include "search/endgame_search.h"
 #include "search/endgame_solver.h"
@@ -65,11 +66,19 @@ std::vector<Position> tournamentPositions(int empties, int most) {
     return out;
 }
 
-class Solver : public ::testing::Test {
+// Every test twice: the solver ordering its deep nodes with the shipped pattern weights, and
+// without them as it does when the file is missing.
+class Solver : public ::testing::TestWithParam<bool> {
   protected:
     static void SetUpTestSuite() {
         test::loadRandomEdgeValues(5);
         solver = new EndgameSolver(4, 18);
+    }
+    void SetUp() override {
+        if (GetParam())
+            ASSERT_EQ(loadPatternWeights(std::string(KELPO_SOURCE_DIR) + "/data/patterns"), 1);
+        else
+            releasePatternWeights();
     }
     static void TearDownTestSuite() {
         delete solver;
@@ -107,7 +116,7 @@ class Solver : public ::testing::Test {
 };
 EndgameSolver* Solver::solver = nullptr;
 
-TEST_F(Solver, MarginsAndRootWindowsMatchThePlainSearch) {
+TEST_P(Solver, MarginsAndRootWindowsMatchThePlainSearch) {
     Rng rng(3);
     solver->setFromEmpties(9);
     for (const Position& start : positions(rng, 60, 9, 16)) {
@@ -138,7 +147,7 @@ TEST_F(Solver, MarginsAndRootWindowsMatchThePlainSearch) {
 // Root windows anywhere in -64..64 and beyond, on positions whose replies lie far apart, so that
 // later root children beat the first by many discs and their margins are searched again: the
 // contract holds against the plain search, and the move named has the margin.
-TEST_F(Solver, WideRootWindowsMatchThePlainSearch) {
+TEST_P(Solver, WideRootWindowsMatchThePlainSearch) {
     Rng rng(31);
     int spread = 0;
     for (const Position& p : positions(rng, 24, 12, 15)) {
@@ -202,7 +211,7 @@ int plainMargin(Bits own, Bits opp, bool passed = false) {
 // The unrolled solver of the last squares, for every count it takes, on both sides to move
 // (so with passes, and with games already over), its squares in any order, windows anywhere
 // in -64..64: fail-soft against the plain margin.
-TEST_F(Solver, LastSquaresMatchPlainNegamax) {
+TEST_P(Solver, LastSquaresMatchPlainNegamax) {
     Rng rng(21);
     int passes = 0;
     for (int empties = 0; empties <= 7; ++empties)
@@ -258,7 +267,7 @@ AnalysisResult analyse(SearchContext& ctx, PositionStack& stack, const Position&
 // Whole analyses in every endgame mode, with the values the game analysis passes in (its first
 // search, and a played move taken out of the list with that move's value): best move and value
 // as the plain search gives them, the reply too unless another reply is as good.
-TEST_F(Solver, AnalysesMatchThePlainSearch) {
+TEST_P(Solver, AnalysesMatchThePlainSearch) {
     // bench/solver-differential runs this with many more positions.
     const char* scaled = std::getenv("KELPO_SOLVER_SCALE");
     const int scale = scaled ? std::max(1, std::atoi(scaled)) : 1;
@@ -334,7 +343,7 @@ TEST_F(Solver, AnalysesMatchThePlainSearch) {
 
 // The threads share the table and search the same trees: the answers are those of one thread,
 // reply included, with a table small enough to be overwritten all the time.
-TEST_F(Solver, ThreadsGiveTheAnswersOfOneThread) {
+TEST_P(Solver, ThreadsGiveTheAnswersOfOneThread) {
     Rng rng(6);
     EndgameSolver single(1, 14);
     for (const Position& p : positions(rng, 4, 18, 18)) {
@@ -352,7 +361,7 @@ TEST_F(Solver, ThreadsGiveTheAnswersOfOneThread) {
 
 // Many threads on narrow windows, where most split points end in a cutoff that stops the
 // workers below them: the margins' bounds and the root's answers are those of one thread.
-TEST_F(Solver, CutoffsAtSplitPointsKeepTheAnswers) {
+TEST_P(Solver, CutoffsAtSplitPointsKeepTheAnswers) {
     Rng rng(12);
     EndgameSolver single(1, 16);
     const std::unique_ptr<EndgameSolver> split = manySplits(14);
@@ -385,7 +394,7 @@ TEST_F(Solver, CutoffsAtSplitPointsKeepTheAnswers) {
 
 // Searches stopped at different moments leave nothing false behind them: the same position
 // solved after each stop has its true margin.
-TEST_F(Solver, StoppedSearchesStoreNothingFalse) {
+TEST_P(Solver, StoppedSearchesStoreNothingFalse) {
     Rng rng(14);
     EndgameSolver single(1, 16);
     const std::unique_ptr<EndgameSolver> many = manySplits(16);
@@ -403,7 +412,7 @@ TEST_F(Solver, StoppedSearchesStoreNothingFalse) {
 }
 
 // A stop raised by the clock ends every thread's search: the solver returns, the stop stands.
-TEST_F(Solver, StopEndsTheSearch) {
+TEST_P(Solver, StopEndsTheSearch) {
     Rng rng(9);
     Position p;
     while (!test::randomPosition(rng, 26, p)) {
@@ -414,6 +423,11 @@ TEST_F(Solver, StopEndsTheSearch) {
     solver->solveRoot(ctx, p, hint, move, -64, 64);
     EXPECT_EQ(ctx.clock.stopRequest(), STOP_USER);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ordering, Solver, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "Patterns" : "Plain";
+                         });
 
 }  // namespace
 }  // namespace kelpo
