@@ -196,11 +196,6 @@ std::vector<double> fit(const Rows& r, double ridge, int iterations) {
     return x;
 }
 
-void putLe16(std::vector<uint8_t>& out, std::size_t at, int v) {
-    out[at] = uint8_t(v & 0xFF);
-    out[at + 1] = uint8_t((v >> 8) & 0xFF);
-}
-
 int usage() {
     std::fprintf(stderr,
                  "usage: kelpo-pattern-trainer --wthor DIR --out FILE [--ridge R] "
@@ -259,30 +254,22 @@ int main(int argc, char** argv) {
                 counts.unfinished, samples.size());
     labelExactly(samples, exact, jobs);
 
-    std::vector<uint8_t> file(PATTERN_FILE_BYTES, 0);
-    const char magic[8] = {'K', '5', 'P', 'A', 'T', 'T', 'R', 'N'};
-    std::copy(magic, magic + 8, file.begin());
-    putLe16(file, 8, 1);
-    putLe16(file, 10, PATTERN_STAGES);
-    putLe16(file, 12, PATTERN_FIRST_EMPTIES);
-    putLe16(file, 14, PATTERN_STAGE_WIDTH);
+    std::vector<int16_t> weights(std::size_t(PATTERN_STAGE_WEIGHTS) * PATTERN_STAGES);
     for (int s = 0; s < PATTERN_STAGES; ++s) {
         const int lo = PATTERN_FIRST_EMPTIES + PATTERN_STAGE_WIDTH * s;
         const int hi = lo + PATTERN_STAGE_WIDTH - 1;
         const Rows train = rowsOf(samples, s == 0 ? 0 : lo - BLEND,
                                   s == PATTERN_STAGES - 1 ? 60 : hi + BLEND, false);
         const std::vector<double> x = fit(train, ridge, iterations);
-        const std::size_t base = PATTERN_HEADER_BYTES + std::size_t(2) * PATTERN_STAGE_WEIGHTS * s;
+        const std::size_t base = std::size_t(PATTERN_STAGE_WEIGHTS) * s;
         for (uint32_t k = 0; k < PATTERN_STAGE_WEIGHTS; ++k) {
             const double w = x[k < 2 ? k : patternCanonical(k)] * PATTERN_UNIT;
-            putLe16(file, base + 2 * k, int(std::lround(std::clamp(w, -32767.0, 32767.0))));
+            weights[base + k] = int16_t(std::lround(std::clamp(w, -32767.0, 32767.0)));
         }
         std::printf("stage %d (%d-%d empties): %zu training positions\n", s, lo, hi,
                     train.target.size());
     }
-    const uint32_t sum =
-        patternChecksum(file.data() + PATTERN_HEADER_BYTES, file.size() - PATTERN_HEADER_BYTES);
-    for (int i = 0; i < 4; ++i) file[16 + size_t(i)] = uint8_t(sum >> (8 * i));
+    const std::vector<uint8_t> file = patternFile(weights);
 
     if (report) {
         // The held-out games, through the evaluation as the solver reads it.
