@@ -201,16 +201,16 @@ uint32_t patternChecksum(const uint8_t* bytes, std::size_t size) {
     return h;
 }
 
-std::vector<uint8_t> patternFile(std::span<const int16_t> weights) {
+std::vector<uint8_t> patternFile(std::span<const int16_t> values) {
     std::vector<uint8_t> file(PATTERN_FILE_BYTES, 0);
-    if (weights.size() != std::size_t(PATTERN_STAGE_WEIGHTS) * PATTERN_STAGES) return {};
+    if (values.size() != std::size_t(PATTERN_STAGE_WEIGHTS) * PATTERN_STAGES) return {};
     std::copy(MAGIC, MAGIC + 8, file.begin());
     putLe16(&file[8], VERSION);
     putLe16(&file[10], PATTERN_STAGES);
     putLe16(&file[12], PATTERN_FIRST_EMPTIES);
     putLe16(&file[14], PATTERN_STAGE_WIDTH);
-    for (std::size_t i = 0; i < weights.size(); ++i)
-        putLe16(&file[PATTERN_HEADER_BYTES + 2 * i], weights[i]);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        putLe16(&file[PATTERN_HEADER_BYTES + 2 * i], values[i]);
     const uint32_t sum =
         patternChecksum(file.data() + PATTERN_HEADER_BYTES, file.size() - PATTERN_HEADER_BYTES);
     for (int i = 0; i < 4; ++i) file[16 + std::size_t(i)] = uint8_t(sum >> (8 * i));

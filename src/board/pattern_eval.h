@@ -78,7 +78,7 @@ bool patternWeightsLoaded();
 // The checksum the file's header carries over the weights after it.
 uint32_t patternChecksum(const uint8_t* bytes, std::size_t size);
 // A whole weights file, header and checksum included, from PATTERN_STAGE_WEIGHTS weights a stage.
-std::vector<uint8_t> patternFile(std::span<const int16_t> weights);
+std::vector<uint8_t> patternFile(std::span<const int16_t> values);
 
 // The value of the position for `own` to move; the weights must be loaded.
 int patternValue(Bits own, Bits opp);
