@@ -35,9 +35,16 @@ MovePath imageOf(const MovePath& p, int symmetry) {
     return out;
 }
 
+// An empty folder for kelpo-cli: no edge table there, as in these tests.
+std::filesystem::path noTableDir() {
+    return std::filesystem::temp_directory_path() /
+           ("book_builder_empty_" + std::to_string(getpid()));
+}
+
 class BookBuilderTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_EQ(buildAllTables("/nonexistent"), 1); }
+    static void TearDownTestSuite() { std::filesystem::remove_all(noTableDir()); }
 };
 
 // f5 d6 c3 d3 c4 f4, the tiger and more: one game, and the same game mirrored.
@@ -93,12 +100,8 @@ std::string run(const std::string& command) {
 // position after the answer (with no edge table, as in these tests), `extraPlies` deeper than
 // the first pass.
 int searchedValueAt(const MovePath& before, Square answer, int depth) {
-    static const std::filesystem::path noTable = [] {
-        const auto d = std::filesystem::temp_directory_path() /
-                       ("book_builder_empty_" + std::to_string(getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
+    const std::filesystem::path noTable = noTableDir();
+    std::filesystem::create_directories(noTable);
     std::string text;
     for (int16_t s : before) text += squareName(s);
     text += squareName(answer);
