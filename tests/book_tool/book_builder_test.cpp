@@ -286,21 +286,36 @@ TEST_F(BookBuilderTest, TheWrittenBookHoldsThePlayedPathAndTheCloseAnswersWithTh
     std::filesystem::remove(file);
 }
 
-// The extension stage on the seed with two answers added after c4 c3: c2 the best (45), e6
-// four discs behind (25), and the seed's d3 left at 0. The seed's own leaves are six moves deep
-// or more; at 10 points a move, c4 c3 c2 (30) is the cheapest leaf, then the best answer after
-// it (40), before c4 c3 e6 (50).
+// The extension stage on the seed with answers added after c4 c3: c2 the best (45), e6 one
+// disc behind (40), the seed's d3 left at 0; and after c4 c3 e6 two answers of white, the
+// best (45) and one a disc behind (40). The opening given to both players is c4 c3. At 10
+// points a move, c4 c3 c2 (30) is the cheapest leaf. After e6, black's own second best, the
+// line is white's as the book player only:
+// c4 c3 e6 and white's best costs 40 and 5 points of black's deviation, 45; white's second best
+// there is a move neither book player makes, and it is never expanded, while leaves six moves
+// deep (60 and more) are.
 TEST_F(BookBuilderTest, TheExtensionExpandsTheCheapestLeafFirstAndGoesOnFromItsBestAnswer) {
     MemoryBookStore base;
     writeSeed(base);
-    const MovePath c4c3 = line("c4c3");
-    for (auto [square, score] : {std::pair{"c2", 45}, std::pair{"e6", 25}}) {
+    const MovePath c4c3 = line("c4c3"), c4c3e6 = line("c4c3e6");
+    auto add = [&](const MovePath& at, Square square, int score) {
         TypedScore typed(&score);
-        ASSERT_EQ(addBookMove(base, c4c3, 2, parseSquare(square), typed), 1);
-    }
+        ASSERT_EQ(addBookMove(base, at, int(at.size()), square, typed), 1);
+    };
+    add(c4c3, parseSquare("c2"), 45);
+    add(c4c3, parseSquare("e6"), 40);
+    std::vector<Square> whites = legalAfter("c4c3e6");
+    std::sort(whites.begin(), whites.end());
+    ASSERT_GE(whites.size(), 2u);
+    add(c4c3e6, whites[0], 45);
+    add(c4c3e6, whites[1], 40);
+    MovePath whitesBest = c4c3e6, whitesSecond = c4c3e6;
+    whitesBest.push_back(int16_t(whites[0]));
+    whitesSecond.push_back(int16_t(whites[1]));
     ExtendOptions o;
     o.plies = 3;
     o.plyCost = 10;
+    o.openPlies = 2;
     o.batch = 1;
     o.jobs = 3;
     auto extend = [&](int expansions, std::vector<ScoredPosition>& done) {
@@ -313,6 +328,30 @@ TEST_F(BookBuilderTest, TheExtensionExpandsTheCheapestLeafFirstAndGoesOnFromItsB
     ASSERT_EQ(one.size(), 1u);
     const MovePath leaf = line("c4c3c2");
     EXPECT_EQ(one[0].path, leaf);
+    // Where the opening given to both players is three moves, c4 c3 e6 is white's and black's
+    // alike: white's second best there costs 50, before the leaves six moves deep.
+    for (int open : {2, 3}) {
+        o.openPlies = open;
+        std::vector<ScoredPosition> many;
+        MemoryBookStore grown(extend(300, many));
+        // Before move `openPlies` every legal answer is in the book; those it had keep their
+        // scores.
+        const std::vector<BookAnswer> atC4c3 = bookAnswers(grown, c4c3, 2);
+        EXPECT_EQ(atC4c3.size(), open == 3 ? legalAfter("c4c3").size() : 3u) << open;
+        std::map<Square, int> scoreAt;
+        for (const BookAnswer& a : atC4c3) scoreAt[a.square] = a.score;
+        EXPECT_EQ(scoreAt[parseSquare("c2")], 45);
+        EXPECT_EQ(scoreAt[parseSquare("e6")], 40);
+        auto expandedAt = [&](const MovePath& p) {
+            return std::any_of(many.begin(), many.end(), [&](auto& d) { return d.path == p; });
+        };
+        EXPECT_TRUE(expandedAt(whitesBest)) << open;
+        EXPECT_EQ(expandedAt(whitesSecond), open == 3) << open;
+        EXPECT_TRUE(std::any_of(many.begin(), many.end(), [](auto& d) {
+            return d.path.size() >= 6;
+        })) << open;
+    }
+    o.openPlies = 2;
 
     // Every legal answer is searched at the stage's depth (one less where the search would
     // end after an even number of moves); those within four discs of the best are written with

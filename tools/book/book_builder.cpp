@@ -1,6 +1,7 @@
 #include "book_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <climits>
@@ -30,6 +31,8 @@ namespace {
 constexpr std::size_t WTHOR_HEADER_BYTES = 16;
 constexpr std::size_t WTHOR_GAME_BYTES = 68;
 constexpr int MAX_LINE_MOVES = 30;
+// The cost of a leaf neither colour's book player reaches.
+constexpr int UNREACHED = INT_MAX;
 
 std::string transcript(std::span<const int16_t> path) {
     std::string text;
@@ -96,6 +99,18 @@ void forEachOnThreads(std::size_t count, int jobs, const std::function<void(std:
     for (int j = 1; j < jobs && std::size_t(j) < count; ++j) threads.emplace_back(loop);
     loop();
     for (std::thread& t : threads) t.join();
+}
+
+// One number per position of `book` (-1 off it): seed nodes that share their answers have one.
+int64_t bookPositionKey(MemoryBookStore& book, const MovePath& path) {
+    if (path.empty()) return 0;
+    const int n = int(path.size());
+    const BookWalk w = walkBookPath(book, path, n);
+    if (w.matched != n) return -1;
+    if (w.parent <= SEED_NODE_COUNT && w.node.firstChild != 0 &&
+        w.node.firstChild <= SEED_NODE_COUNT)
+        return int64_t(BOOK_LINK_LIMIT) + w.node.firstChild;
+    return w.parent;
 }
 
 }  // namespace
@@ -325,16 +340,7 @@ int BookBuilder::gamesThrough(const MovePath& path) const {
 }
 
 int64_t BookBuilder::positionKey(const MovePath& path) const {
-    if (path.empty()) return 0;
-    const int n = int(path.size());
-    MemoryBookStore& store = const_cast<MemoryBookStore&>(scratch_);
-    const BookWalk w = walkBookPath(store, path, n);
-    if (w.matched != n) return -1;
-    // Seed nodes that share their answers are one position.
-    if (w.parent <= SEED_NODE_COUNT && w.node.firstChild != 0 &&
-        w.node.firstChild <= SEED_NODE_COUNT)
-        return int64_t(BOOK_LINK_LIMIT) + w.node.firstChild;
-    return w.parent;
+    return bookPositionKey(const_cast<MemoryBookStore&>(scratch_), path);
 }
 
 std::vector<ScoredPosition> BookBuilder::scorePaths(std::span<const MovePath> paths) const {
@@ -576,9 +582,11 @@ std::vector<uint8_t> extendBook(std::span<const uint8_t> base, const ExtendOptio
     report = ExtendReport{};
     MemoryBookStore book(base);
     if (walkBookPath(book, {}, 0).damaged) return {};
+    // A leaf's cost for each colour as the book player; its priority is the cheaper one.
     struct Entry {
         int cost;
-        std::string key;  // the path's transcript: equal costs go in its order
+        std::array<int, 2> costFor;  // black, white
+        std::string key;             // the path's transcript: equal costs go in its order
         MovePath path;
     };
     auto later = [](const Entry& a, const Entry& b) {
@@ -588,36 +596,102 @@ std::vector<uint8_t> extendBook(std::span<const uint8_t> base, const ExtendOptio
     std::set<uint32_t> met;  // answer records already queued (seed nodes share chains)
     const int plyCost = std::max(1, options.plyCost);
     const int batch = std::max(1, options.batch);
-    queue.push({0, std::string(), {}});
+    // The entry after `from` and a move of `mover` scoring `behind` points below the best of
+    // its position. For the mover's opponent as the book player it is a deviation, charged.
+    // The mover as the book player plays only its best, so any other move of its own is out
+    // of its games. The opening's moves are given (a user's first moves, a match's starting
+    // lines): they cost a move each and nothing more.
+    auto after = [&](const Entry& from, int mover, int behind, Square square) {
+        const bool opening = from.path.size() < std::size_t(std::max(0, options.openPlies));
+        Entry e;
+        for (int c = 0; c < 2; ++c) {
+            const int was = from.costFor[std::size_t(c)];
+            const bool own = c + 1 == mover;
+            e.costFor[std::size_t(c)] = was >= UNREACHED || (own && behind > 0 && !opening)
+                                            ? UNREACHED
+                                        : opening || own ? was + plyCost
+                                                         : was + plyCost + behind;
+        }
+        e.cost = std::min(e.costFor[0], e.costFor[1]);
+        e.path = from.path;
+        e.path.push_back(int16_t(square));
+        e.key = transcript(e.path);
+        return e;
+    };
+    // The opening, full width: at every position before move `openPlies`, every legal answer
+    // the book lacks is searched with the others and added with its score against theirs, so
+    // that a game may be handed any opening and find the book after it. Answers the book has
+    // keep their scores.
+    std::vector<MovePath> level{{}};
+    for (int ply = 0; ply < options.openPlies && !level.empty(); ++ply) {
+        std::vector<MovePath> lacking, next;
+        std::set<int64_t> seen;
+        for (const MovePath& path : level) {
+            if (!seen.insert(bookPositionKey(book, path)).second) continue;
+            ParsedPosition parsed;
+            std::string error;
+            if (!parsePosition(transcript(path), parsed, error)) continue;
+            const std::vector<Square> legal = legalSquares(parsed.position());
+            if (bookAnswers(book, path, int(path.size())).size() < legal.size())
+                lacking.push_back(path);
+            for (Square sq : legal) {
+                next.push_back(path);
+                next.back().push_back(int16_t(sq));
+            }
+        }
+        ExtendOptions all = options;
+        all.margin = 1 << 20;
+        std::vector<ScoredPosition> scored = expandLeaves(lacking, all, cache);
+        for (const ScoredPosition& done : scored) {
+            report.searches += done.searched;
+            std::set<Square> had;
+            for (const BookAnswer& a : bookAnswers(book, done.path, int(done.path.size())))
+                had.insert(a.square);
+            for (const ScoredAnswer& a : done.answers) {
+                if (had.count(a.square)) continue;
+                TypedScore typed(&a.score);
+                if (addBookMove(book, done.path, int(done.path.size()), a.square, typed) != 1)
+                    return {};
+                ++report.openingAnswers;
+            }
+        }
+        level = std::move(next);
+    }
+    if (cache && options.openPlies > 0 && !cache->save())
+        std::fprintf(stderr, "make_book: the cache is not saved\n");
+
+    queue.push({0, {0, 0}, std::string(), {}});
     while (!queue.empty() && report.expansions < options.expansions) {
         // The leaves to expand now: those cheaper than the first by less than one move (no
         // answer added now can come before them), and at least `batch` of them, taken in
         // order, so that the threads have work; the book's own positions are passed through.
         std::vector<Entry> leaves;
+        std::vector<int> movers;
         const int window = queue.top().cost + plyCost;
         const std::size_t wanted = std::size_t(options.expansions - report.expansions);
         while (!queue.empty() && leaves.size() < wanted &&
                (queue.top().cost < window || leaves.size() < std::size_t(batch))) {
             Entry e = queue.top();
             queue.pop();
+            ParsedPosition parsed;
+            std::string error;
+            if (!parsePosition(e.key, parsed, error)) continue;
+            const Position& p = parsed.position();
             const std::vector<BookAnswer> answers = bookAnswers(book, e.path, int(e.path.size()));
             if (answers.empty()) {
-                ParsedPosition parsed;
-                std::string error;
-                if (e.path.empty() || !parsePosition(e.key, parsed, error)) continue;
-                const Position& p = parsed.position();
                 // A position where the side to move must pass is left as it is.
-                if (hasLegalMove(p)) leaves.push_back(std::move(e));
+                if (!e.path.empty() && hasLegalMove(p)) {
+                    movers.push_back(p.sideToMove);
+                    leaves.push_back(std::move(e));
+                }
                 continue;
             }
             int top = SCORE_LOWER;
             for (const BookAnswer& a : answers) top = std::max(top, a.score);
             for (const BookAnswer& a : answers) {
                 if (!met.insert(a.index).second) continue;
-                MovePath child = e.path;
-                child.push_back(int16_t(a.square));
-                std::string key = transcript(child);
-                queue.push({e.cost + top - a.score + plyCost, std::move(key), std::move(child)});
+                Entry child = after(e, p.sideToMove, top - a.score, a.square);
+                if (child.cost < UNREACHED) queue.push(std::move(child));
             }
         }
         std::vector<MovePath> paths;
@@ -637,11 +711,8 @@ std::vector<uint8_t> extendBook(std::span<const uint8_t> base, const ExtendOptio
                 TypedScore typed(&a.score);
                 if (addBookMove(book, leaf.path, int(leaf.path.size()), a.square, typed) != 1)
                     return {};
-                MovePath child = leaf.path;
-                child.push_back(int16_t(a.square));
-                std::string key = transcript(child);
-                queue.push({leaf.cost + bookScore(0) - a.score + plyCost, std::move(key),
-                            std::move(child)});
+                Entry child = after(leaf, movers[i], bookScore(0) - a.score, a.square);
+                if (child.cost < UNREACHED) queue.push(std::move(child));
             }
             ++report.expansions;
             report.answers += int(done.answers.size());

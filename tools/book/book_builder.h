@@ -150,17 +150,21 @@ class BookBuilder {
 };
 
 // The extension stage: the book grown where play leaves it. Every position the book reaches
-// and holds no answers at is a leaf; its cost is the sum, along its path from the start, of
-// how far each book move scores behind the best answer of its position, plus `plyCost` per
-// move. The cheapest leaves are expanded first: every legal answer is searched `plies` deep
-// (one less where that would end the search after an even number of moves from the start),
-// the best and those within `margin` discs of it are added with their mapped scores, and the
-// positions after them are leaves in turn. The same book and options give the same bytes,
-// whatever `jobs`.
+// and holds no answers at is a leaf. It has a cost for each colour as the book player, summed
+// along its path from the start: `plyCost` per move, plus, for each move of the book player's
+// opponent after the first `openPlies` (the opening a game is handed), how far its score is
+// behind the best answer of its position; a path on which the book player makes a move other
+// than its best after the opening is not one of its games. The leaf's cost is the cheaper
+// colour's. Before that, every position of the opening gets every legal answer. The cheapest leaves
+// are expanded first: every legal answer is searched `plies` deep (one less where that would end
+// the search after an even number of moves from the start), the best and those within `margin`
+// discs of it are added with their mapped scores, and the positions after them are leaves in turn.
+// The same book and options give the same bytes, whatever `jobs`.
 struct ExtendOptions {
     int expansions = 0;  // leaves expanded, then the stage stops
     int plies = 13;
-    int plyCost = 2;  // book score points per move of a leaf's path
+    int plyCost = 2;    // book score points per move of a leaf's path
+    int openPlies = 4;  // the opening: its positions get every answer, its moves cost one move
     int margin = 4;
     int batch = 12;  // leaves searched together at least (the threads' work; not `jobs`)
     int jobs = 1;
@@ -169,9 +173,10 @@ struct ExtendOptions {
 struct ExtendReport {
     int expansions = 0;  // leaves expanded
     int searches = 0;
-    int answers = 0;       // answers added
-    int lastCost = 0;      // cost of the last leaf expanded
-    int deepestMoves = 0;  // moves of the longest path expanded
+    int answers = 0;         // answers added at leaves
+    int openingAnswers = 0;  // answers added to the opening's positions
+    int lastCost = 0;        // cost of the last leaf expanded
+    int deepestMoves = 0;    // moves of the longest path expanded
 };
 // The search depth from the position after an answer of the extension stage.
 int extensionDepth(int movesPlayed, int plies);

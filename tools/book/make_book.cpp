@@ -3,8 +3,8 @@
 //
 //   make_book --wthor DIR --data DIR --out FILE [--jobs N] [--depth D] [--threshold T]
 //             [--deep-plies P] [--deep-games G] [--deep-margin M] [--cache FILE]
-//             [--expansions E] [--extend-plies P] [--extend-ply-cost C] [--extend-margin M]
-//             [--extend-batch B]
+//             [--expansions E] [--extend-plies P] [--extend-ply-cost C] [--extend-open-plies O]
+//             [--extend-margin M] [--extend-batch B]
 //   make_book --base FILE --data DIR --out FILE [--expansions E ...] [--jobs N] [--cache FILE]
 //   make_book --wthor DIR --data DIR --verify FILE [--sample N] [--jobs N]
 //   make_book --base FILE --data DIR --verify FILE [--sample N] [--jobs N] [--extend-... ]
@@ -14,7 +14,8 @@
 // stage then expands its E cheapest leaves (E = the shipped number unless given; 0: none).
 // --base takes the first passes' book from FILE instead of making it. --verify checks that
 // every kept path is in FILE and that N of its last positions, spread over the book, hold
-// exactly the answers and scores the search gives now; with --base, that FILE holds the base
+// exactly the answers and scores the search gives now (in the positions of the extension's
+// full-width opening, at least those); with --base, that FILE holds the base
 // as it was and N of the positions the extension added answers at hold what searching them
 // again gives. --cache keeps every searched value in FILE for the next run (the same book,
 // made faster while trying parameters).
@@ -44,7 +45,7 @@ using namespace kelpo::bookgen;
 namespace fs = std::filesystem;
 
 // Leaves of the first passes' book expanded by the extension stage in the shipped book.
-constexpr int SHIPPED_EXPANSIONS = 2774;
+constexpr int SHIPPED_EXPANSIONS = 2800;
 
 std::vector<uint8_t> readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -65,7 +66,8 @@ int usage() {
                  "usage: make_book (--wthor DIR | --base FILE) --data DIR (--out FILE | --verify "
                  "FILE [--sample N]) [--jobs N] [--depth D] [--threshold T] [--deep-plies P] "
                  "[--deep-games G] [--deep-margin M] [--expansions E] [--extend-plies P] "
-                 "[--extend-ply-cost C] [--extend-margin M] [--extend-batch B] [--cache FILE]\n");
+                 "[--extend-ply-cost C] [--extend-open-plies O] [--extend-margin M] "
+                 "[--extend-batch B] [--cache FILE]\n");
     return 2;
 }
 
@@ -75,7 +77,7 @@ std::string pathText(const MovePath& p) {
     return t.empty() ? "(start)" : t;
 }
 
-int verify(const BookBuilder& builder, const fs::path& file, int sample) {
+int verify(const BookBuilder& builder, const fs::path& file, int sample, int openPlies) {
     std::vector<uint8_t> bytes = readBytes(file);
     MemoryBookStore book(bytes);
     int faults = 0;
@@ -101,7 +103,11 @@ int verify(const BookBuilder& builder, const fs::path& file, int sample) {
             have.push_back({a.square, a.score});
         std::sort(want.begin(), want.end());
         std::sort(have.begin(), have.end());
-        if (want != have && ++faults <= 10)
+        // The extension gives the opening's positions every answer; the others stay as written.
+        const bool differ = sp.path.size() < std::size_t(openPlies)
+                                ? !std::includes(have.begin(), have.end(), want.begin(), want.end())
+                                : want != have;
+        if (differ && ++faults <= 10)
             std::printf("answers differ after %s\n", pathText(sp.path).c_str());
     }
     std::printf("checked %zu paths, %zu positions searched: %s\n", paths.size(), which.size(),
@@ -125,14 +131,28 @@ int verifyExtension(const fs::path& base, const fs::path& file, int sample,
         const std::vector<BookAnswer> had = bookAnswers(from, p, int(p.size()));
         const std::vector<BookAnswer> has = bookAnswers(book, p, int(p.size()));
         if (had.empty() && !has.empty()) added.push_back(p);
-        // Where the base had answers, the book holds those, with their scores, and no others.
+        // Where the base had answers, the book holds those, with their scores, and no others;
+        // in the opening, every legal answer.
         std::vector<std::pair<int, int>> before, after;
         for (const BookAnswer& a : had) before.push_back({a.square, a.score});
-        if (!had.empty())
-            for (const BookAnswer& a : has) after.push_back({a.square, a.score});
+        const bool opening = p.size() < std::size_t(options.openPlies);
+        if (!had.empty() || opening)
+            for (const BookAnswer& a : has)
+                if (!opening || std::any_of(had.begin(), had.end(), [&](const BookAnswer& b) {
+                        return b.square == a.square;
+                    }))
+                    after.push_back({a.square, a.score});
         answers += int(had.size());
         if (before != after && ++faults <= 10)
             std::printf("answers changed after %s\n", pathText(p).c_str());
+        ParsedPosition parsed;
+        std::string moves, error;
+        for (int16_t sq : p) moves += squareName(sq);
+        if (opening && parsePosition(moves, parsed, error) &&
+            has.size() !=
+                std::size_t(mobilityOf(parsed.position(), parsed.position().sideToMove)) &&
+            ++faults <= 10)
+            std::printf("answers missing after %s\n", pathText(p).c_str());
         for (const BookAnswer& a : has) {
             if (!met.insert(a.index).second) continue;
             MovePath child = p;
@@ -230,6 +250,8 @@ int main(int argc, char** argv) {
             extend.plies = std::clamp(std::atoi(v), 2, 30);
         else if (a == "--extend-ply-cost")
             extend.plyCost = std::clamp(std::atoi(v), 1, 252);
+        else if (a == "--extend-open-plies")
+            extend.openPlies = std::clamp(std::atoi(v), 0, 60);
         else if (a == "--extend-margin")
             extend.margin = std::clamp(std::atoi(v), 0, 64);
         else if (a == "--extend-batch")
@@ -262,7 +284,7 @@ int main(int argc, char** argv) {
         BookBuilder builder(options);
         builder.useCache(valuesUsed);
         if (!planFromGames(builder, wthor, data, options.deepPlies)) return 2;
-        if (!check.empty()) return verify(builder, check, sample);
+        if (!check.empty()) return verify(builder, check, sample, extend.openPlies);
         builder.score();
         book = builder.write();
         if (book.empty()) {
@@ -283,10 +305,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf(
-            "extended: %d leaves expanded (%d plies, %d a move, the last of cost %d, paths up to "
-            "%d moves), %d searches, %d answers added, records %zu -> %zu\n",
-            r.expansions, extend.plies, extend.plyCost, r.lastCost, r.deepestMoves, r.searches,
-            r.answers, before / BOOK_RECORD_SIZE, book.size() / BOOK_RECORD_SIZE);
+            "extended: %d answers added to the first %d moves' positions, %d leaves expanded (%d "
+            "plies, %d a move, the last of cost %d, paths up to %d moves), %d searches, %d "
+            "answers added, records %zu -> %zu\n",
+            r.openingAnswers, extend.openPlies, r.expansions, extend.plies, extend.plyCost,
+            r.lastCost, r.deepestMoves, r.searches, r.answers, before / BOOK_RECORD_SIZE,
+            book.size() / BOOK_RECORD_SIZE);
     }
     if (const WriteResult w = replaceFile(out, book); !w) {
         std::fprintf(stderr, "make_book: %s: %s\n", out.string().c_str(), w.message().c_str());
