@@ -113,30 +113,33 @@ constexpr int DEEP_ORDER_RECORDS = 640;
 // the solver's own searches: alpha-beta on the bare boards with the pattern evaluation at the
 // leaves (PATTERN_UNIT a disc), depth (n - PATTERN_ORDER_BASE) / 2 from each child, and after the
 // first child only far enough to show that it is PATTERN_ORDER_WINDOW discs or more worse than
-// the best. Other nodes order as without the weights. One thread, nodes and CPU seconds, each pair
-// side by side in one run (a loaded machine), against the ordering without the weights: FFO
-// #40-#49 1.21 G nodes 40.1 s against 1.50 G 47.0 s, but #50 1.43 G 48.2 s against 1.30 G 42.5 s,
-// #51 0.44 G 17.5 s against 0.43 G 15.3 s, #52 0.39 G 16.5 s against 0.38 G 14.4 s, and database
-// game 0's win/loss/draw analysis 875 M nodes 38.2 s against 902 M 35.4 s: not worth it as it
-// stands, so the weights are not shipped beside the other data files. The tuning, with weights
-// fitted to the games' final margins alone: every node from 16 empty squares so ordered, depth (n -
-// 12) / 2 and the reductions far from the window as without the weights (in discs, 24 and 32 above,
-// 8 and 16 below): FFO #40-#49 1.49 G nodes 64 s, game 0 1.10 G 84 s (against 59 s and 39 s then).
-// Depth (n - 14) / 2 and (n - 8) / 2 cost more on FFO #41-#46, (n - 10) / 2 on game 0 more too
-// unless the deep nodes are left out: up to 27 empty squares 42 s, up to 24 38 s. Near the window
-// within 10 discs: 15 % more time on FFO #41-#46; within 3: game 0 as with 6. Windows of 10 and 30
-// discs: the same nodes. Far from the window, ordering by the evaluation alone in place of the
-// other ordering: game 0 more than 140 s. On #50: up to 26 empty squares 1.33 G nodes 55.6 s, from
-// 20 only 1.39 G 47.2 s, depth (n - 12) / 2 1.54 G. Ordering so from 14 empty squares (in place of
-// fastest first): FFO #40-#49 1 % fewer nodes, 4 % more time.
+// the best. Other nodes order as without the weights. One thread, nodes and CPU seconds, every
+// setting side by side in one run (a loaded machine: the seconds move by some 5 % from run to
+// run, two runs each), against the ordering without the weights (FFO #40-#52 3.62 G nodes
+// 148 s, database game 0's win/loss/draw analysis 902 M 39.2 s): depth (n - 12) / 2 within 3
+// discs of the window 3.43 G 140 s and 869 M 38.4 s (#40-#49 50 s against 57 s, #50-#52 92 s
+// against 91 s); within 6 discs 3.39 G 141 s and 880 M 40.9 s; depth (n - 10) / 2 within 6 (the
+// setting before) 3.31 G 150 s and 894 M 42.5 s; (n - 14) / 2 3.45 G and 880 M, more time than
+// (n - 12) / 2 in the same run. Up to 22 empty squares: 3.49 G, 891 M, more time; up to 26 with
+// (n - 12) / 2: 3.32 G, 882 M, no faster. With the weights fitted before to fewer exact labels:
+// FFO #40-#49 1.21 G nodes 40.1 s against 1.50 G 47.0 s, but #50 1.43 G 48.2 s against 1.30 G
+// 42.5 s, and game 0 875 M nodes 38.2 s against 902 M 35.4 s. Earlier tuning,
+// with weights fitted to the games' final margins alone: every node from 16 empty squares so
+// ordered, depth (n - 12) / 2 and the reductions far from the window as without the weights (in
+// discs, 24 and 32 above, 8 and 16 below): FFO #40-#49 1.49 G nodes 64 s, game 0 1.10 G 84 s
+// (against 59 s and 39 s then). Windows of 10 and 30 discs: the same nodes. Far from the window,
+// ordering by the evaluation alone in place of the other ordering: game 0 more than 140 s.
+// Ordering so from 14 empty squares (in place of fastest first): FFO #40-#49 1 % fewer nodes, 4 %
+// more time.
 constexpr int PATTERN_MOST = 24;
-constexpr int PATTERN_NEAR = 6;
-constexpr int PATTERN_ORDER_BASE = 10;
+constexpr int PATTERN_NEAR = 3;
+constexpr int PATTERN_ORDER_BASE = 12;
 constexpr int PATTERN_ORDER_WINDOW = 20;
 // Inner nodes of those searches with at least this many plies left try their children in the
-// order of their evaluations; nearer the leaves, in square order. From 2 or from 4 plies: game 0
-// (every node from 16, window thresholds at 12 and 18 above, 4 and 8 below) 65 s and 58 s
-// against 62 s.
+// order of their evaluations; nearer the leaves, in square order. From 4 plies (depth (n - 10) /
+// 2, the weights above): FFO #40-#52 3.34 G nodes against 3.31 G, game 0 36.9 s against 34.9 s.
+// Earlier, from 2 or from 4 plies: game 0 (every node from 16, window thresholds at 12 and 18
+// above, 4 and 8 below) 65 s and 58 s against 62 s.
 constexpr int PATTERN_SORT_DEPTH = 3;
 constexpr int PATTERN_INFINITY = 1 << 20;
 
