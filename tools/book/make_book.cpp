@@ -45,7 +45,7 @@ using namespace kelpo::bookgen;
 namespace fs = std::filesystem;
 
 // Leaves of the first passes' book expanded by the extension stage in the shipped book.
-constexpr int SHIPPED_EXPANSIONS = 2800;
+constexpr int SHIPPED_EXPANSIONS = 4000;
 
 std::vector<uint8_t> readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
