@@ -371,9 +371,15 @@ struct EndgameSolver::SplitPoint {
     Worker* owner = nullptr;
     const Children* child = nullptr;
     int m = 0, alpha = 0, beta = 0;
+    // The root's children, shared as workAtRoot takes them.
+    bool root = false;
     // Under lock.
     std::mutex lock;
     int next = 0, best = -65, bestSquare = 64;
+    // At the root: the index of the best child (-1: none above alpha yet), and the guard of each
+    // child being searched, through which a child after one that reaches beta is stopped.
+    int bestIndex = -1;
+    std::array<SplitPoint*, 32> guardOf{};
     // Children that beat the best while another was being searched again, each with the bound
     // it reached; and whether a child is being searched again now.
     uint32_t waiting = 0;
@@ -400,6 +406,9 @@ struct EndgameSolver::Worker {
     SplitPoint* active = nullptr;
     std::array<SplitPoint, MOST_SPLITS> splits;
     int splitCount = 0;
+    // Under a root's split point, the one above the root child this worker searches: its cutoff
+    // stops that child's search and every helper below it.
+    std::unique_ptr<SplitPoint> rootGuard = std::make_unique<SplitPoint>();
     // Under the solver's mutex_: waiting for work, a split point given to it and not yet taken
     // up, and for an owner waiting for its helpers, its split point (it may then help only
     // below it).
@@ -504,8 +513,9 @@ struct EndgameSolver::Worker {
 
     int search(Bits own, Bits opp, int alpha, int beta, bool passed);
     bool split(const Children& child, int from, int m, int alpha, int beta, int& best,
-               int& bestSquare);
+               int& bestSquare, bool root = false);
     void workAt(SplitPoint& sp);
+    void workAtRoot(SplitPoint& sp);
     void leave(SplitPoint& sp);
     int searchSmall(Bits own, Bits opp, int n, int alpha, int beta, bool passed);
     int shallow(Bits own, Bits opp, int depth, int alpha, int beta);
@@ -860,9 +870,10 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
 
 // Children from.. of a node whose eldest is searched, shared with the idle workers that may
 // help here. False when none may: the caller searches on alone. Else best and bestSquare are the
-// node's over all its children (when stopped() they mean nothing).
+// node's over all its children (when stopped() they mean nothing). At the root, bestSquare is
+// the best child's index instead, and best is exact as solveRoot reports it.
 bool EndgameSolver::Worker::split(const Children& child, int from, int m, int alpha, int beta,
-                                  int& best, int& bestSquare) {
+                                  int& best, int& bestSquare, bool root) {
     SplitPoint& sp = splits[size_t(splitCount)];
     sp.parent = active;
     sp.owner = this;
@@ -870,6 +881,9 @@ bool EndgameSolver::Worker::split(const Children& child, int from, int m, int al
     sp.m = m;
     sp.alpha = alpha;
     sp.beta = beta;
+    sp.root = root;
+    sp.bestIndex = bestSquare;
+    sp.guardOf.fill(nullptr);
     sp.next = from;
     sp.waiting = 0;
     sp.researching = false;
@@ -934,7 +948,7 @@ bool EndgameSolver::Worker::split(const Children& child, int from, int m, int al
     }
     --splitCount;
     best = sp.best;
-    bestSquare = sp.bestSquare;
+    bestSquare = root ? sp.bestIndex : sp.bestSquare;
     return true;
 }
 
@@ -945,6 +959,10 @@ bool EndgameSolver::Worker::split(const Children& child, int from, int m, int al
 // best as it is then, on a null window first where the best has passed its bound, as one thread
 // would have tested it.
 void EndgameSolver::Worker::workAt(SplitPoint& sp) {
+    if (sp.root) {
+        workAtRoot(sp);
+        return;
+    }
     SplitPoint* const outer = active;
     active = &sp;
     const int beta = sp.beta;
@@ -1009,6 +1027,56 @@ void EndgameSolver::Worker::workAt(SplitPoint& sp) {
         std::lock_guard<std::mutex> lock(sp.lock);
         sp.raise(v, c.square);
         if (v >= beta) sp.cutoff.store(true, std::memory_order_relaxed);
+    }
+    active = outer;
+}
+
+// The root's children after the eldest, taken in the root's order as solveRoot searches them
+// alone: a null window above the best so far, then windows opening upward to the margin. A child
+// before the best child is tested against one less than the best, so that of equal margins the
+// first in the root's order is the best whatever the threads did. A child that reaches beta
+// stops the children after it; those before it are searched on, as any of them may reach it too.
+void EndgameSolver::Worker::workAtRoot(SplitPoint& sp) {
+    SplitPoint* const outer = active;
+    SplitPoint& guard = *rootGuard;
+    guard.parent = &sp;
+    const int beta = sp.beta;
+    for (;;) {
+        int k, t;
+        {
+            std::lock_guard<std::mutex> lock(sp.lock);
+            if (sp.next >= sp.m) break;
+            k = sp.next++;
+            t = k < sp.bestIndex ? sp.best - 1 : sp.best;
+            guard.cutoff.store(false, std::memory_order_relaxed);
+            sp.guardOf[size_t(k)] = &guard;
+        }
+        active = &guard;
+        const Child& c = (*sp.child)[size_t(k)];
+        ++nodes;
+        int v = -search(c.own, c.opp, -t - 1, -t, false);
+        for (int step = ROOT_STEP; v > t && v < beta && !stopped(); step *= 2) {
+            const int top = std::min(beta, v + step);
+            v = -search(c.own, c.opp, -top, -(v - 1), false);
+            if (v < top) break;
+        }
+        const bool dropped = stopped();
+        active = outer;
+        if (ctx && !dropped) ctx->view.activityStep();
+        std::lock_guard<std::mutex> lock(sp.lock);
+        sp.guardOf[size_t(k)] = nullptr;
+        if (dropped || v <= t) continue;
+        v = std::min(v, beta);
+        if (v > sp.best || (v == sp.best && k < sp.bestIndex)) {
+            sp.best = v;
+            sp.bestIndex = k;
+        }
+        if (sp.best >= beta) {
+            sp.next = sp.m;
+            for (int j = sp.bestIndex + 1; j < sp.m; ++j)
+                if (SplitPoint* g = sp.guardOf[size_t(j)])
+                    g->cutoff.store(true, std::memory_order_relaxed);
+        }
     }
     active = outer;
 }
@@ -1124,6 +1192,21 @@ int16_t EndgameSolver::solveRoot(SearchContext& ctx, const Position& position, i
     sortByKey(root, 0, m);
     int best = alpha, bestIndex = -1;
     for (int k = 0; k < m; ++k) {
+        // After the eldest, the children are shared with the idle workers (not in headless runs,
+        // whose clock readings must not depend on the threads).
+        if (k == 1 && !clockBetweenChildren_ && position.emptyCount >= splitFrom_ && m > 2 &&
+            idle_.load(std::memory_order_relaxed) > 0) {
+            Worker& main = *workers_[0];
+            main.ctx = &ctx;
+            main.nextTick = main.nodes + TICK_NODES;
+            jobOver_.store(false);
+            const bool shared = main.split(root, 1, m, alpha, beta, best, bestIndex, true);
+            main.ctx = nullptr;
+            if (shared) {
+                ctx.clock.tick();
+                break;
+            }
+        }
         const Child& r = root[size_t(k)];
         ++workers_[0]->nodes;
         int v;
