@@ -106,6 +106,9 @@ constexpr int DEEP_ORDER_WINDOW = 130;
 // and 30; steps of 2: 5.21 G at 26 and 28, of 6: 5.25 G; null-window steps of one: 4.31 G at 26
 // and 28 but 33.7 G at 29 and 30.
 constexpr int ROOT_STEP = 4;
+// Workers that may test the analysis's coming root searches at once, out of the helpers: the
+// others stay free for the split points of the search under way.
+constexpr int MOST_SPECULATORS_PER_8 = 3;
 // Records for the ordering searches of one worker: a node's children and every level below.
 constexpr int DEEP_ORDER_RECORDS = 640;
 // With the pattern weights loaded, a node with at most PATTERN_MOST empty squares whose best
@@ -409,6 +412,11 @@ struct EndgameSolver::Worker {
     // Under a root's split point, the one above the root child this worker searches: its cutoff
     // stops that child's search and every helper below it.
     std::unique_ptr<SplitPoint> rootGuard = std::make_unique<SplitPoint>();
+    // Testing a position of the look-ahead (under the solver's mutex_), which one, and the
+    // split point whose cutoff stops the test: it searches alone, sharing no split point.
+    bool speculating = false;
+    Bits aheadOwn = 0, aheadOpp = 0;
+    std::unique_ptr<SplitPoint> aheadGuard = std::make_unique<SplitPoint>();
     // Under the solver's mutex_: waiting for work, a split point given to it and not yet taken
     // up, and for an owner waiting for its helpers, its split point (it may then help only
     // below it).
@@ -516,6 +524,8 @@ struct EndgameSolver::Worker {
                int& bestSquare, bool root = false);
     void workAt(SplitPoint& sp);
     void workAtRoot(SplitPoint& sp);
+    void orderRoot(Bits own, Bits opp, int n, Children& root, int m);
+    void speculate(Bits own, Bits opp, int beta);
     void leave(SplitPoint& sp);
     int searchSmall(Bits own, Bits opp, int n, int alpha, int beta, bool passed);
     int shallow(Bits own, Bits opp, int depth, int alpha, int beta);
@@ -843,7 +853,7 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
         // The eldest child searched without a cutoff (with an open window, the two eldest):
         // idle workers may share the children left (at least two).
         if (k >= (beta - alpha > 1 ? OPEN_SPLIT_AFTER : 1) && k + 1 < m &&
-            n >= solver->splitFrom_ && splitCount < MOST_SPLITS &&
+            n >= solver->splitFrom_ && splitCount < MOST_SPLITS && !speculating &&
             solver->idle_.load(std::memory_order_relaxed) > 0 &&
             split(child, k, m, alpha, beta, best, bestSquare))
             break;
@@ -1103,7 +1113,10 @@ EndgameSolver::~EndgameSolver() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         quit_ = true;
-        for (auto& w : workers_) w->wake.notify_one();
+        for (auto& w : workers_) {
+            w->aheadGuard->cutoff.store(true, std::memory_order_relaxed);
+            w->wake.notify_one();
+        }
     }
     for (std::thread& t : helpers_) t.join();
 }
@@ -1132,9 +1145,35 @@ void EndgameSolver::helperLoop(int id) {
     std::unique_lock<std::mutex> lock(mutex_);
     w.idle = true;
     idle_.fetch_add(1, std::memory_order_relaxed);
+    const int mostSpeculators = std::max(1, (threads_ - 1) * MOST_SPECULATORS_PER_8 / 8);
     for (;;) {
-        w.wake.wait(lock, [&] { return quit_ || w.assigned; });
-        if (!w.assigned) return;
+        const auto aheadReady = [&] {
+            return aheadNext_ < aheadCount_ && speculators_ < mostSpeculators;
+        };
+        w.wake.wait(lock, [&] { return quit_ || w.assigned || aheadReady(); });
+        if (quit_ && !w.assigned) return;
+        if (!w.assigned) {
+            // A position of the look-ahead to test.
+            w.idle = false;
+            idle_.fetch_sub(1, std::memory_order_relaxed);
+            ++speculators_;
+            w.speculating = true;
+            w.aheadOwn = ahead_[size_t(2 * aheadNext_)];
+            w.aheadOpp = ahead_[size_t(2 * aheadNext_ + 1)];
+            ++aheadNext_;
+            const int beta = aheadBeta_;
+            w.aheadGuard->cutoff.store(false, std::memory_order_relaxed);
+            lock.unlock();
+            w.speculate(w.aheadOwn, w.aheadOpp, beta);
+            lock.lock();
+            w.speculating = false;
+            aheadNodes_ += w.nodes;
+            w.nodes = 0;
+            w.idle = true;
+            idle_.fetch_add(1, std::memory_order_relaxed);
+            if (--speculators_ == 0) aheadDone_.notify_all();
+            continue;
+        }
         SplitPoint* sp = w.assigned;
         w.assigned = nullptr;
         lock.unlock();
@@ -1142,6 +1181,78 @@ void EndgameSolver::helperLoop(int id) {
         lock.lock();
         w.leave(*sp);
     }
+}
+
+// The order in which solveRoot takes a root's children: by the ordering searches from
+// DEEP_ORDER_FROM empty squares, by a short mobility search below.
+void EndgameSolver::Worker::orderRoot(Bits own, Bits opp, int n, Children& root, int m) {
+    if (n >= DEEP_ORDER_FROM) {
+        orderDeep(own, opp, n, root, 0, m);
+    } else {
+        for (int k = 0; k < m; ++k)
+            root[size_t(k)].key = shallow(root[size_t(k)].own, root[size_t(k)].opp, 3, -1000, 1000);
+    }
+    sortByKey(root, 0, m);
+}
+
+// A position of the look-ahead tested as solveRoot will search it for a result of at least beta:
+// its children in solveRoot's order, each on a null window, until one shows it.
+void EndgameSolver::Worker::speculate(Bits own, Bits opp, int beta) {
+    active = aheadGuard.get();
+    Children root;
+    const int m = childrenOf(own, opp, legalMoves(own, opp), root);
+    orderRoot(own, opp, 64 - std::popcount(own | opp), root, m);
+    for (int k = 0; k < m && !stopped(); ++k) {
+        ++nodes;
+        const int v = -search(root[size_t(k)].own, root[size_t(k)].opp, -beta, 1 - beta, false);
+        if (v >= beta) break;
+    }
+    active = nullptr;
+}
+
+void EndgameSolver::lookAhead(const Position* const* roots, int count, int beta) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    aheadCount_ = aheadNext_ = 0;
+    aheadBeta_ = beta;
+    if (!clockBetweenChildren_ && threads_ > 1 && beta > -64 && beta <= 64) {
+        for (int i = 0; i < count && aheadCount_ < 32; ++i) {
+            const Position& p = *roots[i];
+            if (p.emptyCount < fromEmpties_ || p.emptyCount > mostEmpties_) continue;
+            const Bits own = colourBits(p.rows, p.sideToMove),
+                       opp = colourBits(p.rows, opponent(p.sideToMove));
+            if (!legalMoves(own, opp)) continue;
+            bool taken = false;
+            for (auto& w : workers_)
+                taken |= w->speculating && w->aheadOwn == own && w->aheadOpp == opp;
+            if (taken) continue;
+            ahead_[size_t(2 * aheadCount_)] = own;
+            ahead_[size_t(2 * aheadCount_ + 1)] = opp;
+            ++aheadCount_;
+        }
+    }
+    // Tests of positions no longer coming stop.
+    for (auto& w : workers_) {
+        if (!w->speculating) continue;
+        bool coming = false;
+        for (int i = 0; i < count && !coming; ++i)
+            coming = colourBits(roots[i]->rows, roots[i]->sideToMove) == w->aheadOwn &&
+                     colourBits(roots[i]->rows, opponent(roots[i]->sideToMove)) == w->aheadOpp;
+        if (!coming) w->aheadGuard->cutoff.store(true, std::memory_order_relaxed);
+    }
+    for (auto& w : workers_)
+        if (w->idle && !w->assigned) w->wake.notify_one();
+    if (count == 0) aheadDone_.wait(lock, [&] { return speculators_ == 0; });
+}
+
+uint64_t EndgameSolver::takeNodes() {
+    uint64_t sum = aheadNodes_;
+    aheadNodes_ = 0;
+    for (auto& w : workers_) {
+        if (w->speculating) continue;
+        sum += w->nodes;
+        w->nodes = 0;
+    }
+    return sum;
 }
 
 int EndgameSolver::searchShared(SearchContext& ctx, Bits own, Bits opp, int alpha, int beta) {
@@ -1157,39 +1268,32 @@ int EndgameSolver::searchShared(SearchContext& ctx, Bits own, Bits opp, int alph
 
 int EndgameSolver::solveBoards(SearchContext& ctx, Bits own, Bits opp, int alpha, int beta) {
     std::lock_guard<std::mutex> lock(rootMutex_);
-    for (auto& w : workers_) w->nodes = 0;
     const int v = searchShared(ctx, own, opp, alpha, beta);
-    for (auto& w : workers_) ctx.nodes += w->nodes;
+    std::lock_guard<std::mutex> counts(mutex_);
+    ctx.nodes += takeNodes();
     return v;
 }
 
 int16_t EndgameSolver::solveRoot(SearchContext& ctx, const Position& position, int16_t& hint,
                                  int16_t& bestMove, int alpha, int beta) {
     std::lock_guard<std::mutex> lock(rootMutex_);
-    for (auto& w : workers_) w->nodes = 0;
     const int side = position.sideToMove;
     const Bits own = colourBits(position.rows, side),
                opp = colourBits(position.rows, opponent(side));
     const Bits moves = legalMoves(own, opp);
     Children root;
     const int m = childrenOf(own, opp, moves, root);
-    if (position.emptyCount >= DEEP_ORDER_FROM) {
-        // The ordering searches stop with the job, and the main thread reads the clock there as
-        // it does in its search.
+    {
+        // A fixed order, whatever the table holds: among equal margins the first is reported,
+        // and the report does not depend on how the threads ran. The ordering searches stop
+        // with the job, and the main thread reads the clock there as it does in its search.
         Worker& main = *workers_[0];
         jobOver_.store(false);
         main.ctx = clockBetweenChildren_ ? nullptr : &ctx;
         main.nextTick = main.nodes + TICK_NODES;
-        main.orderDeep(own, opp, position.emptyCount, root, 0, m);
+        main.orderRoot(own, opp, position.emptyCount, root, m);
         main.ctx = nullptr;
-    } else {
-        for (int k = 0; k < m; ++k)
-            root[size_t(k)].key =
-                workers_[0]->shallow(root[size_t(k)].own, root[size_t(k)].opp, 3, -1000, 1000);
     }
-    // A fixed order, whatever the table holds: among equal margins the first is reported, and
-    // the report does not depend on how the threads ran.
-    sortByKey(root, 0, m);
     int best = alpha, bestIndex = -1;
     for (int k = 0; k < m; ++k) {
         // After the eldest, the children are shared with the idle workers (not in headless runs,
@@ -1232,7 +1336,10 @@ int16_t EndgameSolver::solveRoot(SearchContext& ctx, const Position& position, i
             if (best >= beta) break;
         }
     }
-    for (auto& w : workers_) ctx.nodes += w->nodes;
+    {
+        std::lock_guard<std::mutex> counts(mutex_);
+        ctx.nodes += takeNodes();
+    }
     const int square = root[size_t(std::max(bestIndex, 0))].square;
     bestMove = int16_t(square);
     // The index of the square among the position's legal entries, as the plain search names
