@@ -307,7 +307,8 @@ void Driver::exact(int valueIn) {
     for (int k = 0; k < m_ && !stopped(); ++k) {
         const int c = detail::smallestChild(children_, m_);
         taken |= uint64_t{1} << c;
-        if (k > 0 && !all) lookAhead(taken, -best_);
+        // A value passed in is a bound on the best from the start.
+        if (!all && (k > 0 || valueIn > -64)) lookAhead(taken, -best_);
         Position& child = children_[c];
         const Square s = child.move;
         SquareTexts t;
