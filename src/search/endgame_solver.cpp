@@ -1294,48 +1294,64 @@ int16_t EndgameSolver::solveRoot(SearchContext& ctx, const Position& position, i
         main.orderRoot(own, opp, position.emptyCount, root, m);
         main.ctx = nullptr;
     }
-    int best = alpha, bestIndex = -1;
-    for (int k = 0; k < m; ++k) {
-        // After the eldest, the children are shared with the idle workers (not in headless runs,
-        // whose clock readings must not depend on the threads).
-        if (k == 1 && !clockBetweenChildren_ && position.emptyCount >= splitFrom_ && m > 2 &&
-            idle_.load(std::memory_order_relaxed) > 0) {
-            Worker& main = *workers_[0];
-            main.ctx = &ctx;
-            main.nextTick = main.nodes + TICK_NODES;
-            jobOver_.store(false);
-            const bool shared = main.split(root, 1, m, alpha, beta, best, bestIndex, true);
-            main.ctx = nullptr;
-            if (shared) {
-                ctx.clock.tick();
-                break;
+    // The margin in the window (lo, hi) as the contract puts it, and the first child in the
+    // root's order that reaches it (-1: none above lo).
+    const auto searchChildren = [&](int lo, int hi, int& bestIndex) {
+        int best = lo;
+        bestIndex = -1;
+        for (int k = 0; k < m; ++k) {
+            // After the eldest, the children are shared with the idle workers (not in headless
+            // runs, whose clock readings must not depend on the threads).
+            if (k == 1 && !clockBetweenChildren_ && position.emptyCount >= splitFrom_ && m > 2 &&
+                idle_.load(std::memory_order_relaxed) > 0) {
+                Worker& main = *workers_[0];
+                main.ctx = &ctx;
+                main.nextTick = main.nodes + TICK_NODES;
+                jobOver_.store(false);
+                const bool shared = main.split(root, 1, m, lo, hi, best, bestIndex, true);
+                main.ctx = nullptr;
+                if (shared) {
+                    ctx.clock.tick();
+                    break;
+                }
+            }
+            const Child& r = root[size_t(k)];
+            ++workers_[0]->nodes;
+            int v;
+            if (k == 0) {
+                v = -searchShared(ctx, r.own, r.opp, -hi, -best);
+            } else {
+                v = -searchShared(ctx, r.own, r.opp, -best - 1, -best);
+                // Above the best: at least v. The margin is found in windows that open upward from
+                // there, each twice as wide as the last, up to hi.
+                for (int step = ROOT_STEP; v > best && v < hi && ctx.clock.stopRequest() == 0;
+                     step *= 2) {
+                    const int top = std::min(hi, v + step);
+                    v = -searchShared(ctx, r.own, r.opp, -top, -(v - 1));
+                    if (v < top) break;
+                }
+            }
+            ctx.clock.tick();
+            ctx.view.activityStep();
+            if (ctx.clock.stopRequest() != 0) break;
+            if (v > best) {
+                best = std::min(v, hi);
+                bestIndex = k;
+                if (best >= hi) break;
             }
         }
-        const Child& r = root[size_t(k)];
-        ++workers_[0]->nodes;
-        int v;
-        if (k == 0) {
-            v = -searchShared(ctx, r.own, r.opp, -beta, -best);
-        } else {
-            v = -searchShared(ctx, r.own, r.opp, -best - 1, -best);
-            // Above the best: at least v. The margin is found in windows that open upward from
-            // there, each twice as wide as the last, up to beta.
-            for (int step = ROOT_STEP; v > best && v < beta && ctx.clock.stopRequest() == 0;
-                 step *= 2) {
-                const int top = std::min(beta, v + step);
-                v = -searchShared(ctx, r.own, r.opp, -top, -(v - 1));
-                if (v < top) break;
-            }
-        }
-        ctx.clock.tick();
-        ctx.view.activityStep();
-        if (ctx.clock.stopRequest() != 0) break;
-        if (v > best) {
-            best = std::min(v, beta);
-            bestIndex = k;
-            if (best >= beta) break;
-        }
-    }
+        return best;
+    };
+    // Below an open window's beta, whether the margin reaches beta at all is asked first, on a
+    // null window: the answer is then beta and the first child that reaches it, as the full
+    // window would give, without the exact margins of the children before it. Most of the
+    // analysis's searches after its first end so.
+    int bestIndex = -1;
+    int best = beta - alpha > 1 && beta > -64 && beta <= 64
+                   ? searchChildren(beta - 1, beta, bestIndex)
+                   : searchChildren(alpha, beta, bestIndex);
+    if (best < beta && beta - alpha > 1 && beta > -64 && beta <= 64 && ctx.clock.stopRequest() == 0)
+        best = searchChildren(alpha, beta, bestIndex);
     {
         std::lock_guard<std::mutex> counts(mutex_);
         ctx.nodes += takeNodes();
