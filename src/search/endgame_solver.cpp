@@ -109,6 +109,14 @@ constexpr int ROOT_STEP = 4;
 // Workers that may test the analysis's coming root searches at once, out of the helpers: the
 // others stay free for the split points of the search under way.
 constexpr int MOST_SPECULATORS_PER_8 = 3;
+// A root searched for its exact margin (the window open on both sides, as the analysis's first
+// move in the exact phase without a value passed in) orders its children by searches this many
+// plies deeper: there the first child is searched with the whole window, and a later one that
+// beats it is searched again. 12 threads, the same build, FFO #53-#55: 141.9 s (1,576 CPU-s)
+// against 178.6 s (2,006 CPU-s), #55 76.8 s against 113.3 s; one ply deeper 144.3 s (1,622), three
+// 151.8 s (1,628), four 177.8 s (1,779). Every root so ordered: database game 0's win/loss/draw
+// analysis 15.8 s against 6.8 s, FFO #56-#59 51.9 s against 46.5 s.
+constexpr int ROOT_ORDER_DEEPER = 2;
 // Records for the ordering searches of one worker: a node's children and every level below.
 constexpr int DEEP_ORDER_RECORDS = 640;
 // With the pattern weights loaded, a node with at most PATTERN_MOST empty squares whose best
@@ -524,14 +532,14 @@ struct EndgameSolver::Worker {
                int& bestSquare, bool root = false);
     void workAt(SplitPoint& sp);
     void workAtRoot(SplitPoint& sp);
-    void orderRoot(Bits own, Bits opp, int n, Children& root, int m);
+    void orderRoot(Bits own, Bits opp, int n, Children& root, int m, bool exact);
     void speculate(Bits own, Bits opp, int beta);
     void leave(SplitPoint& sp);
     int searchSmall(Bits own, Bits opp, int n, int alpha, int beta, bool passed);
     int shallow(Bits own, Bits opp, int depth, int alpha, int beta);
     void orderDeep(Bits own, Bits opp, int n, Children& child, int from, int m, int alpha = -64,
-                   int beta = 64);
-    bool orderByPatterns(int n, Children& child, int from, int m, int alpha, int beta);
+                   int beta = 64, int deeper = 0);
+    bool orderByPatterns(int n, Children& child, int from, int m, int alpha, int beta, int deeper);
     int patternSearch(Bits own, Bits opp, int depth, int alpha, int beta, bool passed);
     // A stop seen inside the pattern searches: they return at once, their keys unused.
     bool patternStop = false;
@@ -641,8 +649,8 @@ void OrderClock::tick() {
 // far enough to show that it is DEEP_ORDER_WINDOW or more worse than the best so far.
 // The colours are arbitrary: the evaluation sees only the side to move and the mover.
 void EndgameSolver::Worker::orderDeep(Bits own, Bits opp, int n, Children& child, int from, int m,
-                                      int alpha, int beta) {
-    if (patternWeightsLoaded() && orderByPatterns(n, child, from, m, alpha, beta)) return;
+                                      int alpha, int beta, int deeper) {
+    if (patternWeightsLoaded() && orderByPatterns(n, child, from, m, alpha, beta, deeper)) return;
     Bits wanted = 0;
     for (int k = from; k < m; ++k) wanted |= squareBit(child[size_t(k)].square);
     Position* r = deep.records.get();
@@ -668,7 +676,7 @@ void EndgameSolver::Worker::orderDeep(Bits own, Bits opp, int n, Children& child
     Position* const scratch = r + 1 + made;
     // The node's value as its best child's evaluation puts it.
     const int estimate = -r[1 + byValue[0]].value;
-    int depth = (n - 12) >> 1;
+    int depth = ((n - 12) >> 1) + deeper;
     for (const int far : DEEP_ORDER_ABOVE)
         if (estimate >= beta * DEEP_ORDER_DISC + far) --depth;
     for (const int far : DEEP_ORDER_BELOW)
@@ -741,7 +749,7 @@ int EndgameSolver::Worker::patternSearch(Bits own, Bits opp, int depth, int alph
 // False, with no key set, for a node too deep or too far from its window: it is ordered as
 // without the weights.
 bool EndgameSolver::Worker::orderByPatterns(int n, Children& child, int from, int m, int alpha,
-                                            int beta) {
+                                            int beta, int deeper) {
     if (n > PATTERN_MOST) return false;
     std::array<int, 32> value{};
     std::array<uint8_t, 32> byValue{};
@@ -759,7 +767,7 @@ bool EndgameSolver::Worker::orderByPatterns(int n, Children& child, int from, in
     if (estimate < (alpha - PATTERN_NEAR) * PATTERN_UNIT ||
         estimate > (beta + PATTERN_NEAR) * PATTERN_UNIT)
         return false;
-    const int depth = std::max(0, (n - PATTERN_ORDER_BASE) >> 1);
+    const int depth = std::max(0, (n - PATTERN_ORDER_BASE) >> 1) + deeper;
     int bestKey = PATTERN_INFINITY;
     for (int q = 0; q < made; ++q) {
         Child& c = child[byValue[size_t(q)]];
@@ -1184,10 +1192,11 @@ void EndgameSolver::helperLoop(int id) {
 }
 
 // The order in which solveRoot takes a root's children: by the ordering searches from
-// DEEP_ORDER_FROM empty squares, by a short mobility search below.
-void EndgameSolver::Worker::orderRoot(Bits own, Bits opp, int n, Children& root, int m) {
+// DEEP_ORDER_FROM empty squares (deeper for an exact margin), by a short mobility search below.
+void EndgameSolver::Worker::orderRoot(Bits own, Bits opp, int n, Children& root, int m,
+                                      bool exact) {
     if (n >= DEEP_ORDER_FROM) {
-        orderDeep(own, opp, n, root, 0, m);
+        orderDeep(own, opp, n, root, 0, m, -64, 64, exact ? ROOT_ORDER_DEEPER : 0);
     } else {
         for (int k = 0; k < m; ++k)
             root[size_t(k)].key = shallow(root[size_t(k)].own, root[size_t(k)].opp, 3, -1000, 1000);
@@ -1201,7 +1210,7 @@ void EndgameSolver::Worker::speculate(Bits own, Bits opp, int beta) {
     active = aheadGuard.get();
     Children root;
     const int m = childrenOf(own, opp, legalMoves(own, opp), root);
-    orderRoot(own, opp, 64 - std::popcount(own | opp), root, m);
+    orderRoot(own, opp, 64 - std::popcount(own | opp), root, m, false);
     for (int k = 0; k < m && !stopped(); ++k) {
         ++nodes;
         const int v = -search(root[size_t(k)].own, root[size_t(k)].opp, -beta, 1 - beta, false);
@@ -1291,7 +1300,7 @@ int16_t EndgameSolver::solveRoot(SearchContext& ctx, const Position& position, i
         jobOver_.store(false);
         main.ctx = clockBetweenChildren_ ? nullptr : &ctx;
         main.nextTick = main.nodes + TICK_NODES;
-        main.orderRoot(own, opp, position.emptyCount, root, m);
+        main.orderRoot(own, opp, position.emptyCount, root, m, alpha <= -64 && beta >= 64);
         main.ctx = nullptr;
     }
     // The margin in the window (lo, hi) as the contract puts it, and the first child in the
