@@ -8,7 +8,11 @@
 // windows, a re-search where one beats the best), sharing the best value and the next child under
 // the split point's lock. A cutoff there stops every worker below it: each checks the chain of
 // split points it works under. The owner takes children too and, when none is left, helps at split
-// points below its own until its helpers are back. Only the main thread reads the clock.
+// points below its own until its helpers are back. The root's children after the eldest are
+// shared the same way, each tested so that the first of equal margins in the root's order is the
+// answer whatever the threads did. Between and during the analysis's root searches, a few idle
+// workers test the ones it says come next (lookAhead), alone and on a null window, for the table.
+// Only the main thread reads the clock.
 #include "search/endgame_solver.h"
 
 #include <algorithm>
