@@ -110,8 +110,10 @@ constexpr int DEEP_ORDER_WINDOW = 130;
 // and 30; steps of 2: 5.21 G at 26 and 28, of 6: 5.25 G; null-window steps of one: 4.31 G at 26
 // and 28 but 33.7 G at 29 and 30.
 constexpr int ROOT_STEP = 4;
-// Workers that may test the analysis's coming root searches at once, out of the helpers: the
-// others stay free for the split points of the search under way.
+// Workers that may test the analysis's coming root searches at once, out of the helpers (none
+// below 4 threads): the others stay free for the split points of the search under way. 12
+// threads, FFO #45-#52, two runs each: 2 a 8 22.4 s and 23.4 s, 3 a 8 26.7 s and 23.2 s, 5 a 8
+// 23.3 s and 22.8 s; none 23.6 s and 23.8 s, 3 a 8 19.9 s and 21.7 s in another pair of runs.
 constexpr int MOST_SPECULATORS_PER_8 = 3;
 // A root searched for its exact margin (the window open on both sides, as the analysis's first
 // move in the exact phase without a value passed in) orders its children by searches this many
@@ -1157,7 +1159,7 @@ void EndgameSolver::helperLoop(int id) {
     std::unique_lock<std::mutex> lock(mutex_);
     w.idle = true;
     idle_.fetch_add(1, std::memory_order_relaxed);
-    const int mostSpeculators = std::max(1, (threads_ - 1) * MOST_SPECULATORS_PER_8 / 8);
+    const int mostSpeculators = (threads_ - 1) * MOST_SPECULATORS_PER_8 / 8;
     for (;;) {
         const auto aheadReady = [&] {
             return aheadNext_ < aheadCount_ && speculators_ < mostSpeculators;
