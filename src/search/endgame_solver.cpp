@@ -112,8 +112,8 @@ constexpr int DEEP_ORDER_WINDOW = 130;
 constexpr int ROOT_STEP = 4;
 // Workers that may test the analysis's coming root searches at once, out of the helpers (none
 // below 4 threads): the others stay free for the split points of the search under way. 12
-// threads, FFO #45-#52, two runs each: 2 a 8 22.4 s and 23.4 s, 3 a 8 26.7 s and 23.2 s, 5 a 8
-// 23.3 s and 22.8 s; none 23.6 s and 23.8 s, 3 a 8 19.9 s and 21.7 s in another pair of runs.
+// threads, FFO #45-#52, two runs each: 2 in 8 22.4 s and 23.4 s, 3 in 8 26.7 s and 23.2 s, 5 in
+// 8 23.3 s and 22.8 s; none 23.6 s and 23.8 s, 3 in 8 19.9 s and 21.7 s in another pair of runs.
 constexpr int MOST_SPECULATORS_PER_8 = 3;
 // A root searched for its exact margin (the window open on both sides, as the analysis's first
 // move in the exact phase without a value passed in) orders its children by searches this many
