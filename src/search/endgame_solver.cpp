@@ -1056,10 +1056,12 @@ void EndgameSolver::Worker::workAt(SplitPoint& sp) {
 }
 
 // The root's children after the eldest, taken in the root's order as solveRoot searches them
-// alone: a null window above the best so far, then windows opening upward to the margin. A child
-// before the best child is tested against one less than the best, so that of equal margins the
-// first in the root's order is the best whatever the threads did. A child that reaches beta
-// stops the children after it; those before it are searched on, as any of them may reach it too.
+// alone: a null window above the best so far, then windows opening upward to the margin. The
+// children are taken in order, so a child that ends with the best's margin is before the best
+// child only when the best came after it was taken: it then takes the best's place, and of equal
+// margins the first in the root's order is the best whatever the threads did. A child that
+// reaches beta stops the children after it; those before it are searched on, as any of them may
+// reach it too.
 void EndgameSolver::Worker::workAtRoot(SplitPoint& sp) {
     SplitPoint* const outer = active;
     SplitPoint& guard = *rootGuard;
@@ -1071,7 +1073,7 @@ void EndgameSolver::Worker::workAtRoot(SplitPoint& sp) {
             std::lock_guard<std::mutex> lock(sp.lock);
             if (sp.next >= sp.m) break;
             k = sp.next++;
-            t = k < sp.bestIndex ? sp.best - 1 : sp.best;
+            t = sp.best;
             guard.cutoff.store(false, std::memory_order_relaxed);
             sp.guardOf[size_t(k)] = &guard;
         }

@@ -392,6 +392,30 @@ TEST_P(Solver, CutoffsAtSplitPointsKeepTheAnswers) {
     }
 }
 
+// Whole analyses on many threads, where the root's moves are shared and idle threads test the
+// analysis's next moves ahead: the answers of one thread, reply included.
+TEST_P(Solver, SharedRootsAndLookAheadGiveTheAnswersOfOneThread) {
+    Rng rng(21);
+    EndgameSolver single(1, 16);
+    const std::unique_ptr<EndgameSolver> many = manySplits(14);
+    for (const Position& p : positions(rng, 4, 16, 19)) {
+        const int truth = exactMargin(p);
+        for (const Call& c :
+             {Call{AnalysisMode::WinLossDraw, -9999}, Call{AnalysisMode::BestEndgame, -9999},
+              Call{AnalysisMode::BestEndgame, truth - 2}}) {
+            SearchContext a(clock, view), b(clock, view);
+            a.solver = &single;
+            b.solver = many.get();
+            const AnalysisResult want = analyse(a, *stack, p, c);
+            const AnalysisResult got = analyse(b, *stack, p, c);
+            const std::string where = boardString(p) + " mode " + std::to_string(int(c.mode));
+            ASSERT_EQ(got.bestMove, want.bestMove) << where;
+            ASSERT_EQ(got.value, want.value) << where;
+            ASSERT_EQ(got.reply, want.reply) << where;
+        }
+    }
+}
+
 // Searches stopped at different moments leave nothing false behind them: the same position
 // solved after each stop has its true margin.
 TEST_P(Solver, StoppedSearchesStoreNothingFalse) {
