@@ -45,7 +45,8 @@ namespace {
 constexpr int TABLE_FROM_EMPTIES = 9;
 // The last squares are solved by the unrolled solver from this many; above them, fastest
 // first without the table. FFO #40-#44 and #46, one thread: 360 M nodes against 489 M with the
-// last seven solved in their parity order, 7 % less CPU; from 6: 409 M.
+// last seven solved in their parity order, 7 % less CPU; from 6: 409 M. With the table from 9,
+// FFO #40-#49 as one suite, from 6: 1.577 G nodes 49.4-50.8 CPU-s against 1.314 G 45.5-47.2 s.
 constexpr int LEAF_EMPTIES = 5;
 constexpr int ETC_FROM_EMPTIES = 14;  // enhanced transposition cutoffs: 6 % fewer nodes
 // Stable discs bound the margin, also below the table. FFO #40-#49, one thread, two runs side by
@@ -53,6 +54,10 @@ constexpr int ETC_FROM_EMPTIES = 14;  // enhanced transposition cutoffs: 6 % few
 // against 442 M; on #40-#44 alone under 1 %); from 6, 1.53 G nodes 54.5 s against 1.76 G 58.9 s,
 // and 47.6 s against 48.9 s from 7. Enhanced transposition cutoffs from 12 in place of 14: 1.73 G
 // nodes but 54.4 s against 53.6 s.
+// Below the table the side to move's own stable discs also cut at beta: FFO #40-#49 as one suite,
+// one thread, side by side, 1.314 G nodes 44.7-46.5 CPU-s against 1.327 G 45.9-49.2 s; so also
+// in the tree above, 48.2-50.2 s. With the table from 9, stability from 7 in place of 6: 1.444 G
+// nodes 46.9-53.7 s against 45.5-47.2 s.
 constexpr int STABILITY_FROM_EMPTIES = 6;
 // Split points one worker may own at once (nested, each below the last); with all in use it
 // searches on alone.
@@ -564,8 +569,11 @@ int EndgameSolver::Worker::searchSmall(Bits own, Bits opp, Bits moves, int n, in
         if (passed) return std::popcount(own) - std::popcount(opp);
         return -searchSmall(opp, own, legalMoves(opp, own), n, -beta, -alpha, true);
     }
-    if (n >= STABILITY_FROM_EMPTIES)
+    // The opponent's stable discs cap the margin, one's own hold it up.
+    if (n >= STABILITY_FROM_EMPTIES) {
         if (const int most = stableMost(own, opp, alpha); most <= alpha) return most;
+        if (const int least = -stableMost(opp, own, -beta); least >= beta) return least;
+    }
     // The opponent's moves, corners twice; odd regions before even ones among equals.
     const Bits odd = oddRegions(~(own | opp));
     Children child;
