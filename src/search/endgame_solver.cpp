@@ -223,13 +223,36 @@ inline Bits fullLine(Bits occupied) {
     return ~e;
 }
 
+// The squares of `p` reached from `seed` along its edge rows (S 1) or columns (S 8) through p,
+// both ways: an occluded fill by doubling.
+template <int S>
+inline Bits edgeFill(Bits seed, Bits p) {
+    constexpr Bits EDGE = S == 1 ? 0xFF000000000000FFull : 0x8181818181818181ull;
+    Bits up = seed, down = seed, pass = p & EDGE;
+    Bits passUp = pass & (pass << S), passDown = pass & (pass >> S);
+    up |= pass & (up << S);
+    down |= pass & (down >> S);
+    up |= passUp & (up << 2 * S);
+    down |= passDown & (down >> 2 * S);
+    passUp &= passUp << 2 * S;
+    passDown &= passDown >> 2 * S;
+    up |= passUp & (up << 4 * S);
+    down |= passDown & (down >> 4 * S);
+    return up | down;
+}
+inline Bits edgeRuns(Bits corners, Bits p) {
+    return edgeFill<1>(corners, p) | edgeFill<8>(corners, p);
+}
+
 // Discs of `p` that can never be flipped: along each of the four lines either the line is full
 // or a neighbour is the edge or a stable disc of the same colour.
 Bits stableDiscs(Bits p, Bits occupied) {
     const Bits h = fullLine<1, NOT_A>(occupied), v = fullLine<8, ~Bits{0}>(occupied);
     const Bits d1 = fullLine<9, NOT_A>(occupied), d2 = fullLine<7, NOT_H>(occupied);
     const Bits all = ~Bits{0};
-    Bits stable = p & ((h & v & d1 & d2) | CORNERS);
+    // Seeded with the runs of p along the edges from its corners, which are stable for the same
+    // reasons and would otherwise take a round each square.
+    Bits stable = p & ((h & v & d1 & d2) | edgeRuns(p & CORNERS, p));
     if (!stable) return 0;
     for (;;) {
         // Squares whose neighbour in a direction is the edge or stable: west(x) is the square
