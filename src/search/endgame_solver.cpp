@@ -38,11 +38,10 @@ namespace {
 // Switches, each with what it was measured to save on FFO #40-#44, one thread, against the
 // switch turned off (nodes; the machine was too loaded for steady times).
 // The table from here up; below it fastest first without the table. FFO #40-#44, nodes: from 8
-// 39 % fewer than from 10, 65 % fewer than from 12. FFO #40-#49 as one suite, one thread, three
-// builds side by side (a loaded machine, CPU seconds): from 9 1.327 G nodes 41.7-45.8 s against
-// 1.255 G 47.1-49.4 s from 8 (four runs each); from 10 1.404 G, no faster than from 8. The probes
-// at 8 empty squares mostly miss the caches and cost more than the nodes they save.
-constexpr int TABLE_FROM_EMPTIES = 9;
+// 39 % fewer than from 10, 65 % fewer than from 12. From 9 (FFO #40-#49 as one suite, one thread,
+// side by side on a loaded machine, CPU seconds): 1.314 G nodes against 1.243 G, 142.9 s against
+// 142.4 s over three runs; #50-#52 2.287 G nodes against 2.169 G, no faster; from 10 no faster.
+constexpr int TABLE_FROM_EMPTIES = 8;
 // The last squares are solved by the unrolled solver from this many; above them, fastest
 // first without the table. FFO #40-#44 and #46, one thread: 360 M nodes against 489 M with the
 // last seven solved in their parity order, 7 % less CPU; from 6: 409 M. With the table from 9,
@@ -54,10 +53,10 @@ constexpr int ETC_FROM_EMPTIES = 14;  // enhanced transposition cutoffs: 6 % few
 // against 442 M; on #40-#44 alone under 1 %); from 6, 1.53 G nodes 54.5 s against 1.76 G 58.9 s,
 // and 47.6 s against 48.9 s from 7. Enhanced transposition cutoffs from 12 in place of 14: 1.73 G
 // nodes but 54.4 s against 53.6 s.
-// Below the table the side to move's own stable discs also cut at beta: FFO #40-#49 as one suite,
-// one thread, side by side, 1.314 G nodes 44.7-46.5 CPU-s against 1.327 G 45.9-49.2 s; so also
-// in the tree above, 48.2-50.2 s. With the table from 9, stability from 7 in place of 6: 1.444 G
-// nodes 46.9-53.7 s against 45.5-47.2 s.
+// Below the table the side to move's own stable discs also cut at beta. Measured with the table
+// from 9, FFO #40-#49 as one suite, one thread, side by side: 1.314 G nodes 44.7-46.5 CPU-s
+// against 1.327 G 45.9-49.2 s; so also in the tree above, 48.2-50.2 s; stability from 7 in place
+// of 6, 1.444 G nodes 46.9-53.7 s against 45.5-47.2 s.
 constexpr int STABILITY_FROM_EMPTIES = 6;
 // Split points one worker may own at once (nested, each below the last); with all in use it
 // searches on alone.
