@@ -1,5 +1,8 @@
 #include "search/analysis.h"
 
+#include <array>
+#include <bit>
+
 #include <algorithm>
 
 #include "board/legality.h"
@@ -62,6 +65,7 @@ class Driver {
     void deepening(int depth);
     void winLossDraw();
     void exact(int valueIn);
+    void lookAhead(uint64_t taken, int beta);
 
     SearchContext& ctx_;
     AnalysisView& view_;
@@ -225,12 +229,34 @@ void Driver::deepening(int depth) {
     }
 }
 
+// Tells the solver which children the phase will search after those taken (a bit each), in the
+// order it takes them, and the result each must reach to pass over its move.
+void Driver::lookAhead(uint64_t taken, int beta) {
+    if (!ctx_.solver) return;
+    std::array<const Position*, 64> coming{};
+    int count = 0;
+    for (uint64_t left = ~taken & (m_ < 64 ? (uint64_t{1} << m_) - 1 : ~uint64_t{0}); left;) {
+        // The smallest ordering value, of equal ones the furthest along the list.
+        int c = -1;
+        for (uint64_t b = left; b; b &= b - 1) {
+            const int j = std::countr_zero(b);
+            if (c < 0 || children_[j].value <= children_[c].value) c = j;
+        }
+        left &= ~(uint64_t{1} << c);
+        coming[size_t(count++)] = &children_[c];
+    }
+    ctx_.solver->lookAhead(coming.data(), count, beta);
+}
+
 void Driver::winLossDraw() {
     const bool all = mode_ == AnalysisMode::AllWinLossDraw;
     Position* scratch = children_ + m_;
     best_ = -1;
+    uint64_t taken = 0;
     for (int k = 0; k < m_ && !stopped() && (all || best_ < 1); ++k) {
         const int c = detail::smallestChild(children_, m_);
+        taken |= uint64_t{1} << c;
+        if (!all) lookAhead(taken, -best_);
         Position& child = children_[c];
         const Square s = child.move;
         SquareTexts t;
@@ -264,6 +290,7 @@ void Driver::winLossDraw() {
         }
         if (display_ && !stopped()) annotate(s, t);
     }
+    if (!all) lookAhead(~uint64_t{0}, 0);
 }
 
 void Driver::exact(int valueIn) {
@@ -276,8 +303,12 @@ void Driver::exact(int valueIn) {
                 children_[j].value = int16_t(children_[j].value - 20000);
     }
     best_ = valueIn;
+    uint64_t taken = 0;
     for (int k = 0; k < m_ && !stopped(); ++k) {
         const int c = detail::smallestChild(children_, m_);
+        taken |= uint64_t{1} << c;
+        // A value passed in is a bound on the best from the start.
+        if (!all && (k > 0 || valueIn > -64)) lookAhead(taken, -best_);
         Position& child = children_[c];
         const Square s = child.move;
         SquareTexts t;
@@ -309,6 +340,7 @@ void Driver::exact(int valueIn) {
         }
         child.value = int16_t(NODE_DONE);
     }
+    if (!all) lookAhead(~uint64_t{0}, 0);
 }
 
 AnalysisResult Driver::run(int depth, int valueIn) {

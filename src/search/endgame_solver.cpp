@@ -114,6 +114,17 @@ constexpr int DEEP_ORDER_WINDOW = 130;
 // and 30; steps of 2: 5.21 G at 26 and 28, of 6: 5.25 G; null-window steps of one: 4.31 G at 26
 // and 28 but 33.7 G at 29 and 30.
 constexpr int ROOT_STEP = 4;
+// Workers that may test the analysis's coming root searches at once, out of the helpers: the
+// others stay free for the split points of the search under way.
+constexpr int MOST_SPECULATORS_PER_8 = 3;
+// A root searched for its exact margin (the window open on both sides, as the analysis's first
+// move in the exact phase without a value passed in) orders its children by searches this many
+// plies deeper: there the first child is searched with the whole window, and a later one that
+// beats it is searched again. 12 threads, the same build, FFO #53-#55: 141.9 s (1,576 CPU-s)
+// against 178.6 s (2,006 CPU-s), #55 76.8 s against 113.3 s; one ply deeper 144.3 s (1,622), three
+// 151.8 s (1,628), four 177.8 s (1,779). Every root so ordered: database game 0's win/loss/draw
+// analysis 15.8 s against 6.8 s, FFO #56-#59 51.9 s against 46.5 s.
+constexpr int ROOT_ORDER_DEEPER = 2;
 // Records for the ordering searches of one worker: a node's children and every level below.
 constexpr int DEEP_ORDER_RECORDS = 640;
 // With the pattern weights loaded, a node with at most PATTERN_MOST empty squares whose best
@@ -410,9 +421,15 @@ struct EndgameSolver::SplitPoint {
     Worker* owner = nullptr;
     const Children* child = nullptr;
     int m = 0, alpha = 0, beta = 0;
+    // The root's children, shared as workAtRoot takes them.
+    bool root = false;
     // Under lock.
     std::mutex lock;
     int next = 0, best = -65, bestSquare = 64;
+    // At the root: the index of the best child (-1: none above alpha yet), and the guard of each
+    // child being searched, through which a child after one that reaches beta is stopped.
+    int bestIndex = -1;
+    std::array<SplitPoint*, 32> guardOf{};
     // Children that beat the best while another was being searched again, each with the bound
     // it reached; and whether a child is being searched again now.
     uint32_t waiting = 0;
@@ -439,6 +456,14 @@ struct EndgameSolver::Worker {
     SplitPoint* active = nullptr;
     std::array<SplitPoint, MOST_SPLITS> splits;
     int splitCount = 0;
+    // Under a root's split point, the one above the root child this worker searches: its cutoff
+    // stops that child's search and every helper below it.
+    std::unique_ptr<SplitPoint> rootGuard = std::make_unique<SplitPoint>();
+    // Testing a position of the look-ahead (under the solver's mutex_), which one, and the
+    // split point whose cutoff stops the test: it searches alone, sharing no split point.
+    bool speculating = false;
+    Bits aheadOwn = 0, aheadOpp = 0;
+    std::unique_ptr<SplitPoint> aheadGuard = std::make_unique<SplitPoint>();
     // Under the solver's mutex_: waiting for work, a split point given to it and not yet taken
     // up, and for an owner waiting for its helpers, its split point (it may then help only
     // below it).
@@ -544,14 +569,17 @@ struct EndgameSolver::Worker {
     // moves: own's legal moves where the caller has them.
     int search(Bits own, Bits opp, int alpha, int beta, bool passed, Bits moves = UNKNOWN_MOVES);
     bool split(const Children& child, int from, int m, int alpha, int beta, int& best,
-               int& bestSquare);
+               int& bestSquare, bool root = false);
     void workAt(SplitPoint& sp);
+    void workAtRoot(SplitPoint& sp);
+    void orderRoot(Bits own, Bits opp, int n, Children& root, int m, bool exact);
+    void speculate(Bits own, Bits opp, int beta);
     void leave(SplitPoint& sp);
     int searchSmall(Bits own, Bits opp, Bits moves, int n, int alpha, int beta, bool passed);
     int shallow(Bits own, Bits opp, int depth, int alpha, int beta);
     void orderDeep(Bits own, Bits opp, int n, Children& child, int from, int m, int alpha = -64,
-                   int beta = 64);
-    bool orderByPatterns(int n, Children& child, int from, int m, int alpha, int beta);
+                   int beta = 64, int deeper = 0);
+    bool orderByPatterns(int n, Children& child, int from, int m, int alpha, int beta, int deeper);
     int patternSearch(Bits own, Bits opp, int depth, int alpha, int beta, bool passed);
     // A stop seen inside the pattern searches: they return at once, their keys unused.
     bool patternStop = false;
@@ -666,8 +694,8 @@ void OrderClock::tick() {
 // far enough to show that it is DEEP_ORDER_WINDOW or more worse than the best so far.
 // The colours are arbitrary: the evaluation sees only the side to move and the mover.
 void EndgameSolver::Worker::orderDeep(Bits own, Bits opp, int n, Children& child, int from, int m,
-                                      int alpha, int beta) {
-    if (patternWeightsLoaded() && orderByPatterns(n, child, from, m, alpha, beta)) return;
+                                      int alpha, int beta, int deeper) {
+    if (patternWeightsLoaded() && orderByPatterns(n, child, from, m, alpha, beta, deeper)) return;
     Bits wanted = 0;
     for (int k = from; k < m; ++k) wanted |= squareBit(child[size_t(k)].square);
     Position* r = deep.records.get();
@@ -693,7 +721,7 @@ void EndgameSolver::Worker::orderDeep(Bits own, Bits opp, int n, Children& child
     Position* const scratch = r + 1 + made;
     // The node's value as its best child's evaluation puts it.
     const int estimate = -r[1 + byValue[0]].value;
-    int depth = (n - 12) >> 1;
+    int depth = ((n - 12) >> 1) + deeper;
     for (const int far : DEEP_ORDER_ABOVE)
         if (estimate >= beta * DEEP_ORDER_DISC + far) --depth;
     for (const int far : DEEP_ORDER_BELOW)
@@ -766,7 +794,7 @@ int EndgameSolver::Worker::patternSearch(Bits own, Bits opp, int depth, int alph
 // False, with no key set, for a node too deep or too far from its window: it is ordered as
 // without the weights.
 bool EndgameSolver::Worker::orderByPatterns(int n, Children& child, int from, int m, int alpha,
-                                            int beta) {
+                                            int beta, int deeper) {
     if (n > PATTERN_MOST) return false;
     std::array<int, 32> value{};
     std::array<uint8_t, 32> byValue{};
@@ -784,7 +812,7 @@ bool EndgameSolver::Worker::orderByPatterns(int n, Children& child, int from, in
     if (estimate < (alpha - PATTERN_NEAR) * PATTERN_UNIT ||
         estimate > (beta + PATTERN_NEAR) * PATTERN_UNIT)
         return false;
-    const int depth = std::max(0, (n - PATTERN_ORDER_BASE) >> 1);
+    const int depth = std::max(0, (n - PATTERN_ORDER_BASE) >> 1) + deeper;
     int bestKey = PATTERN_INFINITY;
     for (int q = 0; q < made; ++q) {
         Child& c = child[byValue[size_t(q)]];
@@ -880,7 +908,7 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
         // The eldest child searched without a cutoff (with an open window, the two eldest):
         // idle workers may share the children left (at least two).
         if (k >= (beta - alpha > 1 ? OPEN_SPLIT_AFTER : 1) && k + 1 < m &&
-            n >= solver->splitFrom_ && splitCount < MOST_SPLITS &&
+            n >= solver->splitFrom_ && splitCount < MOST_SPLITS && !speculating &&
             solver->idle_.load(std::memory_order_relaxed) > 0 &&
             split(child, k, m, alpha, beta, best, bestSquare))
             break;
@@ -908,9 +936,10 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
 
 // Children from.. of a node whose eldest is searched, shared with the idle workers that may
 // help here. False when none may: the caller searches on alone. Else best and bestSquare are the
-// node's over all its children (when stopped() they mean nothing).
+// node's over all its children (when stopped() they mean nothing). At the root, bestSquare is
+// the best child's index instead, and best is exact as solveRoot reports it.
 bool EndgameSolver::Worker::split(const Children& child, int from, int m, int alpha, int beta,
-                                  int& best, int& bestSquare) {
+                                  int& best, int& bestSquare, bool root) {
     SplitPoint& sp = splits[size_t(splitCount)];
     sp.parent = active;
     sp.owner = this;
@@ -918,6 +947,9 @@ bool EndgameSolver::Worker::split(const Children& child, int from, int m, int al
     sp.m = m;
     sp.alpha = alpha;
     sp.beta = beta;
+    sp.root = root;
+    sp.bestIndex = bestSquare;
+    sp.guardOf.fill(nullptr);
     sp.next = from;
     sp.waiting = 0;
     sp.researching = false;
@@ -982,7 +1014,7 @@ bool EndgameSolver::Worker::split(const Children& child, int from, int m, int al
     }
     --splitCount;
     best = sp.best;
-    bestSquare = sp.bestSquare;
+    bestSquare = root ? sp.bestIndex : sp.bestSquare;
     return true;
 }
 
@@ -993,6 +1025,10 @@ bool EndgameSolver::Worker::split(const Children& child, int from, int m, int al
 // best as it is then, on a null window first where the best has passed its bound, as one thread
 // would have tested it.
 void EndgameSolver::Worker::workAt(SplitPoint& sp) {
+    if (sp.root) {
+        workAtRoot(sp);
+        return;
+    }
     SplitPoint* const outer = active;
     active = &sp;
     const int beta = sp.beta;
@@ -1061,6 +1097,56 @@ void EndgameSolver::Worker::workAt(SplitPoint& sp) {
     active = outer;
 }
 
+// The root's children after the eldest, taken in the root's order as solveRoot searches them
+// alone: a null window above the best so far, then windows opening upward to the margin. A child
+// before the best child is tested against one less than the best, so that of equal margins the
+// first in the root's order is the best whatever the threads did. A child that reaches beta
+// stops the children after it; those before it are searched on, as any of them may reach it too.
+void EndgameSolver::Worker::workAtRoot(SplitPoint& sp) {
+    SplitPoint* const outer = active;
+    SplitPoint& guard = *rootGuard;
+    guard.parent = &sp;
+    const int beta = sp.beta;
+    for (;;) {
+        int k, t;
+        {
+            std::lock_guard<std::mutex> lock(sp.lock);
+            if (sp.next >= sp.m) break;
+            k = sp.next++;
+            t = k < sp.bestIndex ? sp.best - 1 : sp.best;
+            guard.cutoff.store(false, std::memory_order_relaxed);
+            sp.guardOf[size_t(k)] = &guard;
+        }
+        active = &guard;
+        const Child& c = (*sp.child)[size_t(k)];
+        ++nodes;
+        int v = -search(c.own, c.opp, -t - 1, -t, false);
+        for (int step = ROOT_STEP; v > t && v < beta && !stopped(); step *= 2) {
+            const int top = std::min(beta, v + step);
+            v = -search(c.own, c.opp, -top, -(v - 1), false);
+            if (v < top) break;
+        }
+        const bool dropped = stopped();
+        active = outer;
+        if (ctx && !dropped) ctx->view.activityStep();
+        std::lock_guard<std::mutex> lock(sp.lock);
+        sp.guardOf[size_t(k)] = nullptr;
+        if (dropped || v <= t) continue;
+        v = std::min(v, beta);
+        if (v > sp.best || (v == sp.best && k < sp.bestIndex)) {
+            sp.best = v;
+            sp.bestIndex = k;
+        }
+        if (sp.best >= beta) {
+            sp.next = sp.m;
+            for (int j = sp.bestIndex + 1; j < sp.m; ++j)
+                if (SplitPoint* g = sp.guardOf[size_t(j)])
+                    g->cutoff.store(true, std::memory_order_relaxed);
+        }
+    }
+    active = outer;
+}
+
 // Under the solver's mutex_: back from a split point the worker was given.
 void EndgameSolver::Worker::leave(SplitPoint& sp) {
     idle = true;
@@ -1083,7 +1169,10 @@ EndgameSolver::~EndgameSolver() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         quit_ = true;
-        for (auto& w : workers_) w->wake.notify_one();
+        for (auto& w : workers_) {
+            w->aheadGuard->cutoff.store(true, std::memory_order_relaxed);
+            w->wake.notify_one();
+        }
     }
     for (std::thread& t : helpers_) t.join();
 }
@@ -1112,9 +1201,35 @@ void EndgameSolver::helperLoop(int id) {
     std::unique_lock<std::mutex> lock(mutex_);
     w.idle = true;
     idle_.fetch_add(1, std::memory_order_relaxed);
+    const int mostSpeculators = std::max(1, (threads_ - 1) * MOST_SPECULATORS_PER_8 / 8);
     for (;;) {
-        w.wake.wait(lock, [&] { return quit_ || w.assigned; });
-        if (!w.assigned) return;
+        const auto aheadReady = [&] {
+            return aheadNext_ < aheadCount_ && speculators_ < mostSpeculators;
+        };
+        w.wake.wait(lock, [&] { return quit_ || w.assigned || aheadReady(); });
+        if (quit_ && !w.assigned) return;
+        if (!w.assigned) {
+            // A position of the look-ahead to test.
+            w.idle = false;
+            idle_.fetch_sub(1, std::memory_order_relaxed);
+            ++speculators_;
+            w.speculating = true;
+            w.aheadOwn = ahead_[size_t(2 * aheadNext_)];
+            w.aheadOpp = ahead_[size_t(2 * aheadNext_ + 1)];
+            ++aheadNext_;
+            const int beta = aheadBeta_;
+            w.aheadGuard->cutoff.store(false, std::memory_order_relaxed);
+            lock.unlock();
+            w.speculate(w.aheadOwn, w.aheadOpp, beta);
+            lock.lock();
+            w.speculating = false;
+            aheadNodes_ += w.nodes;
+            w.nodes = 0;
+            w.idle = true;
+            idle_.fetch_add(1, std::memory_order_relaxed);
+            if (--speculators_ == 0) aheadDone_.notify_all();
+            continue;
+        }
         SplitPoint* sp = w.assigned;
         w.assigned = nullptr;
         lock.unlock();
@@ -1122,6 +1237,79 @@ void EndgameSolver::helperLoop(int id) {
         lock.lock();
         w.leave(*sp);
     }
+}
+
+// The order in which solveRoot takes a root's children: by the ordering searches from
+// DEEP_ORDER_FROM empty squares (deeper for an exact margin), by a short mobility search below.
+void EndgameSolver::Worker::orderRoot(Bits own, Bits opp, int n, Children& root, int m,
+                                      bool exact) {
+    if (n >= DEEP_ORDER_FROM) {
+        orderDeep(own, opp, n, root, 0, m, -64, 64, exact ? ROOT_ORDER_DEEPER : 0);
+    } else {
+        for (int k = 0; k < m; ++k)
+            root[size_t(k)].key = shallow(root[size_t(k)].own, root[size_t(k)].opp, 3, -1000, 1000);
+    }
+    sortByKey(root, 0, m);
+}
+
+// A position of the look-ahead tested as solveRoot will search it for a result of at least beta:
+// its children in solveRoot's order, each on a null window, until one shows it.
+void EndgameSolver::Worker::speculate(Bits own, Bits opp, int beta) {
+    active = aheadGuard.get();
+    Children root;
+    const int m = childrenOf(own, opp, legalMoves(own, opp), root);
+    orderRoot(own, opp, 64 - std::popcount(own | opp), root, m, false);
+    for (int k = 0; k < m && !stopped(); ++k) {
+        ++nodes;
+        const int v = -search(root[size_t(k)].own, root[size_t(k)].opp, -beta, 1 - beta, false);
+        if (v >= beta) break;
+    }
+    active = nullptr;
+}
+
+void EndgameSolver::lookAhead(const Position* const* roots, int count, int beta) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    aheadCount_ = aheadNext_ = 0;
+    aheadBeta_ = beta;
+    if (!clockBetweenChildren_ && threads_ > 1 && beta > -64 && beta <= 64) {
+        for (int i = 0; i < count && aheadCount_ < 32; ++i) {
+            const Position& p = *roots[i];
+            if (p.emptyCount < fromEmpties_ || p.emptyCount > mostEmpties_) continue;
+            const Bits own = colourBits(p.rows, p.sideToMove),
+                       opp = colourBits(p.rows, opponent(p.sideToMove));
+            if (!legalMoves(own, opp)) continue;
+            bool taken = false;
+            for (auto& w : workers_)
+                taken |= w->speculating && w->aheadOwn == own && w->aheadOpp == opp;
+            if (taken) continue;
+            ahead_[size_t(2 * aheadCount_)] = own;
+            ahead_[size_t(2 * aheadCount_ + 1)] = opp;
+            ++aheadCount_;
+        }
+    }
+    // Tests of positions no longer coming stop.
+    for (auto& w : workers_) {
+        if (!w->speculating) continue;
+        bool coming = false;
+        for (int i = 0; i < count && !coming; ++i)
+            coming = colourBits(roots[i]->rows, roots[i]->sideToMove) == w->aheadOwn &&
+                     colourBits(roots[i]->rows, opponent(roots[i]->sideToMove)) == w->aheadOpp;
+        if (!coming) w->aheadGuard->cutoff.store(true, std::memory_order_relaxed);
+    }
+    for (auto& w : workers_)
+        if (w->idle && !w->assigned) w->wake.notify_one();
+    if (count == 0) aheadDone_.wait(lock, [&] { return speculators_ == 0; });
+}
+
+uint64_t EndgameSolver::takeNodes() {
+    uint64_t sum = aheadNodes_;
+    aheadNodes_ = 0;
+    for (auto& w : workers_) {
+        if (w->speculating) continue;
+        sum += w->nodes;
+        w->nodes = 0;
+    }
+    return sum;
 }
 
 int EndgameSolver::searchShared(SearchContext& ctx, Bits own, Bits opp, int alpha, int beta) {
@@ -1137,67 +1325,94 @@ int EndgameSolver::searchShared(SearchContext& ctx, Bits own, Bits opp, int alph
 
 int EndgameSolver::solveBoards(SearchContext& ctx, Bits own, Bits opp, int alpha, int beta) {
     std::lock_guard<std::mutex> lock(rootMutex_);
-    for (auto& w : workers_) w->nodes = 0;
     const int v = searchShared(ctx, own, opp, alpha, beta);
-    for (auto& w : workers_) ctx.nodes += w->nodes;
+    std::lock_guard<std::mutex> counts(mutex_);
+    ctx.nodes += takeNodes();
     return v;
 }
 
 int16_t EndgameSolver::solveRoot(SearchContext& ctx, const Position& position, int16_t& hint,
                                  int16_t& bestMove, int alpha, int beta) {
     std::lock_guard<std::mutex> lock(rootMutex_);
-    for (auto& w : workers_) w->nodes = 0;
     const int side = position.sideToMove;
     const Bits own = colourBits(position.rows, side),
                opp = colourBits(position.rows, opponent(side));
     const Bits moves = legalMoves(own, opp);
     Children root;
     const int m = childrenOf(own, opp, moves, root);
-    if (position.emptyCount >= DEEP_ORDER_FROM) {
-        // The ordering searches stop with the job, and the main thread reads the clock there as
-        // it does in its search.
+    {
+        // A fixed order, whatever the table holds: among equal margins the first is reported,
+        // and the report does not depend on how the threads ran. The ordering searches stop
+        // with the job, and the main thread reads the clock there as it does in its search.
         Worker& main = *workers_[0];
         jobOver_.store(false);
         main.ctx = clockBetweenChildren_ ? nullptr : &ctx;
         main.nextTick = main.nodes + TICK_NODES;
-        main.orderDeep(own, opp, position.emptyCount, root, 0, m);
+        main.orderRoot(own, opp, position.emptyCount, root, m, alpha <= -64 && beta >= 64);
         main.ctx = nullptr;
-    } else {
-        for (int k = 0; k < m; ++k)
-            root[size_t(k)].key =
-                workers_[0]->shallow(root[size_t(k)].own, root[size_t(k)].opp, 3, -1000, 1000);
     }
-    // A fixed order, whatever the table holds: among equal margins the first is reported, and
-    // the report does not depend on how the threads ran.
-    sortByKey(root, 0, m);
-    int best = alpha, bestIndex = -1;
-    for (int k = 0; k < m; ++k) {
-        const Child& r = root[size_t(k)];
-        ++workers_[0]->nodes;
-        int v;
-        if (k == 0) {
-            v = -searchShared(ctx, r.own, r.opp, -beta, -best);
-        } else {
-            v = -searchShared(ctx, r.own, r.opp, -best - 1, -best);
-            // Above the best: at least v. The margin is found in windows that open upward from
-            // there, each twice as wide as the last, up to beta.
-            for (int step = ROOT_STEP; v > best && v < beta && ctx.clock.stopRequest() == 0;
-                 step *= 2) {
-                const int top = std::min(beta, v + step);
-                v = -searchShared(ctx, r.own, r.opp, -top, -(v - 1));
-                if (v < top) break;
+    // The margin in the window (lo, hi) as the contract puts it, and the first child in the
+    // root's order that reaches it (-1: none above lo).
+    const auto searchChildren = [&](int lo, int hi, int& bestIndex) {
+        int best = lo;
+        bestIndex = -1;
+        for (int k = 0; k < m; ++k) {
+            // After the eldest, the children are shared with the idle workers (not in headless
+            // runs, whose clock readings must not depend on the threads).
+            if (k == 1 && !clockBetweenChildren_ && position.emptyCount >= splitFrom_ && m > 2 &&
+                idle_.load(std::memory_order_relaxed) > 0) {
+                Worker& main = *workers_[0];
+                main.ctx = &ctx;
+                main.nextTick = main.nodes + TICK_NODES;
+                jobOver_.store(false);
+                const bool shared = main.split(root, 1, m, lo, hi, best, bestIndex, true);
+                main.ctx = nullptr;
+                if (shared) {
+                    ctx.clock.tick();
+                    break;
+                }
+            }
+            const Child& r = root[size_t(k)];
+            ++workers_[0]->nodes;
+            int v;
+            if (k == 0) {
+                v = -searchShared(ctx, r.own, r.opp, -hi, -best);
+            } else {
+                v = -searchShared(ctx, r.own, r.opp, -best - 1, -best);
+                // Above the best: at least v. The margin is found in windows that open upward from
+                // there, each twice as wide as the last, up to hi.
+                for (int step = ROOT_STEP; v > best && v < hi && ctx.clock.stopRequest() == 0;
+                     step *= 2) {
+                    const int top = std::min(hi, v + step);
+                    v = -searchShared(ctx, r.own, r.opp, -top, -(v - 1));
+                    if (v < top) break;
+                }
+            }
+            ctx.clock.tick();
+            ctx.view.activityStep();
+            if (ctx.clock.stopRequest() != 0) break;
+            if (v > best) {
+                best = std::min(v, hi);
+                bestIndex = k;
+                if (best >= hi) break;
             }
         }
-        ctx.clock.tick();
-        ctx.view.activityStep();
-        if (ctx.clock.stopRequest() != 0) break;
-        if (v > best) {
-            best = std::min(v, beta);
-            bestIndex = k;
-            if (best >= beta) break;
-        }
+        return best;
+    };
+    // Below an open window's beta, whether the margin reaches beta at all is asked first, on a
+    // null window: the answer is then beta and the first child that reaches it, as the full
+    // window would give, without the exact margins of the children before it. Most of the
+    // analysis's searches after its first end so.
+    int bestIndex = -1;
+    int best = beta - alpha > 1 && beta > -64 && beta <= 64
+                   ? searchChildren(beta - 1, beta, bestIndex)
+                   : searchChildren(alpha, beta, bestIndex);
+    if (best < beta && beta - alpha > 1 && beta > -64 && beta <= 64 && ctx.clock.stopRequest() == 0)
+        best = searchChildren(alpha, beta, bestIndex);
+    {
+        std::lock_guard<std::mutex> counts(mutex_);
+        ctx.nodes += takeNodes();
     }
-    for (auto& w : workers_) ctx.nodes += w->nodes;
     const int square = root[size_t(std::max(bestIndex, 0))].square;
     bestMove = int16_t(square);
     // The index of the square among the position's legal entries, as the plain search names

@@ -4,7 +4,9 @@
 // used as it stands).
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -76,6 +78,16 @@ class EndgameSolver {
     int16_t solveRoot(SearchContext& ctx, const Position& position, int16_t& hint,
                       int16_t& bestMove, int alpha, int beta);
 
+    // What the analysis asks next: the positions of its coming root searches, in the order it
+    // makes them, each to be shown at least `beta` (the result that passes over its move). Idle
+    // threads (a few, and not in headless runs) test them ahead, in solveRoot's order of their
+    // children on a null window, and leave the bounds they prove in the table; only the node
+    // counts of the searches change. Positions solveRoot would not take are left out. A later
+    // list replaces this one and stops the tests of positions not on it; an empty list stops
+    // them all and returns when no thread is at them. The tests' nodes are counted into the
+    // next root search's.
+    void lookAhead(const Position* const* roots, int count, int beta);
+
     // The margin of own to move against opp, alpha-beta on the bare boards: at most alpha, at
     // least beta or exact as usual (fail-soft). For the tests and the benchmark.
     int solveBoards(SearchContext& ctx, Bits own, Bits opp, int alpha, int beta);
@@ -88,6 +100,8 @@ class EndgameSolver {
   private:
     int searchShared(SearchContext& ctx, Bits own, Bits opp, int alpha, int beta);
     void helperLoop(int id);
+    // Under mutex_: the workers' nodes since the last call, the look-ahead's included.
+    uint64_t takeNodes();
 
     int threads_;
     bool clockBetweenChildren_ = false;
@@ -107,6 +121,12 @@ class EndgameSolver {
     // Workers waiting for work, read without the lock as a hint before a split.
     std::atomic<int> idle_{0};
     bool quit_ = false;
+    // Under mutex_: the look-ahead's positions (own, opp), the next one to take, the bound they
+    // are tested against, the workers at them and the nodes of the tests done.
+    std::array<Bits, 64> ahead_{};
+    int aheadCount_ = 0, aheadNext_ = 0, aheadBeta_ = 0, speculators_ = 0;
+    uint64_t aheadNodes_ = 0;
+    std::condition_variable aheadDone_;
     // One root search at a time.
     std::mutex rootMutex_;
     // The search is over (a stop request): every worker returns.
