@@ -53,10 +53,14 @@ constexpr int ETC_FROM_EMPTIES = 14;  // enhanced transposition cutoffs: 6 % few
 // against 442 M; on #40-#44 alone under 1 %); from 6, 1.53 G nodes 54.5 s against 1.76 G 58.9 s,
 // and 47.6 s against 48.9 s from 7. Enhanced transposition cutoffs from 12 in place of 14: 1.73 G
 // nodes but 54.4 s against 53.6 s.
-// Below the table the side to move's own stable discs also cut at beta. Measured with the table
-// from 9, FFO #40-#49 as one suite, one thread, side by side: 1.314 G nodes 44.7-46.5 CPU-s
-// against 1.327 G 45.9-49.2 s; so also in the tree above, 48.2-50.2 s; stability from 7 in place
-// of 6, 1.444 G nodes 46.9-53.7 s against 45.5-47.2 s.
+// Below the table the side to move's own stable discs also cut at beta: FFO #40-#49, one thread,
+// one run a position, 1.115 G nodes against 1.247 G, 49.7 and 45.7 CPU-s against 44.1 and 49.3 s
+// (side by side, a loaded machine); #45-#52 on 4 threads 3.10 G nodes 40.1 s against 3.46 G
+// 43.6 s. With the table from 9, as one suite: so also in the tree above, 48.2-50.2 s against
+// 44.7-46.5 s; stability from 7 in place of 6, 1.444 G nodes 46.9-53.7 s against 1.314 G
+// 45.5-47.2 s. The last five squares with fastest first and stability from 6 (LEAF_EMPTIES 4):
+// #40-#49 10 % fewer nodes, about the same time, but #50-#52 1.92 G nodes 99.6 s against 2.17 G
+// 90.2 s; with stability from 5 too, #40-#49 1.056 G nodes, slower.
 constexpr int STABILITY_FROM_EMPTIES = 6;
 // Split points one worker may own at once (nested, each below the last); with all in use it
 // searches on alone.
