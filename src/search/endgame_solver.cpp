@@ -41,11 +41,15 @@ namespace {
 
 // Switches, each with what it was measured to save on FFO #40-#44, one thread, against the
 // switch turned off (nodes; the machine was too loaded for steady times).
-constexpr int TABLE_FROM_EMPTIES = 8;  // table and fastest first from here up: 39 % fewer nodes
-                                       // than from 10, 65 % fewer than from 12
+// The table from here up; below it fastest first without the table. FFO #40-#44, nodes: from 8
+// 39 % fewer than from 10, 65 % fewer than from 12. From 9 (FFO #40-#49 as one suite, one thread,
+// side by side on a loaded machine, CPU seconds): 1.314 G nodes against 1.243 G, 142.9 s against
+// 142.4 s over three runs; #50-#52 2.287 G nodes against 2.169 G, no faster; from 10 no faster.
+constexpr int TABLE_FROM_EMPTIES = 8;
 // The last squares are solved by the unrolled solver from this many; above them, fastest
 // first without the table. FFO #40-#44 and #46, one thread: 360 M nodes against 489 M with the
-// last seven solved in their parity order, 7 % less CPU; from 6: 409 M.
+// last seven solved in their parity order, 7 % less CPU; from 6: 409 M. With the table from 9,
+// FFO #40-#49 as one suite, from 6: 1.577 G nodes 49.4-50.8 CPU-s against 1.314 G 45.5-47.2 s.
 constexpr int LEAF_EMPTIES = 5;
 constexpr int ETC_FROM_EMPTIES = 14;  // enhanced transposition cutoffs: 6 % fewer nodes
 // Stable discs bound the margin, also below the table. FFO #40-#49, one thread, two runs side by
@@ -53,6 +57,14 @@ constexpr int ETC_FROM_EMPTIES = 14;  // enhanced transposition cutoffs: 6 % few
 // against 442 M; on #40-#44 alone under 1 %); from 6, 1.53 G nodes 54.5 s against 1.76 G 58.9 s,
 // and 47.6 s against 48.9 s from 7. Enhanced transposition cutoffs from 12 in place of 14: 1.73 G
 // nodes but 54.4 s against 53.6 s.
+// Below the table the side to move's own stable discs also cut at beta: FFO #40-#49, one thread,
+// one run a position, 1.115 G nodes against 1.247 G, 49.7 and 45.7 CPU-s against 44.1 and 49.3 s
+// (side by side, a loaded machine); #45-#52 on 4 threads 3.10 G nodes 40.1 s against 3.46 G
+// 43.6 s. With the table from 9, as one suite: so also in the tree above, 48.2-50.2 s against
+// 44.7-46.5 s; stability from 7 in place of 6, 1.444 G nodes 46.9-53.7 s against 1.314 G
+// 45.5-47.2 s. The last five squares with fastest first and stability from 6 (LEAF_EMPTIES 4):
+// #40-#49 10 % fewer nodes, about the same time, but #50-#52 1.92 G nodes 99.6 s against 2.17 G
+// 90.2 s; with stability from 5 too, #40-#49 1.056 G nodes, slower.
 constexpr int STABILITY_FROM_EMPTIES = 6;
 // Split points one worker may own at once (nested, each below the last); with all in use it
 // searches on alone.
@@ -213,28 +225,54 @@ inline Bits northEast(Bits b) {
     return (b >> 7) & NOT_A;
 }
 
-// Squares from which every square to the edge in one direction is occupied.
-template <Bits (*Step)(Bits)>
-inline Bits fullRay(Bits occupied) {
-    // A square whose neighbour in the step direction is off the board ends a full ray.
-    const Bits edge = ~Step(~Bits{0});
-    Bits f = occupied;
-    for (int i = 0; i < 7; ++i) f = occupied & (edge | Step(f));
-    return f;
-}
-template <Bits (*Ahead)(Bits), Bits (*Back)(Bits)>
+// Squares whose whole line of step S (1 rows, 8 columns, 9 and 7 the diagonals) is occupied:
+// the empty squares are smeared both ways along their lines, by doubling, and what they do not
+// reach is full. UP: the squares a shift toward higher squares may land on without wrapping.
+template <int S, Bits UP>
 inline Bits fullLine(Bits occupied) {
-    return fullRay<Back>(occupied) & fullRay<Ahead>(occupied);
+    constexpr Bits DOWN = S == 8 ? ~Bits{0} : UP == NOT_A ? NOT_H : NOT_A;
+    constexpr Bits UP2 = UP & (UP << S), UP4 = UP2 & (UP2 << 2 * S);
+    constexpr Bits DOWN2 = DOWN & (DOWN >> S), DOWN4 = DOWN2 & (DOWN2 >> 2 * S);
+    Bits e = ~occupied;
+    e |= (e << S) & UP;
+    e |= (e << 2 * S) & UP2;
+    e |= (e << 4 * S) & UP4;
+    e |= (e >> S) & DOWN;
+    e |= (e >> 2 * S) & DOWN2;
+    e |= (e >> 4 * S) & DOWN4;
+    return ~e;
+}
+
+// The squares of `p` reached from `seed` along its edge rows (S 1) or columns (S 8) through p,
+// both ways: an occluded fill by doubling.
+template <int S>
+inline Bits edgeFill(Bits seed, Bits p) {
+    constexpr Bits EDGE = S == 1 ? 0xFF000000000000FFull : 0x8181818181818181ull;
+    Bits up = seed, down = seed, pass = p & EDGE;
+    Bits passUp = pass & (pass << S), passDown = pass & (pass >> S);
+    up |= pass & (up << S);
+    down |= pass & (down >> S);
+    up |= passUp & (up << 2 * S);
+    down |= passDown & (down >> 2 * S);
+    passUp &= passUp << 2 * S;
+    passDown &= passDown >> 2 * S;
+    up |= passUp & (up << 4 * S);
+    down |= passDown & (down >> 4 * S);
+    return up | down;
+}
+inline Bits edgeRuns(Bits corners, Bits p) {
+    return edgeFill<1>(corners, p) | edgeFill<8>(corners, p);
 }
 
 // Discs of `p` that can never be flipped: along each of the four lines either the line is full
 // or a neighbour is the edge or a stable disc of the same colour.
 Bits stableDiscs(Bits p, Bits occupied) {
-    const Bits h = fullLine<east, west>(occupied), v = fullLine<south, north>(occupied);
-    const Bits d1 = fullLine<southEast, northWest>(occupied);
-    const Bits d2 = fullLine<southWest, northEast>(occupied);
+    const Bits h = fullLine<1, NOT_A>(occupied), v = fullLine<8, ~Bits{0}>(occupied);
+    const Bits d1 = fullLine<9, NOT_A>(occupied), d2 = fullLine<7, NOT_H>(occupied);
     const Bits all = ~Bits{0};
-    Bits stable = p & ((h & v & d1 & d2) | CORNERS);
+    // Seeded with the runs of p along the edges from its corners, which are stable for the same
+    // reasons and would otherwise take a round each square.
+    Bits stable = p & ((h & v & d1 & d2) | edgeRuns(p & CORNERS, p));
     if (!stable) return 0;
     for (;;) {
         // Squares whose neighbour in a direction is the edge or stable: west(x) is the square
@@ -259,9 +297,13 @@ inline int stableMost(Bits own, Bits opp, int alpha) {
     return 64 - 2 * std::popcount(stableDiscs(opp, own | opp));
 }
 
-// A node's children: the boards after each move, the opponent to move, and the ordering key.
+// Moves not yet generated: no position has all 64 squares to play.
+constexpr Bits UNKNOWN_MOVES = ~Bits{0};
+
+// A node's children: the boards after each move, the opponent to move, its moves where the
+// ordering has generated them (UNKNOWN_MOVES before), and the ordering key.
 struct Child {
-    Bits own, opp;
+    Bits own, opp, moves;
     int key;
     uint8_t square;
 };
@@ -275,6 +317,7 @@ int childrenOf(Bits own, Bits opp, Bits moves, Children& out) {
         Child& c = out[size_t(m++)];
         c.own = opp & ~f;
         c.opp = own | f | squareBit(s);
+        c.moves = UNKNOWN_MOVES;
         c.key = 0;
         c.square = uint8_t(s);
     }
@@ -533,7 +576,8 @@ struct EndgameSolver::Worker {
         e.version.store(targetVersion + 2, std::memory_order_release);
     }
 
-    int search(Bits own, Bits opp, int alpha, int beta, bool passed);
+    // moves: own's legal moves where the caller has them.
+    int search(Bits own, Bits opp, int alpha, int beta, bool passed, Bits moves = UNKNOWN_MOVES);
     bool split(const Children& child, int from, int m, int alpha, int beta, int& best,
                int& bestSquare, bool root = false);
     void workAt(SplitPoint& sp);
@@ -541,7 +585,7 @@ struct EndgameSolver::Worker {
     void orderRoot(Bits own, Bits opp, int n, Children& root, int m, bool exact);
     void speculate(Bits own, Bits opp, int beta);
     void leave(SplitPoint& sp);
-    int searchSmall(Bits own, Bits opp, int n, int alpha, int beta, bool passed);
+    int searchSmall(Bits own, Bits opp, Bits moves, int n, int alpha, int beta, bool passed);
     int shallow(Bits own, Bits opp, int depth, int alpha, int beta);
     void orderDeep(Bits own, Bits opp, int n, Children& child, int from, int m, int alpha = -64,
                    int beta = 64, int deeper = 0);
@@ -576,17 +620,20 @@ uint64_t emptiesList(Bits own, Bits opp) {
 
 // Below the table: fastest first above the last squares, which are solved in the order of
 // emptiesList.
-int EndgameSolver::Worker::searchSmall(Bits own, Bits opp, int n, int alpha, int beta,
+int EndgameSolver::Worker::searchSmall(Bits own, Bits opp, Bits moves, int n, int alpha, int beta,
                                        bool passed) {
     if (n <= LEAF_EMPTIES)
         return solveLastEmptiesOnBoards(own, opp, emptiesList(own, opp), n, alpha, beta, nodes);
-    const Bits moves = legalMoves(own, opp);
+    if (moves == UNKNOWN_MOVES) moves = legalMoves(own, opp);
     if (!moves) {
         if (passed) return std::popcount(own) - std::popcount(opp);
-        return -searchSmall(opp, own, n, -beta, -alpha, true);
+        return -searchSmall(opp, own, legalMoves(opp, own), n, -beta, -alpha, true);
     }
-    if (n >= STABILITY_FROM_EMPTIES)
+    // The opponent's stable discs cap the margin, one's own hold it up.
+    if (n >= STABILITY_FROM_EMPTIES) {
         if (const int most = stableMost(own, opp, alpha); most <= alpha) return most;
+        if (const int least = -stableMost(opp, own, -beta); least >= beta) return least;
+    }
     // The opponent's moves, corners twice; odd regions before even ones among equals.
     const Bits odd = oddRegions(~(own | opp));
     Children child;
@@ -594,6 +641,7 @@ int EndgameSolver::Worker::searchSmall(Bits own, Bits opp, int n, int alpha, int
     for (int k = 0; k < m; ++k) {
         Child& c = child[size_t(k)];
         const Bits theirs = legalMoves(c.own, c.opp);
+        c.moves = theirs;
         c.key = 4 * (std::popcount(theirs) + std::popcount(theirs & CORNERS)) -
                 2 * int(bool(odd & squareBit(c.square))) - int(bool(CORNERS & squareBit(c.square)));
     }
@@ -607,7 +655,8 @@ int EndgameSolver::Worker::searchSmall(Bits own, Bits opp, int n, int alpha, int
         std::swap(child[size_t(k)], child[size_t(pick)]);
         const Child& c = child[size_t(k)];
         ++nodes;
-        const int v = -searchSmall(c.own, c.opp, n - 1, -beta, -std::max(alpha, best), false);
+        const int v =
+            -searchSmall(c.own, c.opp, c.moves, n - 1, -beta, -std::max(alpha, best), false);
         if (v > best) {
             best = v;
             if (best >= beta) return best;
@@ -786,11 +835,12 @@ bool EndgameSolver::Worker::orderByPatterns(int n, Children& child, int from, in
     return true;
 }
 
-int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool passed) {
+int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool passed,
+                                  Bits moves) {
     const int n = 64 - std::popcount(own | opp);
-    if (n < TABLE_FROM_EMPTIES) return searchSmall(own, opp, n, alpha, beta, passed);
+    if (n < TABLE_FROM_EMPTIES) return searchSmall(own, opp, moves, n, alpha, beta, passed);
     if (aborted()) return 0;
-    const Bits moves = legalMoves(own, opp);
+    if (moves == UNKNOWN_MOVES) moves = legalMoves(own, opp);
     if (!moves) {
         if (passed) return std::popcount(own) - std::popcount(opp);
         return -search(opp, own, -beta, -alpha, true);
@@ -837,6 +887,7 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
             // beside our discs, where the opponent's later moves come from (5 % fewer nodes). A
             // short mobility search in place of this above 18 empties cost 5 % more nodes.
             const Bits theirs = legalMoves(c.own, c.opp);
+            c.moves = theirs;
             const Bits around =
                 (east(c.opp) | west(c.opp) | north(c.opp) | south(c.opp) | southEast(c.opp) |
                  northWest(c.opp) | southWest(c.opp) | northEast(c.opp)) &
@@ -875,10 +926,11 @@ int EndgameSolver::Worker::search(Bits own, Bits opp, int alpha, int beta, bool 
         const int a = std::max(alpha, best);
         int v;
         if (k == 0) {
-            v = -search(c.own, c.opp, -beta, -a, false);
+            v = -search(c.own, c.opp, -beta, -a, false, c.moves);
         } else {
-            v = -search(c.own, c.opp, -a - 1, -a, false);
-            if (v > a && v < beta && !stopped()) v = -search(c.own, c.opp, -beta, -v, false);
+            v = -search(c.own, c.opp, -a - 1, -a, false, c.moves);
+            if (v > a && v < beta && !stopped())
+                v = -search(c.own, c.opp, -beta, -v, false, c.moves);
         }
         if (stopped()) return 0;
         if (v > best) {
