@@ -1,9 +1,8 @@
 #include "search/analysis.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
-
-#include <algorithm>
 
 #include "board/legality.h"
 #include "board/move.h"
@@ -307,8 +306,8 @@ void Driver::exact(int valueIn) {
     for (int k = 0; k < m_ && !stopped(); ++k) {
         const int c = detail::smallestChild(children_, m_);
         taken |= uint64_t{1} << c;
-        // A value passed in is a bound on the best from the start.
-        if (!all && (k > 0 || valueIn > -64)) lookAhead(taken, -best_);
+        // A value passed in bounds the best from the first move on.
+        if (!all) lookAhead(taken, -best_);
         Position& child = children_[c];
         const Square s = child.move;
         SquareTexts t;

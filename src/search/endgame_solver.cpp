@@ -1283,7 +1283,8 @@ void EndgameSolver::lookAhead(const Position* const* roots, int count, int beta)
     std::unique_lock<std::mutex> lock(mutex_);
     aheadCount_ = aheadNext_ = 0;
     aheadBeta_ = beta;
-    if (!clockBetweenChildren_ && threads_ > 1 && beta > -64 && beta <= 64) {
+    // A beta beyond the margins (no value known yet) asks nothing.
+    if (!clockBetweenChildren_ && threads_ > 1 && beta > -64 && beta < 64) {
         for (int i = 0; i < count && aheadCount_ < 32; ++i) {
             const Position& p = *roots[i];
             if (p.emptyCount < fromEmpties_ || p.emptyCount > mostEmpties_) continue;
@@ -1324,11 +1325,18 @@ uint64_t EndgameSolver::takeNodes() {
     return sum;
 }
 
-int EndgameSolver::searchShared(SearchContext& ctx, Bits own, Bits opp, int alpha, int beta) {
+// The main thread's part of a job: the stop cleared, and the clock read inside its searches
+// (in headless runs only between the root's children).
+EndgameSolver::Worker& EndgameSolver::startMain(SearchContext& ctx) {
     Worker& main = *workers_[0];
+    jobOver_.store(false);
     main.ctx = clockBetweenChildren_ ? nullptr : &ctx;
     main.nextTick = main.nodes + TICK_NODES;
-    jobOver_.store(false);
+    return main;
+}
+
+int EndgameSolver::searchShared(SearchContext& ctx, Bits own, Bits opp, int alpha, int beta) {
+    Worker& main = startMain(ctx);
     // Every split point is below this call: when it returns, the helpers are waiting again.
     const int v = main.search(own, opp, alpha, beta, false);
     main.ctx = nullptr;
@@ -1356,10 +1364,7 @@ int16_t EndgameSolver::solveRoot(SearchContext& ctx, const Position& position, i
         // A fixed order, whatever the table holds: among equal margins the first is reported,
         // and the report does not depend on how the threads ran. The ordering searches stop
         // with the job, and the main thread reads the clock there as it does in its search.
-        Worker& main = *workers_[0];
-        jobOver_.store(false);
-        main.ctx = clockBetweenChildren_ ? nullptr : &ctx;
-        main.nextTick = main.nodes + TICK_NODES;
+        Worker& main = startMain(ctx);
         main.orderRoot(own, opp, position.emptyCount, root, m, alpha <= -64 && beta >= 64);
         main.ctx = nullptr;
     }
@@ -1373,10 +1378,7 @@ int16_t EndgameSolver::solveRoot(SearchContext& ctx, const Position& position, i
             // runs, whose clock readings must not depend on the threads).
             if (k == 1 && !clockBetweenChildren_ && position.emptyCount >= splitFrom_ && m > 2 &&
                 idle_.load(std::memory_order_relaxed) > 0) {
-                Worker& main = *workers_[0];
-                main.ctx = &ctx;
-                main.nextTick = main.nodes + TICK_NODES;
-                jobOver_.store(false);
+                Worker& main = startMain(ctx);
                 const bool shared = main.split(root, 1, m, lo, hi, best, bestIndex, true);
                 main.ctx = nullptr;
                 if (shared) {
@@ -1415,11 +1417,10 @@ int16_t EndgameSolver::solveRoot(SearchContext& ctx, const Position& position, i
     // null window: the answer is then beta and the first child that reaches it, as the full
     // window would give, without the exact margins of the children before it. Most of the
     // analysis's searches after its first end so.
+    const bool askFirst = beta - alpha > 1 && beta > -64 && beta <= 64;
     int bestIndex = -1;
-    int best = beta - alpha > 1 && beta > -64 && beta <= 64
-                   ? searchChildren(beta - 1, beta, bestIndex)
-                   : searchChildren(alpha, beta, bestIndex);
-    if (best < beta && beta - alpha > 1 && beta > -64 && beta <= 64 && ctx.clock.stopRequest() == 0)
+    int best = searchChildren(askFirst ? beta - 1 : alpha, beta, bestIndex);
+    if (askFirst && best < beta && ctx.clock.stopRequest() == 0)
         best = searchChildren(alpha, beta, bestIndex);
     {
         std::lock_guard<std::mutex> counts(mutex_);

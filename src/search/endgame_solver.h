@@ -98,6 +98,7 @@ class EndgameSolver {
     struct SplitPoint;
 
   private:
+    Worker& startMain(SearchContext& ctx);
     int searchShared(SearchContext& ctx, Bits own, Bits opp, int alpha, int beta);
     void helperLoop(int id);
     // Under mutex_: the workers' nodes since the last call, the look-ahead's included.
