@@ -122,6 +122,19 @@ constexpr int DEEP_ORDER_WINDOW = 130;
 // and 30; steps of 2: 5.21 G at 26 and 28, of 6: 5.25 G; null-window steps of one: 4.31 G at 26
 // and 28 but 33.7 G at 29 and 30.
 constexpr int ROOT_STEP = 4;
+
+// A root child that gave v above the best so far t on a null window: its margin, found in windows
+// that open upward from v by ROOT_STEP, twice as wide each time, up to hi. searchIn(lo, top) is
+// the child's value for its parent in the window (lo, top).
+template <class SearchIn, class Stopped>
+int widenUpward(int v, int t, int hi, SearchIn&& searchIn, Stopped&& stopped) {
+    for (int step = ROOT_STEP; v > t && v < hi && !stopped(); step *= 2) {
+        const int top = std::min(hi, v + step);
+        v = searchIn(v - 1, top);
+        if (v < top) break;
+    }
+    return v;
+}
 // Workers that may test the analysis's coming root searches at once, out of the helpers (none
 // below 4 threads): the others stay free for the split points of the search under way. 12
 // threads, FFO #45-#52, two runs each: 2 in 8 22.4 s and 23.4 s, 3 in 8 26.7 s and 23.2 s, 5 in
@@ -1132,12 +1145,10 @@ void EndgameSolver::Worker::workAtRoot(SplitPoint& sp) {
         active = &guard;
         const Child& c = (*sp.child)[size_t(k)];
         ++nodes;
-        int v = -search(c.own, c.opp, -t - 1, -t, false);
-        for (int step = ROOT_STEP; v > t && v < beta && !stopped(); step *= 2) {
-            const int top = std::min(beta, v + step);
-            v = -search(c.own, c.opp, -top, -(v - 1), false);
-            if (v < top) break;
-        }
+        const auto searchIn = [&](int lo, int top) {
+            return -search(c.own, c.opp, -top, -lo, false);
+        };
+        int v = widenUpward(searchIn(t, t + 1), t, beta, searchIn, [&] { return stopped(); });
         const bool dropped = stopped();
         active = outer;
         if (ctx && !dropped) ctx->view.activityStep();
@@ -1392,15 +1403,11 @@ int16_t EndgameSolver::solveRoot(SearchContext& ctx, const Position& position, i
             if (k == 0) {
                 v = -searchShared(ctx, r.own, r.opp, -hi, -best);
             } else {
-                v = -searchShared(ctx, r.own, r.opp, -best - 1, -best);
-                // Above the best: at least v. The margin is found in windows that open upward from
-                // there, each twice as wide as the last, up to hi.
-                for (int step = ROOT_STEP; v > best && v < hi && ctx.clock.stopRequest() == 0;
-                     step *= 2) {
-                    const int top = std::min(hi, v + step);
-                    v = -searchShared(ctx, r.own, r.opp, -top, -(v - 1));
-                    if (v < top) break;
-                }
+                const auto searchIn = [&](int from, int top) {
+                    return -searchShared(ctx, r.own, r.opp, -top, -from);
+                };
+                v = widenUpward(searchIn(best, best + 1), best, hi, searchIn,
+                                [&] { return ctx.clock.stopRequest() != 0; });
             }
             ctx.clock.tick();
             ctx.view.activityStep();
